@@ -1,0 +1,26 @@
+// Console messages, the output ports and the abort prompt.
+#pragma once
+#include "platform/textstream.h"
+
+extern char print_port_name[81];
+extern char error_port_name[81];
+extern char echo_port_name[81];
+extern char message_text[256];  // every message is formatted here first
+extern TextWriter print_port;
+extern TextWriter echo_port;
+
+void show_message(const char* text);  // to the console unless /M
+int write_port_message(const char* port_name, const char* text);
+int report_error(const char* text);  // 0 continue, -1 end the run
+// Formats into message_text and reports it.
+int report_errorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+int open_print_port();
+int open_echo_port();
+void close_echo_port();
+// Close the port; a write that failed while it was open is reported here. Result 0, or the answer
+// of the report.
+int close_print_port();
+int close_echo_port_checked();
+
+void reset_messages();

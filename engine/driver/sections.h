@@ -1,0 +1,24 @@
+// Section directives, the end of a section, and the content of /PRINT_MSG and /ECHO sections.
+#pragma once
+
+enum SectionKind {
+  kSectionNone = 0,
+  kSectionPageFormat = 1,
+  kSectionLabelFormat = 2,
+  kSectionPrinterCode = 3,
+  kSectionPrintData = 4,
+  kSectionPrintMsg = 5,
+  kSectionEcho = 6,
+  kSectionPrintFile = 7,
+  kSectionInclude = 8,
+};
+
+// line: the trimmed working line with its first word upper-cased. Result 0, 1 or -1.
+int start_section(char* line, int file_index);
+// Result 1 (ended), 0 (a line of the section) or -1.
+int end_section(char* line, const char* trimmed, const char* file_name, int leading_blanks);
+int set_echo_header(char* line);
+int start_print_data(int file_index);
+int copy_print_file(const char* name);
+int print_msg_line(const char* line);  // content of a /PRINT_MSG section
+int echo_line(const char* line);       // content of an /ECHO section

@@ -1,0 +1,57 @@
+// The label format: stored lines, the compiled layout l_def and the compiler.
+#pragma once
+#include <cstdint>
+
+enum ItemType {
+  kItemEmpty = 0,
+  kItemNewline = 1,  // 改行
+  kItemText = 2,     // 文字=
+  kItemJan8 = 3,     // JAN8=
+  kItemJan13 = 4,    // JAN13=
+  kItemNw7 = 5,      // NW7=
+  kItemCode39 = 6,   // CODE39=
+};
+enum TextSize { kSizeStandard = 0, kSizeReduced = 1, kSizeWide = 2 };  // ４倍: size 2, height 2
+
+struct LayoutItem {
+  int16_t type;
+  int16_t source_line;  // label_def line (from 1), 0 none
+  int16_t field;        // from 1; -1 NON; 0 改行
+  int16_t column;       // from 0; -1 centred
+  int16_t size;
+  int16_t height;
+  int16_t bold;
+  int16_t underline;
+  int16_t grouping;
+  char leading[21];
+  char trailing[21];
+  int16_t role;
+};
+static_assert(sizeof(LayoutItem) == 62);
+
+constexpr int kLayoutLines = 30;
+constexpr int kLayoutSlots = 5;
+struct LayoutLine {
+  int16_t count;
+  LayoutItem item[kLayoutSlots];
+};
+static_assert(sizeof(LayoutLine) == 312);
+
+constexpr int kLabelDefLines = 150;
+constexpr int kLineSize = 409;
+
+extern LayoutLine* l_def;                 // 30 lines
+extern char (*label_def)[kLineSize];      // 150 lines, page set 1
+extern int16_t label_line_count;
+extern int16_t copies_selector;
+extern int16_t last_column, last_row, last_field;
+
+// The /LABEL_FORMAT= line's own part: `rest` is the text after "=". Sets copies_selector, clears
+// the stored lines.
+void begin_label_format(char* rest);
+int store_label_line(char* line);
+int end_label_format(const char* file_name);
+int compile_label_format();
+void compile_layout_line(int source_line, int type, const char* line);
+
+void reset_label_format();

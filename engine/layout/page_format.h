@@ -1,0 +1,41 @@
+// Page format settings, the dispatch of section lines and the installation of the defaults.
+#pragma once
+#include <cstdint>
+
+enum PageKey {
+  kLinePitch = 0,     // １行=
+  kCharSpacing = 1,   // 文字間=
+  kHeadFeed = 2,      // 頭送り=
+  kLeftMargin = 3,    // 左空き=
+  kAcross = 4,        // 横枚数=
+  kDown = 5,          // 縦枚数=
+  kLabelWidth = 6,    // ラベル横幅=
+  kLabelLines = 7,    // ラベル行数=
+  kLabelRight = 8,    // ラベル右=
+  kLabelBelow = 9,    // ラベル下=
+  kPageFeed = 10,     // ページ送り=
+  kQuoteCut = 11,     // 括弧カット=
+  kTabWidth = 12,     // ＴＡＢ=
+  kHeaderKey = 13,    // ヘッダ=
+  kPortKey = 14,      // ポート=
+  kErrorPortKey = 15, // エラーポート=
+  kGraphicColumns = 16,
+  kGraphicLineFeed = 17,
+};
+constexpr int kPageKeyCount = 16;
+constexpr int kPageFormatSize = 18;
+
+extern int16_t page_format[kPageFormatSize];
+inline int16_t& graphic_columns = page_format[kGraphicColumns];
+inline int16_t& graphic_line_feed = page_format[kGraphicLineFeed];
+extern char header_name[81];
+
+struct PageKeyInfo {
+  const char* key;   // Shift-JIS
+  const char* unit;  // Shift-JIS, empty for the name keys
+};
+extern const PageKeyInfo kPageKeys[kPageKeyCount];
+
+int page_key_line(char* line);
+int handle_section_line(char* line);
+void install_defaults();

@@ -1,0 +1,14 @@
+// Page sets of expanded memory: set 0 holds the page image prn_line, set 1 the stored label
+// format lines label_def. Both are seen through one 64 KB window.
+#pragma once
+#include <cstdint>
+
+constexpr int kPageSetCount = 20;
+extern int16_t page_set_handles[kPageSetCount];  // 0 none, -1 failed, above 0 a handle
+extern unsigned char* page_frame;                 // the window, once a set was opened
+extern int16_t mappable_page_count;
+
+int open_page_set(int set);    // 0: its buffer is page_frame; -1: use conventional memory
+int select_page_set(int set);  // maps the set when it has a handle; else nothing
+void release_page_sets();
+void reset_page_sets();  // start values (handles forgotten, not released)

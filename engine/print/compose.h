@@ -1,0 +1,14 @@
+// Label composition: records into the page image of the current row.
+#pragma once
+#include <cstdint>
+
+#include "engine/layout/label_format.h"
+
+extern char (*prn_chr)[kLayoutSlots][kLineSize];   // field texts of the current record
+extern char (*prn_line)[kLayoutSlots][kLineSize];  // the page image, page set 0
+extern int16_t across_count;
+extern int16_t down_count;
+
+void compose_labels();
+// Inserts thousands commas in place; text has `size` bytes of room. Returns the new length.
+int group_digits(char* text, int size);

@@ -1,0 +1,10 @@
+// Keyboard commands (PAUSE, INKEY, INPUT) and the display of text files (TYPE).
+#pragma once
+
+enum KeyboardCommand { kPause, kInkey, kInput };
+
+int keyboard_command(KeyboardCommand command, int count, char** words, char* line_copy);
+// Reads a typed line with echo into buffer (size bytes). Returns the control byte that ended it,
+// or -1 when the input ended.
+int read_line(char* buffer, int size);
+int type_file(int count, char** words);

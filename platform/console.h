@@ -1,0 +1,26 @@
+// The console and the keyboard. All console output goes through one buffered stream in the order
+// written; in a locale whose codeset is neither ASCII nor Shift-JIS it is converted from CP932
+// (bytes that do not convert pass unchanged). Keyboard input is one byte per key.
+#pragma once
+#include <cstddef>
+
+// Reads the locale (setlocale(LC_ALL, "")), prepares the conversion, and arranges that the
+// terminal mode is restored at exit and on fatal signals. Safe to call more than once.
+void console_init();
+
+void console_write(const char* data, size_t n);
+void console_puts(const char* text);
+void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void console_flush();
+
+// One key without echo: 0 to 255, or -1 when standard input is at its end (no key can ever come).
+// On a terminal the input is raw (Ctrl-C arrives as 3); a character typed on a UTF-8 terminal
+// arrives as its Shift-JIS bytes, one per call. The console is flushed first.
+int keyboard_read_key();
+
+// Puts the terminal back into the mode it had at start (no-op when it is not a terminal or
+// nothing was changed). Called before a program runs and at exit.
+void terminal_restore();
+
+// For tests: forget the conversion state so that console_init reads the locale again.
+void console_reset_for_tests();
