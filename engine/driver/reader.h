@@ -24,5 +24,8 @@ int read_definition_file(const char* name, int index);
 void register_label(const char* trimmed, int32_t offset);
 bool find_label(const char* label, TextReader& file);
 int include_file(char* line, const char* current_name);
+// Where a resume continues after a hand-off: line_position in the top-level definition file; in a
+// nested read (include, header file) the position after the line that started it.
+int32_t handoff_position();
 
 void reset_reader();
