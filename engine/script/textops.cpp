@@ -1,0 +1,182 @@
+// Shift-JIS text operations: trimming, upper-casing, words, search, keys and safe cuts.
+#include "engine/script/textops.h"
+
+#include <cstring>
+
+#include "platform/console.h"
+
+namespace {
+
+inline unsigned char byte_at(const char* text, int i) {
+  return static_cast<unsigned char>(text[i]);
+}
+
+inline bool is_blank(unsigned char b) {
+  return b <= 0x20;
+}
+
+inline char upper_byte(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+// 1 for the first byte of a double-byte character: 0x81 to 0x9F and 0xE0 to 0xFC.
+const unsigned char kByteClass[256] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 00
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 10
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 20
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 30
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 40
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 50
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 60
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 70
+    0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 80
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 90
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // A0
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // B0
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // C0
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // D0
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // E0
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0,  // F0
+};
+
+int trim_line(char* text, int max_length, bool keep_leading) {
+  if (max_length < 0) max_length = 0;
+  int first = -1;
+  int last = -1;
+  int i = 0;
+  while (i < max_length && text[i] != 0) {
+    unsigned char b = byte_at(text, i);
+    if (is_lead_byte(b)) {
+      if (text[i + 1] == 0) {
+        // A lead byte with no second byte counts as one byte.
+        if (first < 0) first = i;
+        last = i;
+        break;
+      }
+      if (i + 1 >= max_length) break;  // the cut would split it: dropped whole
+      if (first < 0) first = i;
+      last = i + 1;
+      i += 2;
+    } else {
+      if (!is_blank(b)) {
+        if (first < 0) first = i;
+        last = i;
+      }
+      ++i;
+    }
+  }
+  if (first < 0) {
+    text[0] = 0;
+    return 0;
+  }
+  int from = keep_leading ? 0 : first;
+  int length = last + 1 - from;
+  if (from > 0) std::memmove(text, text + from, static_cast<size_t>(length));
+  text[length] = 0;
+  return keep_leading ? last : first;
+}
+
+int upper_first_word(char* text) {
+  int i = 0;
+  while (text[i] != 0) {
+    unsigned char b = byte_at(text, i);
+    if (is_lead_byte(b)) {
+      if (text[i + 1] == 0) return i + 1;
+      i += 2;
+    } else if (is_blank(b)) {
+      break;
+    } else {
+      text[i] = upper_byte(text[i]);
+      ++i;
+    }
+  }
+  return i;
+}
+
+int upper_string(char* text) {
+  int i = 0;
+  while (text[i] != 0) {
+    if (is_lead_byte(byte_at(text, i))) {
+      if (text[i + 1] == 0) return i + 1;
+      i += 2;
+    } else {
+      text[i] = upper_byte(text[i]);
+      ++i;
+    }
+  }
+  return i;
+}
+
+int split_words(char* text, char** words, int max_words) {
+  int count = 0;
+  int i = 0;
+  while (text[i] != 0) {
+    if (is_blank(byte_at(text, i))) {
+      ++i;
+      continue;
+    }
+    int start = i;
+    while (text[i] != 0) {
+      unsigned char b = byte_at(text, i);
+      if (is_lead_byte(b)) {
+        i += (text[i + 1] != 0) ? 2 : 1;
+      } else if (is_blank(b)) {
+        break;
+      } else {
+        ++i;
+      }
+    }
+    if (count < max_words) words[count++] = text + start;
+    if (text[i] == 0) break;
+    text[i++] = 0;
+  }
+  return count;
+}
+
+int text_position(const char* pattern, const char* text) {
+  size_t pattern_length = std::strlen(pattern);
+  size_t text_length = std::strlen(text);
+  if (text_length < pattern_length) return 0;
+  for (size_t i = 0; i + pattern_length <= text_length; ++i) {
+    if (std::memcmp(text + i, pattern, pattern_length) == 0) return static_cast<int>(i + 1);
+  }
+  return 0;
+}
+
+int read_key() {
+  return keyboard_read_key();
+}
+
+size_t cut_copy(char* dst, size_t size, const char* src) {
+  if (size == 0) return 0;
+  size_t limit = size - 1;
+  size_t i = 0;
+  while (i < limit && src[i] != 0) {
+    if (is_lead_byte(byte_at(src, static_cast<int>(i))) && src[i + 1] != 0) {
+      if (i + 2 > limit) break;
+      dst[i] = src[i];
+      dst[i + 1] = src[i + 1];
+      i += 2;
+    } else {
+      dst[i] = src[i];
+      ++i;
+    }
+  }
+  dst[i] = 0;
+  return i;
+}
+
+void cut_text(char* text, size_t max) {
+  size_t i = 0;
+  while (i < max && text[i] != 0) {
+    if (is_lead_byte(static_cast<unsigned char>(text[i])) && text[i + 1] != 0) {
+      if (i + 2 > max) break;
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  text[i] = 0;
+}
