@@ -1,0 +1,3 @@
+#include "platform/shell.h"
+
+int run_command_line(const char*) { return -1; }
