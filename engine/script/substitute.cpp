@@ -1,4 +1,118 @@
-// Preprocessing of every line read.
+// Preprocessing of every line read: variable references, escapes, comments, trailing blanks.
+#include <cstring>
+
+#include "engine/script/textops.h"
 #include "engine/script/variables.h"
 
-void substitute_variables(char*) {}
+namespace {
+
+constexpr int kLineLimit = 255;  // bytes of a line, without its terminator
+
+// A text being built with room for kLineLimit bytes; a double-byte character that would not fit
+// is dropped whole, as is everything after the first byte that did not fit.
+struct Builder {
+  char* text;
+  int length = 0;
+  bool full = false;
+
+  void add(char c) {
+    if (full || length >= kLineLimit) {
+      full = true;
+      return;
+    }
+    text[length++] = c;
+  }
+  void add_pair(char lead, char trail) {
+    if (full || length + 2 > kLineLimit) {
+      full = true;
+      return;
+    }
+    text[length++] = lead;
+    text[length++] = trail;
+  }
+  void add_text(const char* s) {
+    int i = 0;
+    while (s[i] != 0) {
+      if (is_lead_byte(static_cast<unsigned char>(s[i])) && s[i + 1] != 0) {
+        add_pair(s[i], s[i + 1]);
+        i += 2;
+      } else {
+        add(s[i]);
+        ++i;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+void substitute_variables(char* line) {
+  char copy[kLineLimit + 1];
+  int copy_length = 0;
+  while (copy_length < kLineLimit && line[copy_length] != 0) {
+    copy[copy_length] = line[copy_length];
+    ++copy_length;
+  }
+  copy[copy_length] = 0;
+
+  char name_text[kLineLimit + 1];
+  Builder out{line};
+  Builder name{name_text};
+  bool open = false;
+  bool escape = false;
+
+  for (int i = 0; i < copy_length; ++i) {
+    char c = copy[i];
+    Builder& target = open ? name : out;
+    if (is_lead_byte(static_cast<unsigned char>(c))) {
+      if (copy[i + 1] == 0) {
+        target.add(c);  // a lead byte with no second byte counts as one byte
+      } else {
+        target.add_pair(c, copy[i + 1]);
+        ++i;
+      }
+    } else if (escape) {
+      if (c != '%' && c != ';' && c != '\\') target.add('\\');
+      target.add(c);
+      escape = false;
+    } else if (c == '\\') {
+      escape = true;
+    } else if (c == '%') {
+      if (!open) {
+        open = true;
+        name.length = 0;
+        name.full = false;
+      } else {
+        open = false;
+        name_text[name.length] = 0;
+        char value[kVariableSize];
+        get_variable(name_text, nullptr, value);
+        out.add_text(value);
+      }
+    } else if (c == ';') {
+      break;
+    } else {
+      target.add(c);
+    }
+  }
+  if (open) {
+    name_text[name.length] = 0;
+    out.add_text(name_text);
+  }
+
+  // Cut trailing blanks; a line with no non-blank byte keeps its first byte.
+  int end = 0;
+  int i = 0;
+  while (i < out.length) {
+    unsigned char b = static_cast<unsigned char>(line[i]);
+    if (is_lead_byte(b) && i + 1 < out.length) {
+      i += 2;
+      end = i;
+    } else {
+      ++i;
+      if (b > 0x20) end = i;
+    }
+  }
+  if (end == 0 && out.length > 0) end = 1;
+  line[end] = 0;
+}

@@ -1,12 +1,54 @@
-// The variable store.
+// The variable store: NAME=VALUE entries, the environment as a read-only fallback.
 #include "engine/script/variables.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/script/textops.h"
 
 char (*eb)[kVariableSize] = nullptr;
 
-int set_variable(const char*) {
+int set_variable(const char* text) {
+  const char* equals = std::strchr(text, '=');
+  if (equals == nullptr || eb == nullptr) return -1;
+  size_t k = static_cast<size_t>(equals - text) + 1;
+  // An entry holds at most 79 bytes; a name whose equals sign would not fit cannot be stored.
+  if (k > kVariableSize - 1) return -1;
+  char entry[kVariableSize];
+  cut_copy(entry, sizeof entry, text);
+  for (int i = 0; i < kVariableCount; ++i) {
+    if (eb[i][0] == 0 || std::memcmp(eb[i], entry, k) == 0) {
+      std::memcpy(eb[i], entry, sizeof entry);
+      return 0;
+    }
+  }
   return -1;
 }
-int get_variable(char*, const char*, char* value) {
-  if (value) value[0] = 0;
-  return -1;
+
+int get_variable(char* name, const char* compare, char* value) {
+  upper_string(name);
+  value[0] = 0;
+  if (eb != nullptr) {
+    char key[kVariableSize];
+    size_t n = cut_copy(key, kVariableSize - 1, name);  // at most 78 bytes of the name
+    key[n] = '=';
+    key[n + 1] = 0;
+    size_t k = n + 1;
+    for (int i = 0; i < kVariableCount; ++i) {
+      if (eb[i][0] == 0) break;  // entries are filled from the front without gaps
+      if (std::memcmp(eb[i], key, k) == 0) {
+        std::strcpy(value, eb[i] + k);
+        if (compare == nullptr) return 0;
+        return std::strcmp(eb[i] + k, compare) == 0 ? 0 : -1;
+      }
+    }
+  }
+  const char* env = std::getenv(name);
+  if (env == nullptr) return -1;
+  std::string upper(env);
+  upper_first_word(upper.data());
+  cut_copy(value, kVariableSize, upper.c_str());
+  if (compare == nullptr) return 0;
+  return upper == compare ? 0 : -1;
 }
