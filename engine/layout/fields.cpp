@@ -1,6 +1,80 @@
+// Data record fields: the field buffer, the splitter and the handling of a data line.
 #include "engine/layout/fields.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/common.h"
+#include "engine/driver/messages.h"
+#include "engine/layout/page_format.h"
+#include "engine/print/compose.h"
+#include "engine/script/textops.h"
 
 char (*prn_data)[kFieldSize];
 
-int split_fields(const char*, char (*)[kFieldSize]) { return 0; }
-int data_line(const char*) { return 0; }
+namespace {
+
+constexpr int kFieldLimit = kFieldSize - 1;  // bytes of text in a field
+constexpr int kEchoWidth = 78;
+
+void remove_quotes(char* field) {
+  if (page_format[kQuoteCut] != 1) return;
+  size_t length = std::strlen(field);
+  if (length == 0 || field[0] != '"' || field[length - 1] != '"') return;
+  if (length == 1) {
+    field[0] = 0;
+    return;
+  }
+  std::memmove(field, field + 1, length - 2);
+  field[length - 2] = 0;
+}
+
+}  // namespace
+
+int split_fields(const char* text, char (*fields)[kFieldSize]) {
+  std::memset(fields, 0, sizeof(char[kFieldSize]) * kFieldCount);
+  int f = 0;
+  int w = 0;
+  bool escape = false;
+  auto put = [&](char c) {
+    if (w < kFieldLimit) fields[f][w++] = c;
+  };
+  const char* p = text;
+  while (*p != 0) {
+    unsigned char b = static_cast<unsigned char>(*p);
+    if (is_lead_byte(b) && p[1] != 0) {
+      // A character that no longer fits is dropped whole.
+      if (w + 2 <= kFieldLimit) {
+        fields[f][w++] = p[0];
+        fields[f][w++] = p[1];
+      }
+      p += 2;
+      continue;
+    }
+    if (b == '\\' && !escape) {
+      escape = true;
+    } else if (b == ',' && !escape) {
+      remove_quotes(fields[f]);
+      if (++f == kFieldCount) return f;
+      w = 0;
+    } else {
+      if (escape && b != ',') put('\\');
+      put(static_cast<char>(b));
+      escape = false;
+    }
+    ++p;
+  }
+  remove_quotes(fields[f]);
+  return f;
+}
+
+int data_line(const char* line) {
+  // The echo shows whole characters only; a cut one leaves a blank.
+  char shown[kEchoWidth + 1];
+  cut_copy(shown, sizeof shown, line);
+  std::snprintf(message_text, sizeof message_text, "\r%c[K%-78.78s\r", kEsc, shown);
+  show_message(message_text);
+  split_fields(line, prn_data);
+  compose_labels();
+  return kGoOn;
+}

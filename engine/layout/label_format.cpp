@@ -1,4 +1,15 @@
+// The label format: stored lines, the compiled layout l_def and the compiler.
 #include "engine/layout/label_format.h"
+
+#include <cstring>
+
+#include "engine/common.h"
+#include "engine/driver/messages.h"
+#include "engine/driver/reader.h"
+#include "engine/layout/page_format.h"
+#include "engine/memory/page_sets.h"
+#include "engine/script/textops.h"
+#include "texts.h"
 
 LayoutLine* l_def;
 char (*label_def)[kLineSize];
@@ -6,9 +17,261 @@ int16_t label_line_count;
 int16_t copies_selector;
 int16_t last_column = 1, last_row, last_field;
 
-void begin_label_format(char*) {}
-int store_label_line(char*) { return 0; }
-int end_label_format(const char*) { return 0; }
-int compile_label_format() { return 0; }
-void compile_layout_line(int, int, const char*) {}
-void reset_label_format() {}
+namespace {
+
+constexpr int kLineLimit = kLineSize - 1;
+constexpr int kLabelDefBytes = kLabelDefLines * kLineSize;
+constexpr int kTextLimit = 20;
+
+const char* const kItemWords[] = {texts::kItemNewline, texts::kItemText, texts::kItemJan8,
+                                  texts::kItemJan13,   texts::kItemNw7,  texts::kItemCode39};
+constexpr int kItemWordCount = 6;
+
+void reset_memory() {
+  last_column = 1;
+  last_row = 0;
+  last_field = 0;
+}
+
+// Steps through a line as delimiter scans see it: a double-byte character is one step and never
+// a delimiter; a byte is a delimiter only when the byte before it is not a backslash.
+struct Scanner {
+  const char* line;
+  int i = 0;
+  bool after_backslash = false;
+
+  explicit Scanner(const char* text) : line(text) {}
+  bool done() const { return line[i] == 0; }
+  // The delimiter at i, or 0 when the byte at i is escaped or part of a character.
+  char delimiter() const {
+    unsigned char b = static_cast<unsigned char>(line[i]);
+    if (after_backslash || (is_lead_byte(b) && line[i + 1] != 0)) return 0;
+    return static_cast<char>(b);
+  }
+  void next() {
+    unsigned char b = static_cast<unsigned char>(line[i]);
+    if (is_lead_byte(b) && line[i + 1] != 0) {
+      i += 2;
+      after_backslash = false;
+    } else {
+      after_backslash = b == '\\';
+      ++i;
+    }
+  }
+};
+
+void read_position(const char* line, int& column, int& row) {
+  int group = -1;
+  for (Scanner s(line); !s.done(); s.next()) {
+    char c = s.delimiter();
+    if (c == '(') {
+      group = s.i + 1;
+    } else if (c == ',' && group >= 0) {
+      char first = line[group];
+      column = (first == 'c' || first == 'C') ? -1 : decimal16(line + group);
+      group = s.i + 1;
+    } else if (c == ')' && group >= 0) {
+      char first = line[group];
+      row = (first == 'n' || first == 'N') ? 0 : decimal16(line + group);
+    }
+  }
+}
+
+// Attribute words anywhere in the line; the last one found in table order sets the boundary.
+int read_attributes(const char* line, LayoutItem& item) {
+  struct Attribute {
+    const char* word;
+    int16_t size, height, bold, underline, grouping;  // -1 leaves a value alone
+  };
+  static const Attribute kAttributes[] = {
+      {texts::kAttrReduced, 1, 1, -1, -1, -1},   {texts::kAttrStandard, 0, 0, -1, -1, -1},
+      {texts::kAttrWide, 2, 0, -1, -1, -1},      {texts::kAttrQuad, 2, 2, -1, -1, -1},
+      {texts::kAttrBold, -1, -1, 1, -1, -1},     {texts::kAttrUnderline, -1, -1, -1, 1, -1},
+      {texts::kAttrGrouping, -1, -1, -1, -1, 1},
+  };
+  int boundary = -1;
+  for (const Attribute& a : kAttributes) {
+    int position = text_position(a.word, line);
+    if (position == 0) continue;
+    boundary = position - 1;
+    if (a.size >= 0) item.size = a.size;
+    if (a.height >= 0) item.height = a.height;
+    if (a.bold >= 0) item.bold = a.bold;
+    if (a.underline >= 0) item.underline = a.underline;
+    if (a.grouping >= 0) item.grouping = a.grouping;
+  }
+  return boundary;
+}
+
+int16_t clamp_barcode(int value) {
+  return static_cast<int16_t>(value < 1 ? 1 : value > 8 ? 8 : value);
+}
+
+// Magnification and height: "MxH" after an "=" or ")"; the last x wins.
+int read_barcode_size(const char* line, LayoutItem& item) {
+  int boundary = -1;
+  int mark = -1;
+  for (Scanner s(line); !s.done(); s.next()) {
+    char c = s.delimiter();
+    if (c == '=' || c == ')') {
+      mark = s.i + 1;
+    } else if (c == 'x') {
+      item.size = clamp_barcode(mark >= 0 ? decimal16(line + mark) : 0);
+      item.height = clamp_barcode(decimal16(line + s.i + 1));
+      boundary = s.i;
+    }
+  }
+  return boundary;
+}
+
+void copy_text(char* dst, const char* from, const char* to) {
+  char text[kLineSize];
+  size_t length = static_cast<size_t>(to - from);
+  if (length > kLineLimit) length = kLineLimit;
+  std::memcpy(text, from, length);
+  text[length] = 0;
+  cut_copy(dst, kTextLimit + 1, text);
+}
+
+// Quoted texts: those closing before the boundary lead (the last wins), the first closing at or
+// after it trails.
+void read_texts(const char* line, int boundary, LayoutItem& item) {
+  const char* open = nullptr;
+  for (const char* p = line; *p != 0; ++p) {
+    if (*p != '"') continue;
+    if (open == nullptr) {
+      open = p + 1;
+      continue;
+    }
+    if (p - line < boundary) {
+      copy_text(item.leading, open, p);
+      open = nullptr;
+    } else {
+      copy_text(item.trailing, open, p);
+      return;
+    }
+  }
+}
+
+int16_t read_field(const char* line) {
+  int start = -1;
+  for (Scanner s(line); !s.done(); s.next()) {
+    char c = s.delimiter();
+    if (c == '[' && start < 0) {
+      start = s.i + 1;
+    } else if (c == ']' && start >= 0) {
+      if (s.i - start == 3 && std::memcmp(line + start, "NON", 3) == 0) return -1;
+      return decimal16(line + start);
+    }
+  }
+  return 0;
+}
+
+// Puts a copy of the item into the next free slot of a label line; outside the table it is left
+// out.
+void place(int row, const LayoutItem& item) {
+  if (row < 0 || row >= kLayoutLines) return;
+  LayoutLine& line = l_def[row];
+  if (line.count < 0 || line.count >= kLayoutSlots) return;
+  line.item[line.count++] = item;
+}
+
+}  // namespace
+
+void begin_label_format(char* rest) {
+  if (rest[0] == 'x' || rest[0] == 'X') rest[0] = '-';
+  copies_selector = decimal16(rest);
+  select_page_set(1);
+  std::memset(label_def, 0, kLabelDefBytes);
+  select_page_set(0);
+  label_line_count = 0;
+}
+
+int store_label_line(char* line) {
+  trim_line(line, kLineLimit, false);
+  if (label_line_count < kLabelDefLines) {
+    select_page_set(1);
+    char* entry = label_def[label_line_count < 0 ? 0 : label_line_count];
+    std::strncpy(entry, line, kLineLimit);
+    entry[kLineLimit] = 0;
+    select_page_set(0);
+    label_line_count = static_cast<int16_t>(label_line_count < 0 ? 1 : label_line_count + 1);
+  }
+  if (label_line_count >= kLabelDefLines) return report_errorf("%s", texts::kLabelFormatOver);
+  return kGoOn;
+}
+
+int compile_label_format() {
+  std::memset(l_def, 0, sizeof(LayoutLine) * kLayoutLines);
+  reset_memory();
+  select_page_set(1);
+  int count = label_line_count < kLabelDefLines ? label_line_count : kLabelDefLines;
+  for (int n = 0; n < count; ++n) {
+    const char* line = label_def[n];
+    if (line[0] == 0) continue;
+    for (int type = 0; type < kItemWordCount; ++type) {
+      if (std::strncmp(line, kItemWords[type], std::strlen(kItemWords[type])) == 0) {
+        compile_layout_line(n + 1, type + 1, line);
+        break;
+      }
+    }
+  }
+  select_page_set(0);
+  return kGoOn;
+}
+
+void compile_layout_line(int source_line, int type, const char* line) {
+  int column = 0;
+  int row = 0;
+  read_position(line, column, row);
+  if (column == 0) column = last_column;
+  if (row == 0) row = last_row + 1;
+  last_column = static_cast<int16_t>(column);
+  last_row = static_cast<int16_t>(row);
+  column = last_column;
+  row = last_row;
+  if (column > 0) --column;
+  --row;
+
+  LayoutItem item{};
+  item.type = static_cast<int16_t>(type);
+  item.source_line = static_cast<int16_t>(source_line);
+  item.column = static_cast<int16_t>(column);
+  if (type == kItemNewline) {
+    place(row, item);
+    return;
+  }
+
+  bool barcode = type >= kItemJan8 && type <= kItemCode39;
+  int boundary = barcode ? read_barcode_size(line, item) : read_attributes(line, item);
+  if (boundary >= 0) {
+    read_texts(line, boundary, item);
+    item.field = read_field(line);
+  }
+  if (item.field == 0) item.field = static_cast<int16_t>(last_field + 1);
+  if (item.field > 0) last_field = item.field;
+  if (row < 0 || row >= kLayoutLines) return;
+
+  if (!barcode || item.height <= 0) {
+    place(row, item);
+    return;
+  }
+  int wanted = std::strcmp(item.trailing, "-") != 0 ? 1 : 0;
+  for (int s = 0; s < item.height; ++s) {
+    int last = s == item.height - 1 ? 1 : 0;
+    item.role = static_cast<int16_t>(1 + 2 * wanted + last);
+    place(row + s, item);
+  }
+}
+
+void reset_label_format() {
+  label_line_count = 0;
+  copies_selector = 0;
+  reset_memory();
+  if (l_def != nullptr) std::memset(l_def, 0, sizeof(LayoutLine) * kLayoutLines);
+  if (label_def != nullptr) {
+    select_page_set(1);
+    std::memset(label_def, 0, kLabelDefBytes);
+    select_page_set(0);
+  }
+}
