@@ -1,0 +1,25 @@
+// Decimal numbers as definition lines and arguments write them.
+#include "engine/common.h"
+
+int32_t decimal32(const char* text) {
+  if (text == nullptr) return 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p == ' ' || (*p >= 9 && *p <= 13)) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  // Unsigned arithmetic wraps instead of overflowing; the low 32 bits are kept.
+  uint32_t value = 0;
+  while (*p >= '0' && *p <= '9') {
+    value = value * 10u + static_cast<uint32_t>(*p - '0');
+    ++p;
+  }
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}
+
+int16_t decimal16(const char* text) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(decimal32(text))));
+}
