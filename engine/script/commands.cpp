@@ -1,5 +1,22 @@
-// Script lines: the command table and the commands.
+// Script lines: the command table, the commands and the screen colour state.
 #include "engine/script/commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/common.h"
+#include "engine/driver/handoff.h"
+#include "engine/driver/messages.h"
+#include "engine/driver/startup.h"
+#include "engine/layout/fields.h"
+#include "engine/script/conditions.h"
+#include "engine/script/keyboard.h"
+#include "engine/script/report.h"
+#include "engine/script/textops.h"
+#include "engine/script/variables.h"
+#include "platform/console.h"
+#include "platform/shell.h"
+#include "texts.h"
 
 int16_t text_color = 7;
 int16_t default_color = 7;
@@ -7,12 +24,195 @@ int16_t text_attr = 0;
 char default_attr = 'N';
 int16_t echo_indent = 0;
 
-int run_script_line(char*, TextReader&, bool) {
-  return 0;
+namespace {
+
+enum Command {
+  kIf,
+  kGoto,
+  kSet,
+  kPauseCommand,
+  kInkeyCommand,
+  kInputCommand,
+  kBel,
+  kCls,
+  kExit,
+  kType,
+  kCom,
+  kExe,
+  kLocate,
+  kColor,
+  kChkLabel,
+  kBlockIf,
+  kBlockElse,
+  kBlockEndif,
+  kOption,
+  kDefColor,
+  kCommandCount,
+  kNoCommand = kCommandCount,
+};
+
+// A trailing blank demands a blank after the command word.
+constexpr const char* kCommandTexts[kCommandCount] = {
+    "IF ",       "GOTO ", "SET ",  "PAUSE",  "INKEY",   "INPUT",     "BEL",
+    "CLS",       "EXIT",  "TYPE ", "COM ",   "EXE ",    "LOCATE ",   "COLOR ",
+    "CHK_LABEL", "/IF ",  "/ELSE", "/ENDIF", "OPTION ", "DEFCOLOR ",
+};
+
+struct AttributeLetter {
+  char letter;
+  int16_t sgr;
+};
+constexpr AttributeLetter kAttributes[] = {
+    {'B', 5}, {'H', 1}, {'N', 0}, {'R', 7}, {'S', 8}, {'U', 4},
+};
+
+constexpr int kLineSize = 512;
+
+int find_command(const char* line) {
+  for (int i = 0; i < kCommandCount; ++i) {
+    size_t n = std::strlen(kCommandTexts[i]);
+    if (std::strncmp(line, kCommandTexts[i], n) == 0) return i;
+  }
+  return kNoCommand;
 }
-void set_color(int, char) {}
-void locate_cursor(int, int) {}
-int run_program(const char*) {
-  return 0;
+
+bool starts_with_d(const char* field) {
+  return field[0] == 'D' || field[0] == 'd';
 }
-void reset_screen_state() {}
+
+// Cuts word 1 (absent: nothing) into prn_data.
+void split_argument(int count, char** words) {
+  static char empty[1] = {0};
+  split_fields(count > 1 ? words[1] : empty, prn_data);
+}
+
+int run_command(int command, int count, char** words, char* copy, TextReader& file) {
+  // The text after the command word, beginning with the blank that follows it.
+  char* after_word = copy + std::strlen(words[0]);
+  switch (command) {
+    case kIf:
+      return eval_condition(count, words, file, false);
+    case kGoto:
+      return goto_label(count, words, file);
+    case kSet:
+      if (count < 2) return kEndRun;
+      upper_first_word(words[1]);
+      return set_variable(words[1]);
+    case kPauseCommand:
+      return keyboard_command(kPause, count, words, copy);
+    case kInkeyCommand:
+      return keyboard_command(kInkey, count, words, copy);
+    case kInputCommand:
+      return keyboard_command(kInput, count, words, copy);
+    case kBel:
+      console_printf("%c", kBel);
+      return kGoOn;
+    case kCls:
+      console_printf("%c[2J", kEsc);
+      return kGoOn;
+    case kExit:
+      return kEndRun;
+    case kType:
+      return type_file(count, words);
+    case kCom:
+      return run_program(after_word);
+    case kExe:
+      return write_handoff(after_word);
+    case kLocate: {
+      split_argument(count, words);
+      echo_indent = decimal16(prn_data[0]);
+      locate_cursor(echo_indent, decimal16(prn_data[1]));
+      return kGoOn;
+    }
+    case kColor: {
+      split_argument(count, words);
+      text_color = starts_with_d(prn_data[0]) ? default_color : decimal16(prn_data[0]);
+      char letter = starts_with_d(prn_data[1]) ? default_attr : prn_data[1][0];
+      set_color(text_color, letter);
+      return kGoOn;
+    }
+    case kDefColor: {
+      split_argument(count, words);
+      default_color = decimal16(prn_data[0]);
+      text_color = default_color;
+      default_attr = prn_data[1][0];
+      set_color(default_color, default_attr);
+      return kGoOn;
+    }
+    case kOption:
+      return parse_arguments(count, words, 1, current_file_index + 1);
+    case kChkLabel:
+      return check_labels(file);
+    default:
+      return kGoOn;
+  }
+}
+
+bool is_comment(const char* copy) {
+  unsigned char first = static_cast<unsigned char>(copy[0]);
+  return first == ':' || first == '/' || first == '[' || first == ']' || first < 0x30 ||
+         first > 0x7A;
+}
+
+}  // namespace
+
+int run_script_line(char* line, TextReader& file, bool skipping) {
+  char copy[kLineSize];
+  cut_copy(copy, sizeof copy, line);
+  int command = find_command(line);
+
+  if (command == kNoCommand) {
+    if (skipping) return kGoOn;
+    if (copy[0] == 0 || std::strcmp(copy, "NON") == 0 || is_comment(copy)) return kGoOn;
+    return run_program(copy);
+  }
+
+  char* words[kWordSlots];
+  int count = split_words(line, words, kWordSlots);
+  if (count == 0) return kGoOn;
+  // The line copy from the command word on, so that word offsets apply to it.
+  char* copy_from_word = copy + (words[0] - line);
+
+  switch (command) {
+    case kBlockIf:
+      return eval_condition(count, words, file, true);
+    case kBlockElse:
+      return else_block();
+    case kBlockEndif:
+      return endif_block();
+    default:
+      break;
+  }
+  if (skipping) return kGoOn;
+  return run_command(command, count, words, copy_from_word, file);
+}
+
+void set_color(int color, char attr) {
+  char letter = (attr >= 'a' && attr <= 'z') ? static_cast<char>(attr - 'a' + 'A') : attr;
+  text_attr = 0;
+  for (const AttributeLetter& a : kAttributes) {
+    if (a.letter == letter) text_attr = a.sgr;
+  }
+  if (messages_off) return;
+  std::snprintf(message_text, sizeof message_text, "%c[%d;%dm", kEsc, text_attr, 30 + color);
+  show_message(message_text);
+}
+
+void locate_cursor(int column, int row) {
+  if (messages_off) return;
+  std::snprintf(message_text, sizeof message_text, "%c[%d;%dH", kEsc, row, column);
+  show_message(message_text);
+}
+
+int run_program(const char* command) {
+  if (run_command_line(command) == 0) return kGoOn;
+  return report_with_text(texts::kCannotRun, command);
+}
+
+void reset_screen_state() {
+  text_color = 7;
+  default_color = 7;
+  text_attr = 0;
+  default_attr = 'N';
+  echo_indent = 0;
+}

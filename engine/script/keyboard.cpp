@@ -1,13 +1,215 @@
-// Keyboard commands and the display of text files.
+// Keyboard commands (PAUSE, INKEY, INPUT), typed lines, and the display of text files (TYPE).
 #include "engine/script/keyboard.h"
 
-int keyboard_command(KeyboardCommand, int, char**, char*) {
-  return 0;
+#include <cstdio>
+#include <cstring>
+
+#include "engine/common.h"
+#include "engine/driver/messages.h"
+#include "engine/script/commands.h"
+#include "engine/script/report.h"
+#include "engine/script/textops.h"
+#include "engine/script/variables.h"
+#include "platform/console.h"
+#include "platform/textstream.h"
+#include "texts.h"
+
+namespace {
+
+constexpr int kLineSize = 256;
+constexpr int kUpperWords = 10;
+constexpr char kBackspace = 8;
+constexpr char kCtrlC = 3;
+
+struct KeyName {
+  int code;
+  const char* name;
+};
+constexpr KeyName kKeyNames[] = {
+    {8, "BS"}, {9, "TAB"}, {27, "ESC"}, {32, "SPC"}, {13, "CR"},
+};
+
+void echo_byte(char c) {
+  console_write(&c, 1);
 }
-int read_line(char* buffer, int) {
-  buffer[0] = 0;
-  return -1;
+
+// True when position n of text (n bytes long) is the second byte of a double-byte character.
+bool at_second_byte(const char* text, int n) {
+  int i = 0;
+  while (i < n) i += is_lead_byte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+  return i > n;
 }
-int type_file(int, char**) {
-  return 0;
+
+void store_key(int k) {
+  char text[32];
+  std::snprintf(text, sizeof text, "KEY_CODE=%d", k);
+  set_variable(text);
+  const char* name = nullptr;
+  for (const KeyName& key : kKeyNames) {
+    if (key.code == k) name = key.name;
+  }
+  if (name != nullptr) {
+    std::snprintf(text, sizeof text, "KEY_CHAR=%s", name);
+  } else {
+    std::snprintf(text, sizeof text, "KEY_CHAR=%c", static_cast<char>(k));
+  }
+  set_variable(text);
+}
+
+}  // namespace
+
+int keyboard_command(KeyboardCommand command, int count, char** words, char* line_copy) {
+  std::snprintf(echo_port_name, sizeof echo_port_name, "%s", "CON");
+  for (int i = 1; i < count; ++i) {
+    if (std::strcmp(words[i], ">") != 0) continue;
+    if (i + 1 >= count) return kEndRun;
+    line_copy[words[i] - words[0]] = 0;
+    cut_copy(echo_port_name, sizeof echo_port_name, words[i + 1]);
+    break;
+  }
+  if (open_echo_port() == kEndRun) return kEndRun;
+
+  if (count > 1) {
+    if (echo_port.is_open()) {
+      if (echo_indent > 0) {
+        echo_port.printf("\r%c[%dC", kEsc, echo_indent);
+      } else {
+        echo_port.printf("\r%c[K", kEsc);
+      }
+    }
+    size_t word_length = std::strlen(words[0]);
+    line_copy[word_length] = '\r';
+    set_color(default_color, default_attr);
+    if (echo_port.is_open()) {
+      if (command == kInput) {
+        echo_port.printf("%s", line_copy + word_length + 1);
+      } else {
+        echo_port.printf("%s\n", line_copy + word_length);
+      }
+    }
+  }
+  if (close_echo_port_checked() == kEndRun) return kEndRun;
+
+  int k = 0;
+  if (command == kInput) {
+    char typed[kLineSize];
+    k = read_line(typed, sizeof typed);
+    if (k < 0) return kEndRun;
+    char text[kLineSize + 16];
+    std::snprintf(text, sizeof text, "KEY_STR=%s", typed);
+    upper_first_word(text);
+    set_variable(text);
+  } else {
+    k = read_key();
+    if (k < 0) return kEndRun;
+    if (command == kPause) return kGoOn;
+    if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+  }
+  store_key(k);
+  return kGoOn;
+}
+
+int read_line(char* buffer, int size) {
+  int n = 0;
+  bool drop_next = false;  // the second byte of a character that did not fit
+  for (;;) {
+    int k = read_key();
+    if (k < 0) {
+      buffer[n] = 0;
+      return -1;
+    }
+    char c = static_cast<char>(k);
+    if (c == kCtrlC) {
+      // Ctrl-C at a typed line ends the run, as the console's break does.
+      console_puts("^C\n");
+      buffer[n] = 0;
+      return -1;
+    }
+    if (c == kBackspace) {
+      drop_next = false;
+      echo_byte(c);
+      if (n == 0) {
+        buffer[0] = 0;
+        return kBackspace;
+      }
+      --n;
+      console_printf(" %c", kBackspace);
+      continue;
+    }
+    if (static_cast<unsigned char>(c) < 0x20) {
+      echo_byte(c);
+      buffer[n] = 0;
+      return k;
+    }
+    if (drop_next) {
+      drop_next = false;
+      continue;
+    }
+    if (n >= size - 1) continue;  // the buffer is full: dropped up to the ending byte
+    if (is_lead_byte(static_cast<unsigned char>(c)) && n + 2 > size - 1 &&
+        !at_second_byte(buffer, n)) {
+      drop_next = true;
+      continue;
+    }
+    buffer[n++] = c;
+    echo_byte(c);
+  }
+}
+
+int type_file(int count, char** words) {
+  for (int i = 0; i < count && i < kUpperWords; ++i) upper_first_word(words[i]);
+  if (open_echo_port() == kEndRun) return kEndRun;
+
+  const char* name = count > 1 ? words[1] : "";
+  TextReader file;
+  if (!file.open(name)) {
+    close_echo_port();
+    return report_with_text(texts::kTypeOpenFailed, name);
+  }
+
+  struct Bound {
+    bool label = false;
+    int16_t number = 0;
+    const char* text = nullptr;
+    size_t length = 0;
+  };
+  Bound bounds[2];
+  for (int b = 0; b < 2; ++b) {
+    if (2 + b >= count) continue;
+    const char* word = words[2 + b];
+    if (word[0] == ':') {
+      bounds[b].label = true;
+      bounds[b].text = word;
+      bounds[b].length = std::strlen(word);
+    } else {
+      bounds[b].number = decimal16(word);
+    }
+  }
+  const Bound& start = bounds[0];
+  const Bound& end = bounds[1];
+
+  char line[kLineSize];
+  int32_t n = 0;
+  bool printing = false;
+  while (file.read_line(line, sizeof line) > 0) {
+    ++n;
+    if (line[0] == ':') upper_first_word(line);
+    bool print = false;
+    if (!printing && !start.label && start.number >= 0 && n >= start.number) {
+      printing = true;
+      print = true;
+    } else {
+      if (!end.label && end.number > 0 && n > end.number) break;
+      if (start.label && !printing && std::strncmp(line, start.text, start.length) == 0) {
+        printing = true;
+      } else if (end.label && std::strncmp(line, end.text, end.length) == 0) {
+        break;
+      } else {
+        print = printing;
+      }
+    }
+    if (print && echo_port.is_open()) echo_port.printf("%s", line);
+  }
+  file.close();
+  return close_echo_port_checked();
 }

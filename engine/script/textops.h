@@ -3,7 +3,9 @@
 #include <cstddef>
 
 extern const unsigned char kByteClass[256];  // 1 for a first byte of a double-byte character
-inline bool is_lead_byte(unsigned char b) { return kByteClass[b] != 0; }
+inline bool is_lead_byte(unsigned char b) {
+  return kByteClass[b] != 0;
+}
 
 int trim_line(char* text, int max_length, bool keep_leading);
 int upper_first_word(char* text);

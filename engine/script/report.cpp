@@ -1,0 +1,17 @@
+#include "engine/script/report.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/driver/messages.h"
+#include "engine/script/textops.h"
+
+int report_with_text(const char* format, const char* text) {
+  // The format's own bytes, less its %s, leave this much room for the text.
+  size_t fixed = std::strlen(format) - 2;
+  size_t room = sizeof message_text > fixed ? sizeof message_text - fixed : 1;
+  char cut[sizeof message_text];
+  cut_copy(cut, room, text);
+  std::snprintf(message_text, sizeof message_text, format, cut);
+  return report_error(message_text);
+}
