@@ -1,0 +1,36 @@
+// Input bytes, streamed from a file or read from memory, with one byte of look-ahead.
+#pragma once
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace mokview {
+
+class ByteSource {
+ public:
+  explicit ByteSource(std::FILE* file);         // not owned; read in blocks
+  explicit ByteSource(std::string_view bytes);  // not copied; must outlive the source
+
+  // The next byte (0 to 255), or -1 at the end of the input or after a read error.
+  int get() {
+    if (pos_ == len_ && !refill()) return -1;
+    return static_cast<unsigned char>(data_[pos_++]);
+  }
+  int peek() {
+    if (pos_ == len_ && !refill()) return -1;
+    return static_cast<unsigned char>(data_[pos_]);
+  }
+  bool read_error() const { return error_; }
+
+ private:
+  bool refill();
+
+  std::FILE* file_ = nullptr;
+  std::vector<char> buffer_;
+  const char* data_ = nullptr;
+  size_t pos_ = 0;
+  size_t len_ = 0;
+  bool error_ = false;
+};
+
+}  // namespace mokview

@@ -1,0 +1,172 @@
+#include "tools/mokview/encoders.h"
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace mokview {
+
+namespace {
+
+// Deflates the sheet's rows into a zlib stream; each row goes through `prepare` first.
+template <typename Prepare>
+std::string deflate_rows(const PageImage& page, size_t row_size, Prepare prepare) {
+  std::string out;
+  z_stream z;
+  std::memset(&z, 0, sizeof z);
+  if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) return out;
+  std::vector<unsigned char> row(row_size);
+  unsigned char chunk[1 << 15];
+  for (int y = 0; y <= page.height(); ++y) {
+    const bool last = y == page.height();
+    if (!last) prepare(page.row(y), row.data());
+    z.next_in = last ? nullptr : row.data();
+    z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+    const int flush = last ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = chunk;
+      z.avail_out = sizeof chunk;
+      deflate(&z, flush);
+      out.append(reinterpret_cast<char*>(chunk), sizeof chunk - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+void put_u32(std::string& s, uint32_t v) {
+  s.push_back(static_cast<char>(v >> 24));
+  s.push_back(static_cast<char>(v >> 16));
+  s.push_back(static_cast<char>(v >> 8));
+  s.push_back(static_cast<char>(v));
+}
+
+void put_chunk(std::string& png, const char* type, const std::string& data) {
+  put_u32(png, static_cast<uint32_t>(data.size()));
+  std::string body(type, 4);
+  body += data;
+  png += body;
+  put_u32(png, static_cast<uint32_t>(crc32(crc32(0, nullptr, 0),
+                                           reinterpret_cast<const Bytef*>(body.data()),
+                                           static_cast<uInt>(body.size()))));
+}
+
+std::string points(double dots, double dpi) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", dots * 72.0 / dpi);
+  return buf;
+}
+
+}  // namespace
+
+std::string encode_png(const PageImage& page, double dpi_x, double dpi_y) {
+  const size_t stride = static_cast<size_t>(page.stride());
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  std::string ihdr;
+  put_u32(ihdr, static_cast<uint32_t>(page.width()));
+  put_u32(ihdr, static_cast<uint32_t>(page.height()));
+  ihdr += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, greyscale, deflate, no filter, plain
+  put_chunk(png, "IHDR", ihdr);
+  std::string phys;
+  put_u32(phys, static_cast<uint32_t>(std::lround(dpi_x / 0.0254)));
+  put_u32(phys, static_cast<uint32_t>(std::lround(dpi_y / 0.0254)));
+  phys.push_back('\x01');  // the unit is the metre
+  put_chunk(png, "pHYs", phys);
+  // Each row: filter type 0, then the dots with 0 for ink (black in greyscale).
+  const std::string idat =
+      deflate_rows(page, stride + 1, [stride](const uint8_t* in, unsigned char* out) {
+        out[0] = 0;
+        for (size_t i = 0; i < stride; ++i) out[i + 1] = static_cast<unsigned char>(~in[i]);
+      });
+  put_chunk(png, "IDAT", idat);
+  put_chunk(png, "IEND", "");
+  return png;
+}
+
+std::string encode_pbm(const PageImage& page) {
+  char header[64];
+  std::snprintf(header, sizeof header, "P4\n%d %d\n", page.width(), page.height());
+  std::string pbm(header);
+  const size_t stride = static_cast<size_t>(page.stride());
+  pbm.reserve(pbm.size() + stride * page.height());
+  for (int y = 0; y < page.height(); ++y) {
+    pbm.append(reinterpret_cast<const char*>(page.row(y)), stride);
+  }
+  return pbm;
+}
+
+PdfWriter::PdfWriter(std::FILE* out, double dpi_x, double dpi_y)
+    : out_(out), dpi_x_(dpi_x), dpi_y_(dpi_y) {}
+
+bool PdfWriter::write(const std::string& bytes) {
+  if (ok_ && std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) ok_ = false;
+  offset_ += static_cast<long>(bytes.size());
+  return ok_;
+}
+
+void PdfWriter::start_object(int number) {
+  if (offsets_.size() < static_cast<size_t>(number)) offsets_.resize(number, 0);
+  offsets_[number - 1] = offset_;
+  write(std::to_string(number) + " 0 obj\n");
+}
+
+bool PdfWriter::begin() {
+  write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+  start_object(1);
+  return write("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+}
+
+bool PdfWriter::add_page(const PageImage& page) {
+  const int page_obj = 3 + 3 * static_cast<int>(pages_.size());
+  const int content_obj = page_obj + 1;
+  const int image_obj = page_obj + 2;
+  pages_.push_back(page_obj);
+  const std::string w = points(page.width(), dpi_x_);
+  const std::string h = points(page.height(), dpi_y_);
+
+  start_object(page_obj);
+  write("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + w + " " + h +
+        "] /Resources << /XObject << /Im0 " + std::to_string(image_obj) + " 0 R >> >> /Contents " +
+        std::to_string(content_obj) + " 0 R >>\nendobj\n");
+
+  const std::string content = "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q\n";
+  start_object(content_obj);
+  write("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+        "endstream\nendobj\n");
+
+  // 1 is ink: the Decode array maps it to black.
+  const size_t stride = static_cast<size_t>(page.stride());
+  const std::string data = deflate_rows(
+      page, stride,
+      [stride](const uint8_t* in, unsigned char* out) { std::memcpy(out, in, stride); });
+  start_object(image_obj);
+  write("<< /Type /XObject /Subtype /Image /Width " + std::to_string(page.width()) + " /Height " +
+        std::to_string(page.height()) +
+        " /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0] /Filter /FlateDecode /Length " +
+        std::to_string(data.size()) + " >>\nstream\n");
+  write(data);
+  return write("\nendstream\nendobj\n");
+}
+
+bool PdfWriter::finish() {
+  start_object(2);
+  std::string kids;
+  for (int p : pages_) kids += std::to_string(p) + " 0 R ";
+  write("<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(pages_.size()) +
+        " >>\nendobj\n");
+  const long xref = offset_;
+  std::string table = "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
+  for (long off : offsets_) {
+    char entry[24];
+    std::snprintf(entry, sizeof entry, "%010ld 00000 n \n", off);
+    table += entry;
+  }
+  write(table);
+  write("trailer\n<< /Size " + std::to_string(offsets_.size() + 1) +
+        " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
+  if (ok_ && std::fflush(out_) != 0) ok_ = false;
+  return ok_;
+}
+
+}  // namespace mokview

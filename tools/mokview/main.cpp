@@ -1,0 +1,132 @@
+// mokview: renders a print-port file as the 16-dot dot-matrix printer would print it.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/mokview/byte_source.h"
+#include "tools/mokview/font.h"
+#include "tools/mokview/glyph_map.h"
+#include "tools/mokview/options.h"
+#include "tools/mokview/printer.h"
+#include "tools/mokview/sinks.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+void warn(const mokview::Options& o, const std::string& text) {
+  if (!o.quiet) std::fprintf(stderr, "mokview: warning: %s\n", text.c_str());
+}
+
+void report_stream(const mokview::Options& o, const mokview::PrinterReport& r) {
+  if (r.unknown_escapes > 0) {
+    warn(o, std::to_string(r.unknown_escapes) + " unknown escape sequence(s) skipped");
+  }
+  if (r.unknown_controls > 0) {
+    warn(o, std::to_string(r.unknown_controls) + " unknown control byte(s) skipped");
+  }
+  if (r.bad_parameters > 0) {
+    warn(o, std::to_string(r.bad_parameters) + " ESC T or ESC I code(s) with a bad number skipped");
+  }
+  if (r.missing_columns > 0) {
+    warn(o, "the input ends inside graphics data (" + std::to_string(r.missing_columns) +
+                " column(s) missing)");
+  } else if (r.truncated) {
+    warn(o, "the input ends inside an escape sequence");
+  }
+  if (r.clipped) warn(o, "print beyond the right edge of the sheet was cut (see --page-size)");
+  if (r.page_limit) {
+    warn(o, "stopped after " + std::to_string(r.pages) +
+                " sheets; the rest of the input was not read (see --max-pages)");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  mokview::Options options;
+  std::string message;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  switch (mokview::parse_options(args, &options, &message)) {
+    case mokview::Action::kHelp:
+      std::fputs(mokview::kUsage, stdout);
+      return std::fflush(stdout) == 0 ? kOk : kFailed;
+    case mokview::Action::kVersion:
+      std::fputs(mokview::kVersion, stdout);
+      return std::fflush(stdout) == 0 ? kOk : kFailed;
+    case mokview::Action::kUsageError:
+      std::fprintf(stderr, "mokview: %s\nTry 'mokview --help' for more information.\n",
+                   message.c_str());
+      return kUsageError;
+    case mokview::Action::kRun:
+      break;
+  }
+  if (options.output.empty()) {
+    options.output = mokview::default_output(options.input, options.format);
+  }
+
+  std::FILE* in = stdin;
+  if (options.input != "-") {
+    in = std::fopen(options.input.c_str(), "rb");
+    if (in == nullptr) {
+      std::fprintf(stderr, "mokview: cannot open %s: %s\n", options.input.c_str(),
+                   std::strerror(errno));
+      return kFailed;
+    }
+  }
+
+  mokview::Font font;
+  if (options.draw_text) {
+    std::string error;
+    if (!options.font.empty()) {
+      if (!font.load(options.font, &error)) {
+        std::fprintf(stderr, "mokview: %s\n", error.c_str());
+        return kFailed;
+      }
+    } else {
+      const std::string path = mokview::find_default_font();
+      if (path.empty()) {
+        warn(options,
+             "no font found in /usr/share/unifont (package unifont); characters are drawn as boxes "
+             "(see --font)");
+      } else if (!font.load(path, &error)) {
+        warn(options, error + "; characters are drawn as boxes");
+      }
+    }
+  }
+  mokview::GlyphMap glyphs(&font);
+
+  mokview::PrinterSettings settings;
+  settings.page_width = mokview::page_width_dots(options);
+  settings.page_height = mokview::page_height_dots(options);
+  settings.draw_text = options.draw_text;
+  settings.max_pages = options.max_pages;
+
+  mokview::FileSink sink(options);
+  mokview::Printer printer(settings, &glyphs, &sink);
+  mokview::ByteSource source(in);
+  const bool printed = printer.run(source);
+  const bool read_failed = source.read_error();
+  if (in != stdin) std::fclose(in);
+
+  report_stream(options, printer.report());
+  if (!printed || !sink.finish()) {
+    std::fprintf(stderr, "mokview: %s\n", sink.error().c_str());
+    sink.discard();
+    return kFailed;
+  }
+  if (read_failed) {
+    std::fprintf(stderr, "mokview: cannot read %s: %s\n", options.input.c_str(),
+                 std::strerror(EIO));
+    return kFailed;
+  }
+  if (printer.report().pages == 0) {
+    std::fprintf(stderr, "mokview: %s: nothing to print\n", options.input.c_str());
+    return kFailed;
+  }
+  return kOk;
+}

@@ -1,0 +1,46 @@
+// One sheet of paper as a 1-bit dot image (1 = ink), with a strip below the sheet's bottom edge
+// for print that runs over onto the next sheet of continuous paper.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace mokview {
+
+class PageImage {
+ public:
+  // Rows below the sheet kept for the next one: a graphics band or a glyph with its underline.
+  static constexpr int kSpillRows = 32;
+
+  // A blank sheet of width x height dots.
+  void reset(int width, int height);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int stride() const { return stride_; }  // bytes per row
+  // Row y (0 to height + kSpillRows - 1), the leftmost dot in the high bit of the first byte.
+  const uint8_t* row(int y) const { return bits_.data() + static_cast<size_t>(y) * stride_; }
+
+  // Ink at (x, y); dots outside the sheet and its strip are dropped. Returns whether the dot fell
+  // on the image.
+  bool set(int x, int y);
+  // Ink on dots x0 to x1 - 1 of row y, clipped.
+  void set_span(int x0, int x1, int y);
+  bool get(int x, int y) const;
+
+  // Whether any dot of the sheet itself (not the strip) has ink.
+  bool has_ink() const;
+  // Whether anything was drawn below the bottom edge.
+  bool strip_used() const { return strip_used_; }
+  // Starts the next sheet: what ran over the bottom edge moves to its top, the rest is blank.
+  void next_sheet();
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  int stride_ = 0;
+  bool strip_used_ = false;
+  std::vector<uint8_t> bits_;
+};
+
+}  // namespace mokview
