@@ -12,6 +12,9 @@ void console_write(const char* data, size_t n);
 void console_puts(const char* text);
 void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void console_flush();
+// Flushes also a lead byte held back for the character's second byte; before a program runs and
+// at exit.
+void console_flush_all();
 
 // One key without echo: 0 to 255, or -1 when standard input is at its end (no key can ever come).
 // On a terminal the input is raw (Ctrl-C arrives as 3); a character typed on a UTF-8 terminal

@@ -1,5 +1,104 @@
 #include "platform/dosname.h"
 
-std::string resolve_dos_name(const char* name) { return name; }
-bool dos_file_readable(const char*) { return false; }
-void dos_remove(const char*) {}
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/charset.h"
+
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+char folded(unsigned char c) {
+  return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+}
+
+// Equal without regard to the case of single-byte letters; the second byte of a double-byte
+// character is compared exactly.
+bool same_dos_name(const char* a, const char* b) {
+  while (*a && *b) {
+    unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+    if (sjis_lead(x)) {
+      if (x != y) return false;
+      ++a, ++b;
+      if (*a != *b) return false;
+      if (*a == 0) return true;
+      ++a, ++b;
+      continue;
+    }
+    if (folded(x) != folded(y)) return false;
+    ++a, ++b;
+  }
+  return *a == 0 && *b == 0;
+}
+
+// The entry of `dir` whose name matches `component` without regard to case; empty when none.
+std::string find_entry(const std::string& dir, const std::string& component) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return "";
+  std::string found;
+  while (struct dirent* entry = readdir(d)) {
+    if (same_dos_name(entry->d_name, component.c_str())) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+}  // namespace
+
+std::string resolve_dos_name(const char* name) {
+  std::string path = name;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  if (path.empty() || exists(path)) return path;
+
+  // Walk the components; the parent folders must match, the last one may be new.
+  std::string resolved;
+  size_t start = 0;
+  if (path[0] == '/') {
+    resolved = "/";
+    start = 1;
+  }
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    bool last = slash == std::string::npos;
+    std::string component = path.substr(start, last ? std::string::npos : slash - start);
+    std::string candidate = resolved + component;
+    if (!component.empty() && component != "." && component != ".." && !exists(candidate)) {
+      std::string match = find_entry(resolved, component);
+      if (!match.empty()) {
+        candidate = resolved + match;
+      } else if (!last) {
+        return path;
+      }
+    }
+    if (last) return candidate;
+    resolved = candidate + "/";
+    start = slash + 1;
+  }
+  return path;
+}
+
+bool dos_file_readable(const char* name) {
+  std::string path = resolve_dos_name(name);
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) return false;
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+void dos_remove(const char* name) {
+  std::string path = resolve_dos_name(name);
+  unlink(path.c_str());
+}

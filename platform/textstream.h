@@ -15,6 +15,9 @@ class TextReader {
 
   // Opens a file by its DOS name (see dosname.h). Fails on folders and unreadable files.
   bool open(const char* dos_name);
+  // Opens a hand-off file only when it is a regular file (not a symbolic link) owned by this user
+  // and writable by no one else.
+  bool open_owned(const char* file_name);
   bool is_open() const { return file_ != nullptr; }
 
   // Reads as fgets into a buffer of `size` bytes: at most size - 1 bytes, ending after a line end

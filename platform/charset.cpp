@@ -1,0 +1,161 @@
+#include "platform/charset.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
+
+// Upper case without '-' and '_', so that "Shift_JIS" and "SHIFT-JIS" compare equal.
+std::string normalized(const char* codeset) {
+  std::string out;
+  for (const char* p = codeset; *p; ++p) {
+    char c = *p;
+    if (c == '-' || c == '_') continue;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    out += c;
+  }
+  return out;
+}
+
+// Converts all of `in`; -1 with errno on failure, the output appended only on success.
+int convert_all(iconv_t cd, const char* in, size_t n, std::string& out) {
+  char buffer[64];
+  char* src = const_cast<char*>(in);
+  size_t src_left = n;
+  char* dst = buffer;
+  size_t dst_left = sizeof buffer;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
+  if (r == static_cast<size_t>(-1)) return -1;
+  if (src_left != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  out.append(buffer, sizeof buffer - dst_left);
+  return 0;
+}
+
+}  // namespace
+
+bool codeset_is_raw(const char* codeset) {
+  if (codeset == nullptr || *codeset == 0) return true;
+  static const char* const kRaw[] = {"ANSIX3.41968", "ASCII",      "USASCII", "646",
+                                     "SHIFTJIS",     "SJIS",       "CP932",   "WINDOWS31J",
+                                     "MSKANJI",      "CSSHIFTJIS", "IBM943",  "MS932"};
+  std::string name = normalized(codeset);
+  for (const char* raw : kRaw) {
+    if (name == raw) return true;
+  }
+  return false;
+}
+
+bool OutputConverter::open(const char* codeset) {
+  close();
+  cd_ = iconv_open(codeset, "CP932");
+  return is_open();
+}
+
+void OutputConverter::close() {
+  if (is_open()) iconv_close(cd_);
+  cd_ = kNoConversion;
+  held_ = -1;
+}
+
+bool OutputConverter::convert_one(const char* bytes, size_t n, std::string& out) {
+  return convert_all(cd_, bytes, n, out) == 0;
+}
+
+void OutputConverter::convert(const char* data, size_t n, std::string& out) {
+  if (!is_open()) {
+    out.append(data, n);
+    return;
+  }
+  size_t i = 0;
+  if (held_ >= 0 && n > 0) {
+    char pair[2] = {static_cast<char>(held_), data[0]};
+    held_ = -1;
+    if (convert_one(pair, 2, out)) {
+      i = 1;
+    } else {
+      out += pair[0];
+    }
+  }
+  while (i < n) {
+    unsigned char b = static_cast<unsigned char>(data[i]);
+    if (b < 0x80) {
+      size_t start = i;
+      while (i < n && static_cast<unsigned char>(data[i]) < 0x80) ++i;
+      out.append(data + start, i - start);
+      continue;
+    }
+    if (sjis_lead(b)) {
+      if (i + 1 == n) {
+        held_ = b;
+        return;
+      }
+      if (convert_one(data + i, 2, out)) {
+        i += 2;
+      } else {
+        out += data[i];
+        ++i;
+      }
+      continue;
+    }
+    if (!convert_one(data + i, 1, out)) out += data[i];
+    ++i;
+  }
+}
+
+void OutputConverter::finish(std::string& out) {
+  if (held_ >= 0) out += static_cast<char>(held_);
+  held_ = -1;
+}
+
+bool InputConverter::open(const char* codeset) {
+  close();
+  cd_ = iconv_open("CP932", codeset);
+  return is_open();
+}
+
+void InputConverter::close() {
+  if (is_open()) iconv_close(cd_);
+  cd_ = kNoConversion;
+  pending_.clear();
+}
+
+void InputConverter::feed(unsigned char b, std::string& out) {
+  if (!is_open() || (pending_.empty() && b < 0x80)) {
+    out += static_cast<char>(b);
+    return;
+  }
+  pending_ += static_cast<char>(b);
+  constexpr size_t kLongestSequence = 8;
+  for (;;) {
+    if (convert_all(cd_, pending_.data(), pending_.size(), out) == 0) {
+      pending_.clear();
+      return;
+    }
+    if (errno == EINVAL && pending_.size() < kLongestSequence) return;  // wait for more bytes
+    if (errno == EINVAL || pending_.size() == 1) {
+      out += pending_;
+      pending_.clear();
+      return;
+    }
+    // The last byte broke the sequence: what came before passes unchanged, the last starts anew.
+    char last = pending_.back();
+    out.append(pending_, 0, pending_.size() - 1);
+    pending_.clear();
+    if (static_cast<unsigned char>(last) < 0x80) {
+      out += last;
+      return;
+    }
+    pending_ += last;
+  }
+}
+
+void InputConverter::finish(std::string& out) {
+  out += pending_;
+  pending_.clear();
+}

@@ -1,0 +1,59 @@
+// Conversion between the engine's Shift-JIS (CP932) and the console's character set.
+#pragma once
+#include <iconv.h>
+
+#include <string>
+
+// A byte that starts a Shift-JIS double-byte character.
+inline bool sjis_lead(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// True when a console of this codeset takes the engine's bytes unchanged: ASCII or Shift-JIS.
+bool codeset_is_raw(const char* codeset);
+
+// CP932 to the console's codeset. Bytes that do not convert pass unchanged; a lead byte at the
+// end of one piece is held and converted together with the first byte of the next.
+class OutputConverter {
+ public:
+  OutputConverter() = default;
+  ~OutputConverter() { close(); }
+  OutputConverter(const OutputConverter&) = delete;
+  OutputConverter& operator=(const OutputConverter&) = delete;
+
+  bool open(const char* codeset);
+  bool is_open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  void close();
+  void convert(const char* data, size_t n, std::string& out);
+  // Gives up a held lead byte unchanged.
+  void finish(std::string& out);
+  bool holding() const { return held_ >= 0; }
+
+ private:
+  bool convert_one(const char* bytes, size_t n, std::string& out);
+  iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
+  int held_ = -1;
+};
+
+// The console's codeset to CP932, a byte at a time as keys arrive. Bytes of a sequence that does
+// not convert pass unchanged.
+class InputConverter {
+ public:
+  InputConverter() = default;
+  ~InputConverter() { close(); }
+  InputConverter(const InputConverter&) = delete;
+  InputConverter& operator=(const InputConverter&) = delete;
+
+  bool open(const char* codeset);
+  bool is_open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  void close();
+  // Takes one byte; appends to `out` the Shift-JIS bytes that are complete.
+  void feed(unsigned char b, std::string& out);
+  // At the end of input: the bytes of an unfinished sequence, unchanged.
+  void finish(std::string& out);
+  bool pending() const { return !pending_.empty(); }
+
+ private:
+  iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
+  std::string pending_;
+};
