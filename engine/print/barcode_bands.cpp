@@ -1,5 +1,221 @@
-// Barcode bands.
+// Barcodes of a label line, printed in 16-dot graphics bands with a text line under the last one.
 #include "engine/print/barcode_bands.h"
 
-int print_barcode_row(int) { return 0; }
-int barcode_column(int, int, int, int) { return 0; }
+#include <cstdint>
+#include <cstring>
+
+#include "engine/driver/messages.h"
+#include "engine/layout/fields.h"
+#include "engine/layout/label_format.h"
+#include "engine/layout/page_format.h"
+#include "engine/layout/printer_codes.h"
+#include "engine/print/barcode.h"
+#include "engine/print/compose.h"
+#include "engine/print/page_output.h"
+#include "engine/script/textops.h"
+
+namespace {
+
+constexpr int kBarAreaBytes = kPatternBytes;  // 136 character cells across the paper
+constexpr int kTextColumns = kBarAreaBytes / 2;
+constexpr int kBandHeight = 16;
+constexpr int kBandFeed = 12;
+constexpr int kSlotLineLength = kLineSize - 1;
+
+unsigned char bar_area[kBarAreaBytes];
+unsigned char band_data[kBarAreaBytes * 8 * 2];
+char text_line[kTextColumns + 1];
+char value_text[kFieldSize];
+
+bool is_barcode(int type) {
+  return type >= kItemJan8 && type <= kItemCode39;
+}
+
+int kind_of(int type) {
+  switch (type) {
+    case kItemCode39:
+      return kBarcodeCode39;
+    case kItemNw7:
+      return kBarcodeNw7;
+    default:
+      return kBarcodeJan;
+  }
+}
+
+// Value v of the last split, prepared as the bars or the text line show it.
+char* prepared_value(int v, int type) {
+  cut_copy(value_text, sizeof value_text, prn_data[v]);
+  if (type == kItemCode39) upper_first_word(value_text);
+  return value_text;
+}
+
+// The check digit goes into the 13th character of a value whose first 12 characters are digits.
+void add_check_digit(char* value) {
+  for (int i = 0; i < 12; ++i) {
+    if (value[i] < '0' || value[i] > '9') return;
+  }
+  bool ends = value[12] == 0;
+  value[12] = jan13_check_digit(value);
+  if (ends) value[13] = 0;
+}
+
+// Fills the bar area with the row's values of one slot; returns the end byte of the last value.
+int draw_slot(int line, int slot, const LayoutItem& item) {
+  std::memset(bar_area, 0, sizeof bar_area);
+  int count = split_fields(prn_line[line][slot], prn_data);
+  int end = 0;
+  for (int v = 0; v < count; ++v) {
+    char* value = prepared_value(v, item.type);
+    if (item.type == kItemJan13) add_check_digit(value);
+    unsigned char pattern[kPatternBytes];
+    int m = encode_barcode(kind_of(item.type), value, pattern, item.size);
+    int x = 2 * barcode_column(slot, line, v, m);
+    for (int i = 0; i < m; ++i) {
+      int at = x + i;
+      if (at >= kBarAreaBytes) break;
+      if (at >= 0) bar_area[at] = pattern[i];
+    }
+    end = x + m;
+  }
+  if (end < 0) return 0;
+  return end > kBarAreaBytes ? kBarAreaBytes : end;
+}
+
+// One graphics band of `end` bytes of the bar area, each module a dot column.
+void send_band(int end, uint16_t mask) {
+  graphic_columns = static_cast<int16_t>(8 * end);
+  send_printer_code(kCodeGraphics);
+  const unsigned char low = static_cast<unsigned char>(mask & 0xFF);
+  const unsigned char high = static_cast<unsigned char>(mask >> 8);
+  size_t n = 0;
+  for (int i = 0; i < end; ++i) {
+    for (int bit = 7; bit >= 0; --bit) {
+      bool bar = (bar_area[i] >> bit) & 1u;
+      band_data[n++] = bar ? low : 0;
+      band_data[n++] = bar ? high : 0;
+    }
+  }
+  print_port.write(reinterpret_cast<const char*>(band_data), n);
+  print_port.put('\r');
+}
+
+// Copies a value into the text line from `column` on; characters outside the line are dropped,
+// a double-byte character whole.
+void place_text(const char* value, int column) {
+  for (int i = 0; value[i] != 0;) {
+    int width = is_lead_byte(static_cast<unsigned char>(value[i])) && value[i + 1] != 0 ? 2 : 1;
+    int at = column + i;
+    if (at + width > kTextColumns) return;
+    if (at >= 0) std::memcpy(text_line + at, value + i, static_cast<size_t>(width));
+    i += width;
+  }
+}
+
+// Cuts the text line at `end`, never inside a double-byte character.
+void cut_text_line(int end) {
+  if (end < 0) end = 0;
+  if (end > kTextColumns) end = kTextColumns;
+  int i = 0;
+  while (i < end) {
+    int width = is_lead_byte(static_cast<unsigned char>(text_line[i])) ? 2 : 1;
+    if (i + width > end) break;
+    i += width;
+  }
+  text_line[i] = 0;
+}
+
+void send_text_line(int line, int slot, const LayoutItem& item) {
+  std::memset(text_line, ' ', kTextColumns);
+  int count = split_fields(prn_line[line][slot], prn_data);
+  int end = 0;
+  for (int v = 0; v < count; ++v) {
+    const char* value = prepared_value(v, item.type);
+    unsigned char pattern[kPatternBytes];
+    int m = encode_barcode(kind_of(item.type), value, pattern, item.size);
+    int column = barcode_column(slot, line, v, m);
+    place_text(value, column);
+    end = column + static_cast<int>(std::strlen(value));
+  }
+  cut_text_line(end);
+  print_port.printf("%s\r", text_line);
+}
+
+uint16_t dot_mask(int dots) {
+  if (dots <= 0) return 0;
+  if (dots >= kBandHeight) return 0xFFFF;
+  return static_cast<uint16_t>((1u << dots) - 1);
+}
+
+}  // namespace
+
+int barcode_column(int slot, int line, int label_index, int pattern_bytes) {
+  if (line < 0 || line >= kLayoutLines || slot < 0 || slot >= kLayoutSlots) return 0;
+  const LayoutItem& item = l_def[line].item[slot];
+  const int width = page_format[kLabelWidth];
+  const int pitch = (width + page_format[kLabelRight]) * label_index + page_format[kLeftMargin];
+  if (item.column == -1) {
+    int c = (width - pattern_bytes / 2) / 2;
+    if (c < 0) c = 0;
+    return c + pitch;
+  }
+  return item.column + pitch;
+}
+
+int print_barcode_row(int line) {
+  if (p_code[kCodeGraphics].count <= 0) return 0;
+  if (line < 0 || line >= kLayoutLines) return 0;
+  const LayoutLine& layout = l_def[line];
+  const int pitch = page_format[kLinePitch];
+  int found = 0;
+  int fed = 0;  // dots fed by the bands so far
+  for (int band = 0;; ++band) {
+    const int top = kBandFeed * band;
+    for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      const LayoutItem& item = layout.item[slot];
+      if (!is_barcode(item.type)) continue;
+      trim_line(prn_line[line][slot], kSlotLineLength, true);
+      if (prn_line[line][slot][0] == 0) continue;
+      found = 1;
+      const int t = item.role == 4 ? 2 : 1;
+      int end = draw_slot(line, slot, item);
+      p_code[kCodeGraphicFeed] = p_code[kCodeLinePitch];
+      int feed;
+      int dots;
+      if (top < pitch - kBandFeed * t) {
+        feed = kBandFeed;
+        dots = kBandHeight;
+      } else {
+        feed = pitch - top;
+        if (t == 2) {
+          feed -= kBandHeight;
+          dots = feed;
+        } else {
+          dots = feed + (item.role == 1 || item.role == 3 ? 4 : 0);
+        }
+      }
+      // The paper never moves back; what a band cannot feed, the text line gives up.
+      graphic_line_feed = static_cast<int16_t>(feed < 0 ? 0 : feed);
+      send_band(end, dot_mask(dots));
+    }
+    const bool last = top >= pitch - kBandFeed;
+    if (last) {
+      for (int slot = 0; slot < kLayoutSlots; ++slot) {
+        const LayoutItem& item = layout.item[slot];
+        if (!is_barcode(item.type) || item.role != 4) continue;
+        // 16 dots, or what is left of the label line when that is less.
+        int room = pitch - fed;
+        if (room > kBandHeight) room = kBandHeight;
+        graphic_line_feed = static_cast<int16_t>(room < 0 ? 0 : room);
+        send_text_line(line, slot, item);
+      }
+    }
+    send_printer_code(kCodeGraphicFeed);
+    if (found) {
+      print_port.put('\n');
+      fed += graphic_line_feed;
+    }
+    if (last) break;
+  }
+  send_printer_code(kCodeLinePitch);
+  return found;
+}
