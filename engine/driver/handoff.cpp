@@ -1,14 +1,131 @@
+// The hand-off files: what an EXE command leaves for the launcher and the resumed engine, the
+// label table brought back at start-up, the replay of the saved variables, and the error file.
 #include "engine/driver/handoff.h"
 
-int write_handoff(const char*) {
-  return -1;
+#include <cstdio>
+#include <cstring>
+
+#include "engine/common.h"
+#include "engine/driver/messages.h"
+#include "engine/driver/reader.h"
+#include "engine/driver/startup.h"
+#include "engine/script/textops.h"
+#include "engine/script/variables.h"
+#include "platform/dosname.h"
+#include "platform/textstream.h"
+#include "shared/launch.h"
+#include "texts.h"
+
+namespace {
+
+constexpr int kReadSize = 256;
+
+bool ends_list(const char* name) {
+  return static_cast<unsigned char>(name[0]) <= ' ';
 }
+
+void write_program(TextWriter& file, const char* command) {
+  file.puts(command);
+}
+
+void write_restart(TextWriter& file, const char*) {
+  file.printf("mok_ovl %s /S%ld", kLaunchMarker, static_cast<long>(handoff_position()));
+  if (pfl == nullptr) return;
+  for (int i = current_file_index < 0 ? 0 : current_file_index; i < kFileListSize; ++i) {
+    if (ends_list(pfl[i])) break;
+    file.printf(" %s", pfl[i]);
+  }
+}
+
+void write_variables(TextWriter& file, const char*) {
+  if (eb == nullptr) return;
+  for (int i = 0; i < kVariableCount && eb[i][0] != 0; ++i) file.printf("SET %s\n", eb[i]);
+}
+
+void write_labels(TextWriter& file, const char*) {
+  if (lb == nullptr) return;
+  for (int i = 0; i < kLabelCount && lb[i].name[0] != 0; ++i) {
+    file.printf("%s\n%ld\n", lb[i].name, static_cast<long>(lb[i].offset));
+  }
+}
+
+// Creates one hand-off file and writes it. 0, or the answer of the report of its failure.
+int write_file(const char* name, void (*content)(TextWriter&, const char*), const char* text) {
+  TextWriter file;
+  if (!file.open_private(name)) return report_errorf(texts::kFileOpenFailed, name);
+  content(file, text);
+  if (!file.close()) return report_lost_output(texts::kFileWriteFailed, name);
+  return kGoOn;
+}
+
+// Drops one line end from a line as read.
+void drop_line_end(char* line, int length) {
+  if (length > 0 && line[length - 1] == '\n') line[length - 1] = 0;
+}
+
+}  // namespace
+
+int write_handoff(const char* command) {
+  struct Step {
+    const char* name;
+    void (*content)(TextWriter&, const char*);
+  };
+  const Step steps[] = {{kHandoffProgram, write_program},
+                        {kHandoffRestart, write_restart},
+                        {kHandoffEnv, write_variables},
+                        {kHandoffLabels, write_labels}};
+  for (const Step& step : steps) {
+    int answer = write_file(step.name, step.content, command);
+    if (answer != kGoOn) return answer;
+  }
+  return kEndRun;
+}
+
 int load_label_table() {
-  return -1;
+  TextReader file;
+  if (!file.open(kHandoffLabels)) return kEndRun;
+  std::snprintf(message_text, sizeof message_text, "reading(%s)....%c[K\r", kHandoffLabels, kEsc);
+  show_message(message_text);
+  char line[kReadSize];
+  for (int i = 0; lb != nullptr && i < kLabelCount; ++i) {
+    int length = file.read_line(line, sizeof line);
+    if (length == 0) break;
+    drop_line_end(line, length);
+    cut_copy(lb[i].name, sizeof lb[i].name, line);
+    length = file.read_line(line, sizeof line);
+    lb[i].offset = length > 0 ? decimal32(line) : 0;
+  }
+  file.close();
+  dos_remove(kHandoffLabels);
+  return kGoOn;
 }
-int write_error_handoff() {
-  return 0;
-}
+
 int replay_saved_variables() {
-  return 0;
+  TextReader file;
+  if (!file.open(kHandoffEnv)) return report_errorf(texts::kDefOpenFailed, kHandoffEnv);
+  std::snprintf(message_text, sizeof message_text, "reading(%s)...%c[K\r", kHandoffEnv, kEsc);
+  show_message(message_text);
+  char line[kReadSize];
+  int length;
+  while ((length = file.read_line(line, sizeof line)) > 0) {
+    drop_line_end(line, length);
+    if (std::strncmp(line, "SET ", 4) == 0) set_variable(line + 4);
+  }
+  file.close();
+  dos_remove(kHandoffEnv);
+  return kGoOn;
+}
+
+int write_error_handoff() {
+  TextWriter file;
+  if (!file.open_private(kHandoffError)) {
+    report_errorf(texts::kFileOpenFailed, kHandoffError);
+    return kEndRun;
+  }
+  file.printf("%d", 1);
+  if (!file.close()) {
+    report_lost_output(texts::kFileWriteFailed, kHandoffError);
+    return kEndRun;
+  }
+  return kGoOn;
 }

@@ -22,5 +22,9 @@ void close_echo_port();
 // of the report.
 int close_print_port();
 int close_echo_port_checked();
+// Reports a write that failed on a port or a hand-off file (format with one %s, the name); the
+// answer of the report. output_lost() is true from then on in this run.
+int report_lost_output(const char* format, const char* name);
+bool output_lost();
 
 void reset_messages();

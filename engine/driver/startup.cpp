@@ -1,4 +1,28 @@
+// One engine run: the work buffers, the defaults, the launch marker, the definition files, and
+// the end of the run.
 #include "engine/driver/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/common.h"
+#include "engine/driver/handoff.h"
+#include "engine/driver/messages.h"
+#include "engine/driver/reader.h"
+#include "engine/layout/fields.h"
+#include "engine/layout/label_format.h"
+#include "engine/layout/page_format.h"
+#include "engine/layout/printer_codes.h"
+#include "engine/memory/page_sets.h"
+#include "engine/print/compose.h"
+#include "engine/print/page_output.h"
+#include "engine/script/commands.h"
+#include "engine/script/conditions.h"
+#include "engine/script/variables.h"
+#include "platform/console.h"
+#include "shared/launch.h"
+#include "texts.h"
 
 char (*pfl)[kNameSize];
 int16_t messages_off;
@@ -8,17 +32,169 @@ int32_t resume_position;
 char start_label[kNameSize];
 int16_t current_file_index;
 
-int engine_main(int, char**) {
-  return 0;
+namespace {
+
+constexpr size_t kPflBytes = kFileListSize * kNameSize;
+constexpr size_t kPrnDataBytes = kFieldCount * kFieldSize;
+constexpr size_t kPageImageBytes = kLayoutLines * kLayoutSlots * kLineSize;
+constexpr size_t kLDefBytes = kLayoutLines * sizeof(LayoutLine);
+constexpr size_t kPCodeBytes = kCodeEntries * sizeof(PrinterCode);
+constexpr size_t kEbBytes = kVariableCount * kVariableSize;
+constexpr size_t kLbBytes = kLabelCount * sizeof(LabelEntry);
+constexpr size_t kLabelDefBytes = kLabelDefLines * kLineSize;
+
+struct Plain {
+  const char* name;
+  size_t bytes;
+  void** target;
+};
+
+bool reserved = false;
+int reservation_count = 0;  // reservations made so far, for MOK_TEST_FAIL_RESERVE
+int failing_reservation = 0;
+
+// One reservation in the order of the nine; false when it is the one made to fail.
+bool may_reserve() {
+  ++reservation_count;
+  return reservation_count != failing_reservation;
 }
+
+void* reserve_plain(size_t bytes) {
+  return may_reserve() ? std::malloc(bytes) : nullptr;
+}
+
+int out_of_memory(const char* name) {
+  report_errorf(" DUX.EXE / less memory(%s)...\n", name);
+  return kEndRun;
+}
+
+// prn_line in page set 0, label_def in page set 1, or plain memory when the set cannot be had.
+void* reserve_in_page_set(int set, size_t bytes) {
+  if (!may_reserve()) return nullptr;
+  if (open_page_set(set) == 0 && page_frame != nullptr) return page_frame;
+  return std::malloc(bytes);
+}
+
+void clear_buffers() {
+  std::memset(pfl, 0, kPflBytes);
+  std::memset(prn_data, 0, kPrnDataBytes);
+  std::memset(prn_chr, 0, kPageImageBytes);
+  std::memset(l_def, 0, kLDefBytes);
+  std::memset(p_code, 0, kPCodeBytes);
+  std::memset(eb, 0, kEbBytes);
+  std::memset(lb, 0, kLbBytes);
+  select_page_set(0);
+  std::memset(prn_line, 0, kPageImageBytes);
+  select_page_set(1);
+  std::memset(label_def, 0, kLabelDefBytes);
+  select_page_set(0);
+}
+
+void reset_run_state() {
+  reset_if_stack();
+  across_count = 0;
+  down_count = 0;
+  reset_label_format();
+}
+
+void show_closing_message() {
+  std::snprintf(message_text, sizeof message_text, texts::kFinished, kEsc, kBel);
+  show_message(message_text);
+}
+
+// Start-up and the reading of the definition files; the run status.
+int run_engine(int argc, char** argv) {
+  if (reserve_work_buffers() == kEndRun) return kGoOn;
+  reset_run_state();
+  install_defaults();
+  if (argc < 2 || argv[1] == nullptr || std::strcmp(argv[1], kLaunchMarker) != 0) {
+    console_puts(texts::kNotFromLauncher);
+    return kGoOn;
+  }
+  if (argc == 2) {
+    show_usage();
+    return kGoOn;
+  }
+  if (parse_arguments(argc, argv, 2, 0) == kEndRun) return kGoOn;
+  load_label_table();
+  int status = run_definition_files();
+  if (status == kGoOn) {
+    // Output lost on the way ends the run as a failure, without the closing message.
+    finish_printing();
+    close_echo_port_checked();
+    if (output_lost()) return kEndRun;
+    show_closing_message();
+  }
+  return status;
+}
+
+}  // namespace
+
 int reserve_work_buffers() {
-  return 0;
+  if (reserved) return kGoOn;
+  const char* fail = std::getenv("MOK_TEST_FAIL_RESERVE");
+  failing_reservation = fail != nullptr ? decimal32(fail) : 0;
+  reservation_count = 0;
+  const Plain plain[] = {
+      {"pfl", kPflBytes, reinterpret_cast<void**>(&pfl)},
+      {"prn_data", kPrnDataBytes, reinterpret_cast<void**>(&prn_data)},
+      {"prn_chr", kPageImageBytes, reinterpret_cast<void**>(&prn_chr)},
+      {"l_def", kLDefBytes, reinterpret_cast<void**>(&l_def)},
+      {"p_code", kPCodeBytes, reinterpret_cast<void**>(&p_code)},
+      {"eb", kEbBytes, reinterpret_cast<void**>(&eb)},
+      {"lb", kLbBytes, reinterpret_cast<void**>(&lb)},
+  };
+  for (const Plain& buffer : plain) {
+    void* memory = reserve_plain(buffer.bytes);
+    if (memory == nullptr) return out_of_memory(buffer.name);
+    *buffer.target = memory;
+  }
+  void* image = reserve_in_page_set(0, kPageImageBytes);
+  if (image == nullptr) return out_of_memory("prn_line");
+  prn_line = static_cast<char(*)[kLayoutSlots][kLineSize]>(image);
+  void* lines = reserve_in_page_set(1, kLabelDefBytes);
+  if (lines == nullptr) return out_of_memory("label_def");
+  label_def = static_cast<char(*)[kLineSize]>(lines);
+  reserved = true;
+  clear_buffers();
+  return kGoOn;
 }
-void reset_engine_state() {}
-int parse_arguments(int, char**, int, int) {
-  return 0;
+
+void reset_engine_state() {
+  reset_messages();
+  reserve_work_buffers();
+  if (reserved) clear_buffers();
+  messages_off = 0;
+  ports_fixed = 0;
+  start_line = 0;
+  resume_position = 0;
+  start_label[0] = 0;
+  current_file_index = 0;
+  reset_reader();
+  reset_screen_state();
+  reset_run_state();
+  install_defaults();
 }
+
 int run_definition_files() {
-  return 0;
+  if (pfl == nullptr) return kGoOn;
+  for (int i = 0; i < kFileListSize; ++i) {
+    if (static_cast<unsigned char>(pfl[i][0]) <= ' ') break;
+    current_file_index = static_cast<int16_t>(i);
+    if (read_definition_file(pfl[i], i) == kEndRun) return kEndRun;
+  }
+  return kGoOn;
 }
-void show_usage() {}
+
+int engine_main(int argc, char** argv) {
+  console_init();
+  int status = run_engine(argc, argv);
+  finish_printing();
+  release_page_sets();
+  if (status == kEndRun) write_error_handoff();
+  close_echo_port();
+  print_port.close();
+  echo_port.close();
+  console_flush();
+  return status == kEndRun ? 1 : 0;
+}

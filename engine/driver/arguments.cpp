@@ -1,0 +1,80 @@
+// The argument parser of the command line, of include lines and of OPTION, and the usage.
+#include <cstring>
+
+#include "engine/common.h"
+#include "engine/driver/messages.h"
+#include "engine/driver/startup.h"
+#include "engine/script/textops.h"
+#include "platform/console.h"
+#include "texts.h"
+
+namespace {
+
+// The name of /P or /E; an empty name is the option's error.
+int set_port_name(char* port_name, const char* name, const char* error) {
+  if (name[0] == 0) {
+    report_error(error);
+    return kEndRun;
+  }
+  cut_copy(port_name, kNameSize, name);
+  ports_fixed = 1;
+  return kGoOn;
+}
+
+int option_word(const char* word) {
+  unsigned char letter = static_cast<unsigned char>(word[1]);
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<unsigned char>(letter - 'a' + 'A');
+  const char* rest = letter != 0 ? word + 2 : word + 1;
+  switch (letter) {
+    case '?':
+    case 'H':
+      show_usage();
+      return kEndRun;
+    case 'M':
+      messages_off = 1;
+      return kGoOn;
+    case 'P':
+      return set_port_name(print_port_name, rest, texts::kOptionErrorP);
+    case 'E':
+      return set_port_name(error_port_name, rest, texts::kOptionErrorE);
+    case 'L':
+      start_line = decimal16(rest);
+      return kGoOn;
+    case 'S':
+      resume_position = decimal32(rest);
+      return kGoOn;
+    default:
+      return kGoOn;
+  }
+}
+
+}  // namespace
+
+void show_usage() {
+  const char* const lines[] = {texts::kUsage1, texts::kUsage2, texts::kUsage3, texts::kUsage4,
+                               texts::kUsage5, texts::kUsage6, texts::kUsage7};
+  for (const char* line : lines) console_puts(line);
+}
+
+int parse_arguments(int count, char** words, int first, int next_slot) {
+  if (words == nullptr) return kGoOn;
+  if (next_slot < 0) next_slot = 0;
+  for (int i = first < 0 ? 0 : first; i < count; ++i) {
+    const char* word = words[i];
+    if (word == nullptr) continue;
+    if (word[0] == '/' || word[0] == '-') {
+      if (option_word(word) == kEndRun) return kEndRun;
+    } else if (word[0] == ':') {
+      cut_copy(start_label, sizeof start_label, word);
+      upper_string(start_label);
+    } else {
+      if (next_slot >= kFileListSize) {
+        report_errorf(texts::kTooManyFiles, kFileListSize);
+        return kEndRun;
+      }
+      if (pfl != nullptr) cut_copy(pfl[next_slot], kNameSize, word);
+      ++next_slot;
+    }
+  }
+  return kGoOn;
+}
