@@ -1,0 +1,187 @@
+// Reading DOS text streams.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "platform/textstream.h"
+#include "tests/unit/platform_test_util.h"
+
+using platform_test::read_file;
+using platform_test::TempDir;
+using platform_test::write_file;
+
+namespace {
+
+struct Piece {
+  std::string text;
+  int32_t position;  // tell() after the read
+};
+
+// Every piece that read_line gives with a 256-byte buffer, with the position after it.
+std::vector<Piece> read_all(const std::string& path, int size = 256) {
+  TextReader reader;
+  std::vector<Piece> pieces;
+  if (!reader.open(path.c_str())) return pieces;
+  std::vector<char> buffer(size);
+  for (int guard = 0; guard < 100; ++guard) {
+    int n = reader.read_line(buffer.data(), size);
+    if (n == 0) break;
+    EXPECT_EQ(buffer[n], 0) << "not terminated";
+    pieces.push_back({std::string(buffer.data(), n), reader.tell()});
+  }
+  return pieces;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string stored;
+  std::vector<Piece> expected;
+};
+
+class TextReaderLines : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(TextReaderLines, PiecesAndPositions) {
+  TempDir tmp;
+  write_file(tmp.path("f.txt"), GetParam().stored);
+  std::vector<Piece> got = read_all(tmp.path("f.txt"));
+  const std::vector<Piece>& want = GetParam().expected;
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].text, want[i].text) << "piece " << i;
+    EXPECT_EQ(got[i].position, want[i].position) << "piece " << i;
+  }
+}
+
+const std::string k255(255, 'x');
+const std::string k254(254, 'y');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextReaderLines,
+    ::testing::Values(
+        ReadCase{"CrLf", "ab\r\ncd\r\n", {{"ab\n", 4}, {"cd\n", 8}}},
+        ReadCase{"PlainLf", "ab\ncd\n", {{"ab\n", 3}, {"cd\n", 6}}},
+        ReadCase{"LoneCrStays", "a\rb\r\n\r", {{"a\rb\n", 5}, {"\r", 6}}},
+        ReadCase{"CrCrLf", "a\r\r\nb", {{"a\r\n", 4}, {"b", 5}}},
+        ReadCase{"NoLastLineEnd", "ab\r\ncd", {{"ab\n", 4}, {"cd", 6}}},
+        ReadCase{"EmptyLines", "\r\n\r\nz", {{"\n", 2}, {"\n", 4}, {"z", 5}}},
+        ReadCase{"Byte26Ends",
+                 "ab\r\nc\x1a"
+                 "d\r\nmore\r\n",
+                 {{"ab\n", 4}, {"c", 5}}},
+        ReadCase{"Byte26AtStart",
+                 "\x1a"
+                 "ab\r\n",
+                 {}},
+        ReadCase{"NulBytesKept", std::string("a\0b\r\n", 5), {{std::string("a\0b\n", 4), 5}}},
+        ReadCase{"LongLineIn255BytePieces", k255 + "zz\r\n", {{k255, 255}, {"zz\n", 259}}},
+        ReadCase{"Exactly255ThenEmptyLine",
+                 k255 + "\r\nq\r\n",
+                 {{k255, 255}, {"\n", 257}, {"q\n", 260}}},
+        ReadCase{"CrLfCountsOnceInThePiece", k254 + "\r\nq", {{k254 + "\n", 256}, {"q", 257}}},
+        ReadCase{
+            "SplitBetweenCrAndLf", k254 + "a\r\nq", {{k254 + "a", 255}, {"\n", 257}, {"q", 258}}},
+        ReadCase{"Empty", "", {}}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+TEST(TextReader, SeekGoesBackToStoredOffsets) {
+  TempDir tmp;
+  write_file(tmp.path("f.txt"), "one\r\ntwo\r\nthree\r\n");
+  TextReader reader;
+  ASSERT_TRUE(reader.open(tmp.path("f.txt").c_str()));
+  char buffer[256];
+  reader.read_line(buffer, sizeof buffer);
+  int32_t second = reader.tell();
+  EXPECT_EQ(second, 5);
+  reader.read_line(buffer, sizeof buffer);
+  reader.read_line(buffer, sizeof buffer);
+  EXPECT_EQ(reader.read_line(buffer, sizeof buffer), 0);
+  ASSERT_TRUE(reader.seek(second));
+  EXPECT_EQ(reader.tell(), 5);
+  ASSERT_EQ(reader.read_line(buffer, sizeof buffer), 4);
+  EXPECT_STREQ(buffer, "two\n");
+  ASSERT_TRUE(reader.rewind());
+  reader.read_line(buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "one\n");
+  EXPECT_FALSE(reader.seek(-1));
+}
+
+TEST(TextReader, SeekAfterByte26ReadsAgain) {
+  TempDir tmp;
+  write_file(tmp.path("f.txt"),
+             "a\r\n\x1a"
+             "b\r\n");
+  TextReader reader;
+  ASSERT_TRUE(reader.open(tmp.path("f.txt").c_str()));
+  char buffer[16];
+  reader.read_line(buffer, sizeof buffer);
+  EXPECT_EQ(reader.read_line(buffer, sizeof buffer), 0);
+  ASSERT_TRUE(reader.seek(4));
+  EXPECT_EQ(reader.read_line(buffer, sizeof buffer), 2);
+  EXPECT_STREQ(buffer, "b\n");
+}
+
+TEST(TextReader, SmallBuffersStayTerminated) {
+  TempDir tmp;
+  write_file(tmp.path("f.txt"), "abcdef\r\n");
+  TextReader reader;
+  ASSERT_TRUE(reader.open(tmp.path("f.txt").c_str()));
+  char buffer[4] = {'#', '#', '#', '#'};
+  EXPECT_EQ(reader.read_line(buffer, 4), 3);
+  EXPECT_STREQ(buffer, "abc");
+  EXPECT_EQ(reader.read_line(buffer, 1), 0);
+  EXPECT_EQ(buffer[0], 0);
+  EXPECT_EQ(reader.read_line(buffer, 0), 0);
+}
+
+TEST(TextReader, OpenFailsOnFoldersAndMissingFiles) {
+  TempDir tmp;
+  TextReader reader;
+  EXPECT_FALSE(reader.open(tmp.dir().c_str()));
+  EXPECT_FALSE(reader.open(tmp.path("missing.txt").c_str()));
+  EXPECT_FALSE(reader.is_open());
+  char buffer[8] = "zzz";
+  EXPECT_EQ(reader.read_line(buffer, sizeof buffer), 0);
+  EXPECT_EQ(buffer[0], 0);
+}
+
+TEST(TextReader, OpensByDosName) {
+  TempDir tmp;
+  mkdir(tmp.path("Sub").c_str(), 0700);
+  write_file(tmp.path("Sub/help.txt"), "hi\r\n");
+  TextReader reader;
+  ASSERT_TRUE(reader.open((tmp.dir() + "\\SUB\\HELP.TXT").c_str()));
+  char buffer[16];
+  EXPECT_EQ(reader.read_line(buffer, sizeof buffer), 3);
+  EXPECT_STREQ(buffer, "hi\n");
+}
+
+TEST(TextReader, OwnedFilesOnly) {
+  TempDir tmp;
+  std::string good = tmp.path("good");
+  write_file(good, "cmd\r\n");
+  chmod(good.c_str(), 0644);
+  TextReader reader;
+  EXPECT_TRUE(reader.open_owned(good.c_str()));
+  reader.close();
+
+  struct Case {
+    const char* name;
+    mode_t mode;
+  } cases[] = {{"group", 0620}, {"world", 0602}};
+  for (const Case& c : cases) {
+    std::string path = tmp.path(c.name);
+    write_file(path, "cmd\r\n");
+    chmod(path.c_str(), c.mode);
+    EXPECT_FALSE(reader.open_owned(path.c_str())) << c.name;
+  }
+  std::string link = tmp.path("link");
+  ASSERT_EQ(symlink(good.c_str(), link.c_str()), 0);
+  EXPECT_FALSE(reader.open_owned(link.c_str()));
+  EXPECT_FALSE(reader.open_owned(tmp.dir().c_str()));
+  EXPECT_FALSE(reader.open_owned(tmp.path("missing").c_str()));
+}
+
+}  // namespace
