@@ -1,16 +1,203 @@
 // Label composition: records into the page image of the current row.
 #include "engine/print/compose.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "engine/common.h"
+#include "engine/layout/fields.h"
+#include "engine/layout/page_format.h"
+#include "engine/layout/printer_codes.h"
+#include "engine/memory/page_sets.h"
+#include "engine/print/page_output.h"
+#include "engine/script/textops.h"
+
 char (*prn_chr)[kLayoutSlots][kLineSize] = nullptr;
 char (*prn_line)[kLayoutSlots][kLineSize] = nullptr;
 int16_t across_count = 0;
 int16_t down_count = 0;
 
-void compose_labels() {}
+namespace {
+
+constexpr int kSlotLimit = kLineSize - 1;  // 408 positions a slot line may show
+
+bool is_barcode(int type) {
+  return type >= kItemJan8 && type <= kItemCode39;
+}
+
+bool is_blank_byte(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+// Length of a text cut to at most `max` bytes without splitting a double-byte character.
+int safe_length(const char* text, int length, int max) {
+  if (max <= 0) return 0;
+  if (length <= max) return length;
+  int i = 0;
+  while (i < max) {
+    int step = is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < length ? 2 : 1;
+    if (i + step > max) break;
+    i += step;
+  }
+  return i;
+}
+
+// Copy count of the current record.
+int copy_count() {
+  if (copies_selector > 0) {
+    if (copies_selector > kFieldCount) return 0;
+    return decimal16(prn_data[copies_selector - 1]);
+  }
+  if (copies_selector < 0) return -copies_selector;
+  return 1;
+}
+
+// Builds the texts of the current record's items in prn_chr.
+void fill_field_texts() {
+  for (int line = 0; line < kLayoutLines; ++line) {
+    for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      char* text = prn_chr[line][slot];
+      text[0] = 0;
+      const LayoutItem& item = l_def[line].item[slot];
+      if (item.field < 1) continue;
+      if (item.field <= kFieldCount) cut_copy(text, kLineSize, prn_data[item.field - 1]);
+      if (item.grouping != 0) group_digits(text, kLineSize);
+      const char* frame = nullptr;
+      if (item.type == kItemNw7) frame = "a";
+      if (item.type == kItemCode39) frame = "*";
+      if (frame != nullptr) {
+        char framed[kLineSize];
+        int length = static_cast<int>(std::strlen(text));
+        int kept = safe_length(text, length, kLineSize - 3);
+        std::snprintf(framed, sizeof framed, "%s%.*s%s", frame, kept, text, frame);
+        std::memcpy(text, framed, std::strlen(framed) + 1);
+      }
+    }
+  }
+}
+
+void write_slot(char* slot_line, int at, const char* text, int length) {
+  if (length <= 0 || at >= kSlotLimit) return;
+  if (at + length > kSlotLimit) length = kSlotLimit - at;
+  std::memcpy(slot_line + at, text, static_cast<size_t>(length));
+}
+
+void place_text(int line, int slot, int label_index) {
+  const LayoutItem& item = l_def[line].item[slot];
+  const char* text = prn_chr[line][slot];
+  int len = static_cast<int>(std::strlen(text));
+  int plen = static_cast<int>(strnlen(item.leading, sizeof item.leading - 1));
+  int slen = static_cast<int>(strnlen(item.trailing, sizeof item.trailing - 1));
+  if (len == 0 && plen == 0 && slen == 0) return;
+  if (item.type != kItemText) return;
+  int x = text_column(item, len, label_index);
+  if (len + plen + slen + x > kSlotLimit) {
+    int room = kSlotLimit - 1 - x - plen - slen;
+    len = safe_length(text, len, room);
+    if (len < 1) return;
+  }
+  char* slot_line = prn_line[line][slot];
+  write_slot(slot_line, x, item.leading, plen);
+  write_slot(slot_line, x + plen, text, len);
+  write_slot(slot_line, x + plen + len, item.trailing, slen);
+}
+
+// Appends the label's value, and its comma, to the row's list in the slot line.
+void place_barcode_value(int line, int slot) {
+  const LayoutItem& item = l_def[line].item[slot];
+  if (!is_barcode(item.type)) return;
+  const char* text = prn_chr[line][slot];
+  int len = static_cast<int>(std::strlen(text));
+  char* slot_line = prn_line[line][slot];
+  int at = 0;
+  for (int p = kSlotLimit; p >= 0; --p) {
+    if (!is_blank_byte(slot_line[p])) {
+      at = p + 1;
+      break;
+    }
+  }
+  // A value that does not fit keeps its place in the list with its comma alone.
+  if (at + len + 1 > kSlotLimit) len = 0;
+  if (at + 1 > kSlotLimit) return;
+  std::memcpy(slot_line + at, text, static_cast<size_t>(len));
+  slot_line[at + len] = ',';
+}
+
+}  // namespace
+
+int text_column(const LayoutItem& item, int len, int label_index) {
+  int width = page_format[kLabelWidth];
+  int pitch = (width + page_format[kLabelRight]) * label_index + page_format[kLeftMargin];
+  int x;
+  if (item.column == -1) {
+    int free_width = item.size == kSizeWide ? width - 2 * len : width - len;
+    int half = free_width / 2;
+    if (half > 0) --half;
+    if (half < 0) half = 0;  // wider than the label: start at its left edge
+    x = half + pitch;
+  } else {
+    x = item.column + pitch;
+  }
+  if (item.size == kSizeReduced) {
+    if (reduced_by_graphics()) {
+      x = x * 24 / 16;
+    } else if (p_code[kCodeReducedOn].count > 0) {
+      x = 2 * x;
+    }
+  } else if (item.size == kSizeWide) {
+    if (p_code[kCodeWideOn].count > 0) x = x / 2;
+  }
+  return x < 0 ? 0 : x;
+}
+
+void compose_labels() {
+  int copies = copy_count();
+  if (copies <= 0) return;
+  fill_field_texts();
+  select_page_set(0);
+  int width = page_format[kLabelWidth];
+  if (width < 0) width = 0;
+  if (width > kSlotLimit) width = kSlotLimit;
+  for (int copy = 0; copy < copies; ++copy) {
+    for (int line = 0; line < kLayoutLines; ++line) {
+      for (int slot = 0; slot < kLayoutSlots; ++slot) {
+        if (l_def[line].item[slot].type == kItemEmpty) continue;
+        cut_text(prn_chr[line][slot], static_cast<size_t>(width));
+        place_text(line, slot, across_count);
+      }
+      for (int slot = 0; slot < kLayoutSlots; ++slot) place_barcode_value(line, slot);
+    }
+    ++across_count;
+    if (across_count >= page_format[kAcross]) {
+      print_label_row();
+      select_page_set(0);
+    }
+  }
+}
 
 int group_digits(char* text, int size) {
-  (void)size;
-  int n = 0;
-  while (text[n] != 0) ++n;
-  return n;
+  if (size <= 0) return 0;
+  int length = static_cast<int>(strnlen(text, static_cast<size_t>(size - 1)));
+  text[length] = 0;
+  if (length > kSlotLimit) length = kSlotLimit;
+  int start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  int end = start;
+  while (end < length && text[end] != '.') ++end;
+  auto step = [&](int i) {
+    return is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < end ? 2 : 1;
+  };
+  // Characters of the integer part; a double-byte character counts as one.
+  int count = 0;
+  for (int i = start; i < end; i += step(i)) ++count;
+  char grouped[2 * kLineSize];
+  std::memcpy(grouped, text, static_cast<size_t>(start));
+  int out = start;
+  int c = 0;
+  for (int i = start; i < end; ++c) {
+    if (c > 0 && (count - c) % 3 == 0) grouped[out++] = ',';
+    for (int next = i + step(i); i < next; ++i) grouped[out++] = text[i];
+  }
+  for (int i = end; i < length; ++i) grouped[out++] = text[i];
+  grouped[out] = 0;
+  return static_cast<int>(cut_copy(text, static_cast<size_t>(size), grouped));
 }

@@ -1,11 +1,207 @@
 // Page output: rows of labels, text slot lines, printer codes and the end of a job.
 #include "engine/print/page_output.h"
 
-void print_label_row() {}
-void send_printer_code(int entry) { (void)entry; }
-void send_code_parameter(int entry) { (void)entry; }
-void print_text_line(int line, int slot) {
-  (void)line;
-  (void)slot;
+#include <cstdio>
+#include <cstring>
+
+#include "engine/driver/messages.h"
+#include "engine/layout/label_format.h"
+#include "engine/layout/page_format.h"
+#include "engine/layout/printer_codes.h"
+#include "engine/memory/page_sets.h"
+#include "engine/print/barcode_bands.h"
+#include "engine/print/compose.h"
+#include "engine/script/textops.h"
+
+namespace {
+
+constexpr int kSlotLimit = kLineSize - 1;  // a trimmed slot line holds at most 408 bytes
+constexpr int kMaxDigits = 20;
+
+void line_feeds(int count) {
+  for (int i = 0; i < count; ++i) print_port.put('\n');
 }
-int finish_printing() { return 0; }
+
+bool is_quad(const LayoutItem& item) {
+  return item.size == kSizeWide && item.height == 2;
+}
+
+void write_underlined(const char* text, int length) {
+  bool on = false;
+  for (int i = 0; i < length;) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    int n = is_lead_byte(b) && i + 1 < length ? 2 : 1;
+    if (is_lead_byte(b) || b > ' ') {
+      if (!on) send_printer_code(kCodeUnderlineOn);
+      on = true;
+    } else if (on) {
+      send_printer_code(kCodeUnderlineOff);
+      on = false;
+    }
+    print_port.write(text + i, static_cast<size_t>(n));
+    i += n;
+  }
+}
+
+void write_decimal(int value, int digits) {
+  if (digits > kMaxDigits) digits = kMaxDigits;
+  if (digits <= 0) return;
+  char text[48];
+  int n = std::snprintf(text, sizeof text, "%0*d", digits, value);
+  if (n <= 0) return;
+  int from = n > digits ? n - digits : 0;
+  print_port.write(text + from, static_cast<size_t>(n - from));
+}
+
+}  // namespace
+
+bool reduced_by_graphics() {
+  PrinterCode& reduced = p_code[kCodeReducedOn];
+  char* text = reinterpret_cast<char*>(reduced.bytes);
+  int length = static_cast<int>(strnlen(text, kCodeBytes));
+  for (int i = 0; i < length;) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    if (is_lead_byte(b)) {
+      i += 2;
+    } else if (b <= ' ') {
+      break;
+    } else {
+      if (b >= 'a' && b <= 'z') text[i] = static_cast<char>(b - 'a' + 'A');
+      ++i;
+    }
+  }
+  return length == 7 && std::memcmp(text, "16DOT98", 7) == 0 && p_code[kCodeGraphics].count > 0;
+}
+
+void send_printer_code(int entry) {
+  if (entry < 0 || entry >= kCodeEntries) return;
+  const PrinterCode& code = p_code[entry];
+  int count = code.count;
+  if (count > kCodeBytes) count = kCodeBytes;
+  if (count > 0)
+    print_port.write(reinterpret_cast<const char*>(code.bytes), static_cast<size_t>(count));
+  if (code.kind != 0) send_code_parameter(entry);
+}
+
+void send_code_parameter(int entry) {
+  int value;
+  int format_entry = entry;
+  switch (entry) {
+    case kCodeLinePitch:
+      value = page_format[kLinePitch];
+      break;
+    case kCodeCharSpacing:
+      value = page_format[kCharSpacing];
+      break;
+    case kCodeGraphics:
+      value = graphic_columns;
+      break;
+    case kCodeGraphicFeed:
+      value = graphic_line_feed;
+      format_entry = kCodeLinePitch;
+      break;
+    default:
+      return;
+  }
+  const PrinterCode& format = p_code[format_entry];
+  switch (format.kind) {
+    case 1:
+      write_decimal(value, format.digits);
+      break;
+    case 2:
+      print_port.put(static_cast<char>(value & 0xFF));
+      print_port.put(static_cast<char>((value >> 8) & 0xFF));
+      break;
+    case 3:
+      print_port.put(static_cast<char>(value & 0xFF));
+      break;
+    default:
+      break;
+  }
+}
+
+void print_text_line(int line, int slot) {
+  if (line < 0 || line >= kLayoutLines || slot < 0 || slot >= kLayoutSlots) return;
+  const LayoutItem& item = l_def[line].item[slot];
+  const char* text = prn_line[line][slot];
+  int length = static_cast<int>(strnlen(text, kSlotLimit));
+  bool quad = is_quad(item);
+  bool wide = item.size == kSizeWide && !quad;
+  bool reduced = item.size == kSizeReduced;
+
+  send_printer_code(kCodeCharSpacing);
+  if (quad) {
+    send_printer_code(kCodeQuadOn);
+  } else if (reduced) {
+    if (reduced_by_graphics()) {
+      print_port.puts("small:");
+      print_port.write(text, static_cast<size_t>(length));
+      print_port.puts(":\r");
+      return;
+    }
+    if (p_code[kCodeReducedOn].count > 0) {
+      send_printer_code(kCodeReducedOn);
+    } else {
+      print_port.write(text, static_cast<size_t>(length));
+      print_port.puts(":\r");
+    }
+  } else if (wide) {
+    send_printer_code(kCodeWideOn);
+  }
+  if (item.bold != 0) send_printer_code(kCodeBoldOn);
+  if (item.underline != 0) {
+    write_underlined(text, length);
+  } else {
+    print_port.write(text, static_cast<size_t>(length));
+  }
+  if (quad) send_printer_code(kCodeQuadOff);
+  if (reduced) send_printer_code(kCodeReducedOff);
+  if (wide) send_printer_code(kCodeWideOff);
+  if (item.bold != 0) send_printer_code(kCodeBoldOff);
+  if (item.underline != 0) send_printer_code(kCodeUnderlineOff);
+  print_port.put('\r');
+}
+
+void print_label_row() {
+  select_page_set(0);
+  if (down_count == 0) line_feeds(page_format[kHeadFeed]);
+  int lines = page_format[kLabelLines];
+  if (lines < 1 || lines > kLayoutLines) lines = kLayoutLines;
+  for (int r = 0; r < lines; ++r) {
+    const LayoutLine& layout = l_def[r];
+    int first = layout.item[0].type;
+    int printed = 0;
+    if (first != kItemEmpty && first != kItemNewline) {
+      for (int slot = 0; slot < kLayoutSlots; ++slot) {
+        char* slot_line = prn_line[r][slot];
+        trim_line(slot_line, kSlotLimit, true);
+        if (slot_line[0] != 0 && layout.item[slot].type == kItemText) print_text_line(r, slot);
+      }
+      printed = print_barcode_row(r);
+      select_page_set(0);
+    }
+    if (printed == 0) {
+      send_printer_code(kCodeLinePitch);
+      print_port.put('\n');
+    }
+  }
+  across_count = 0;
+  if (down_count < INT16_MAX) ++down_count;
+  bool form_feed = false;
+  int rows = page_format[kDown];
+  if (rows > 0 && down_count >= rows) {
+    if (page_format[kPageFeed] == 1) {
+      print_port.printf("%c", 12);
+      form_feed = true;
+    }
+    down_count = 0;
+  }
+  if (!form_feed) line_feeds(page_format[kLabelBelow]);
+  std::memset(prn_line, ' ', sizeof(prn_line[0]) * kLayoutLines);
+}
+
+int finish_printing() {
+  if (!print_port.is_open()) return 0;
+  send_printer_code(kCodeEnd);
+  return close_print_port();
+}

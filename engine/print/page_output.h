@@ -6,3 +6,6 @@ void send_printer_code(int entry);
 void send_code_parameter(int entry);
 void print_text_line(int line, int slot);
 int finish_printing();  // 0, or the answer of the report of a failed write
+// Upper-cases the first word of the 縮小始= entry in place; true when it then reads "16DOT98" and
+// グラフモード= has code bytes: reduced text then goes out in the printer's graphics form.
+bool reduced_by_graphics();
