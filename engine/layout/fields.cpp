@@ -21,12 +21,10 @@ void remove_quotes(char* field) {
   if (page_format[kQuoteCut] != 1) return;
   size_t length = std::strlen(field);
   if (length == 0 || field[0] != '"' || field[length - 1] != '"') return;
-  if (length == 1) {
-    field[0] = 0;
-    return;
-  }
-  std::memmove(field, field + 1, length - 2);
-  field[length - 2] = 0;
+  // The field ends in zero bytes, as the cleared buffer had it.
+  size_t kept = length < 2 ? 0 : length - 2;
+  std::memmove(field, field + 1, kept);
+  std::memset(field + kept, 0, length - kept);
 }
 
 }  // namespace

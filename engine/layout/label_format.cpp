@@ -264,6 +264,16 @@ void compile_layout_line(int source_line, int type, const char* line) {
   }
 }
 
+int end_label_format(const char* file_name) {
+  compile_label_format();
+  section = 0;
+  if (header_name[0] == 0 || std::strcmp(header_name, "NON") == 0) return kGoOn;
+  if (std::strcmp(header_name, file_name) == 0) {
+    return report_errorf(texts::kBadHeaderName, header_name);
+  }
+  return read_definition_file(header_name, 0) == kEndRun ? kEndRun : kGoOn;
+}
+
 void reset_label_format() {
   label_line_count = 0;
   copies_selector = 0;

@@ -1,0 +1,175 @@
+// The printer code table: defaults, /PRINTER_CODE lines and the code value parser.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/unit/layout_test_util.h"
+#include "texts.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class PrinterCodes : public LayoutState {
+ protected:
+  static Bytes bytes_of(int entry) {
+    const PrinterCode& c = p_code[entry];
+    int n = c.count < 0 ? 0 : c.count > kCodeBytes ? kCodeBytes : c.count;
+    return Bytes(c.bytes, c.bytes + n);
+  }
+};
+
+TEST_F(PrinterCodes, DefaultTable) {
+  struct Row {
+    int entry;
+    Bytes bytes;
+    int kind, digits;
+  };
+  const Row rows[] = {
+      {0, {17}, 0, 0},     {1, {27, 84}, 1, 2},  {2, {}, 0, 0},        {3, {14}, 0, 0},
+      {4, {15}, 0, 0},     {5, {27, 33}, 0, 0},  {6, {27, 34}, 0, 0},  {7, {27, 88}, 0, 0},
+      {8, {27, 89}, 0, 0}, {9, {}, 0, 0},        {10, {}, 0, 0},       {11, {}, 0, 0},
+      {12, {}, 0, 0},      {13, {27, 73}, 1, 4}, {14, {27, 65}, 0, 0}, {15, {27, 84}, 1, 2},
+      {16, {}, 0, 0},      {17, {}, 0, 0},       {18, {}, 0, 0},       {19, {}, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.entry);
+    EXPECT_EQ(bytes_of(r.entry), r.bytes);
+    EXPECT_EQ(p_code[r.entry].kind, r.kind);
+    EXPECT_EQ(p_code[r.entry].digits, r.digits);
+    for (int i = p_code[r.entry].count; i < kCodeBytes; ++i) EXPECT_EQ(p_code[r.entry].bytes[i], 0);
+  }
+}
+
+TEST_F(PrinterCodes, KeyTextsAreTheShiftJisKeys) {
+  const char8_t* keys[kCodeKeys] = {u8"始め=",   u8"１行=",         u8"文字間=", u8"拡大始=",
+                                    u8"拡大終=", u8"強調始=",       u8"強調終=", u8"下線始=",
+                                    u8"下線終=", u8"４倍始=",       u8"４倍終=", u8"縮小始=",
+                                    u8"縮小終=", u8"グラフモード=", u8"終り="};
+  for (int i = 0; i < kCodeKeys; ++i) EXPECT_EQ(std::string(kCodeKeyTexts[i]), sj(keys[i])) << i;
+}
+
+TEST_F(PrinterCodes, ValueSyntax) {
+  struct Case {
+    const char8_t* value;
+    Bytes bytes;
+    int kind, digits;
+  };
+  const Case cases[] = {
+      {u8"[ESC]\"T\"[n2]", {27, 84}, 1, 2},
+      {u8"[n2][ESC]\"T\"", {27, 84}, 1, 2},  // the parameter follows the bytes wherever it stands
+      {u8"[27][69]", {27, 69}, 0, 0},
+      {u8"", {}, 0, 0},
+      {u8"[esc]", {0}, 0, 0},
+      {u8"[300]", {44}, 0, 0},
+      {u8"[-1]", {255}, 0, 0},
+      {u8"[ESC][0][5]", {27, 0, 5}, 0, 0},
+      {u8"[CR][LF][FF]", {13, 10, 12}, 0, 0},
+      {u8"[]", {0}, 0, 0},
+      {u8"[ESC ]", {0}, 0, 0},
+      {u8"[i]", {}, 2, 2},
+      {u8"[c]", {}, 3, 1},
+      {u8"[n]", {}, 1, 0},
+      {u8"[n3][i]", {}, 2, 2},  // a later parameter group replaces an earlier one
+      {u8"[i][n4]", {}, 1, 4},
+      {u8"\"16dot98\"", {'1', '6', 'd', 'o', 't', '9', '8'}, 0, 0},
+      {u8"\"\"", {}, 0, 0},
+      {u8"x[27]y 9", {27}, 0, 0},  // bytes outside texts and groups are ignored
+      {u8"\"a\\b\"", {'a', '\\', 'b'}, 0, 0},
+      {u8"\"a\\\"b\"", {'a', '\\', '"', 'b'}, 0, 0},
+      {u8"\\\"ab\"", {}, 0, 0},  // an escaped quote opens nothing; the next one stays open
+      {u8"\\[27]", {}, 0, 0},
+      {u8"[27\\]", {}, 0, 0},
+      {u8"\"abc", {}, 0, 0},  // unclosed text
+      {u8"[27", {}, 0, 0},    // unclosed group
+      {u8"[27]\"ab", {27}, 0, 0},
+      {u8"[n2", {}, 0, 0},
+      // Second bytes of double-byte characters are never quotes, brackets or backslashes.
+      {u8"ー27]", {}, 0, 0},       // ー is 81 5B
+      {u8"ソ\"T\"", {'T'}, 0, 0},  // ソ is 83 5C
+      {u8"\"表\"", {0x95, 0x5C}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string value = sj(c.value);
+    SCOPED_TRACE(value);
+    parse_printer_code(kCodeBoldOn, value.c_str());
+    EXPECT_EQ(bytes_of(kCodeBoldOn), c.bytes);
+    EXPECT_EQ(p_code[kCodeBoldOn].kind, c.kind);
+    EXPECT_EQ(p_code[kCodeBoldOn].digits, c.digits);
+  }
+}
+
+TEST_F(PrinterCodes, MoreThanTwentyBytesKeepsTheFirstTwenty) {
+  std::string hundred;
+  for (int i = 0; i < 100; ++i) hundred += static_cast<char>('A' + i % 26);
+  Bytes first20(hundred.begin(), hundred.begin() + 20);
+  std::string groups;
+  for (int i = 1; i <= 30; ++i) groups += "[" + std::to_string(i) + "]";
+  Bytes one_to_20;
+  for (int i = 1; i <= 20; ++i) one_to_20.push_back(static_cast<unsigned char>(i));
+
+  const struct {
+    std::string value;
+    Bytes bytes;
+  } cases[] = {
+      {"\"" + hundred + "\"", first20},
+      {"\"" + hundred + "\"[n3]", first20},
+      {groups, one_to_20},
+      {"\"ABCDEFGHIJKLMNOPQRS\"[1][2][3]", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J',
+                                            'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    parse_printer_code(kCodeStart, c.value.c_str());
+    EXPECT_EQ(bytes_of(kCodeStart), c.bytes);
+    EXPECT_EQ(p_code[kCodeStart].count, 20);
+    // The neighbouring entry is not touched.
+    EXPECT_EQ(bytes_of(kCodeLinePitch), (Bytes{27, 84}));
+  }
+}
+
+TEST_F(PrinterCodes, CodeLinesFindTheirEntry) {
+  const struct {
+    const char8_t* line;
+    int entry;
+    Bytes bytes;
+  } cases[] = {
+      {u8"強調始=[27][69]", kCodeBoldOn, {27, 69}},
+      {u8"  終り=[1]  ", kCodeEnd, {1}},
+      {u8"グラフモード=[ESC]\"*\"[n3]", kCodeGraphics, {27, '*'}},
+      {u8"４倍始=[28]\"W\"[1]", kCodeQuadOn, {28, 'W', 1}},
+      {u8"縮小始=\"16dot98\"", kCodeReducedOn, {'1', '6', 'd', 'o', 't', '9', '8'}},
+      {u8"強調始=", kCodeBoldOn, {}},
+  };
+  for (const auto& c : cases) {
+    std::string line = sj(c.line);
+    SCOPED_TRACE(line);
+    install_printer_code_defaults();
+    PrinterCode before[kCodeEntries];
+    std::memcpy(before, p_code, sizeof before);
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%s", line.c_str());
+    EXPECT_EQ(printer_code_line(buffer), 0);
+    EXPECT_EQ(bytes_of(c.entry), c.bytes);
+    for (int e = 0; e < kCodeEntries; ++e) {
+      if (e == c.entry) continue;
+      EXPECT_EQ(std::memcmp(&before[e], &p_code[e], sizeof(PrinterCode)), 0) << e;
+    }
+  }
+}
+
+TEST_F(PrinterCodes, LinesWithoutAKeyChangeNothing) {
+  const char8_t* lines[] = {u8"", u8"強調=[1]", u8"1行=[1]", u8"[27]", u8"x強調始=[1]"};
+  for (const char8_t* l : lines) {
+    std::string line = sj(l);
+    PrinterCode before[kCodeEntries];
+    std::memcpy(before, p_code, sizeof before);
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%s", line.c_str());
+    printer_code_line(buffer);
+    EXPECT_EQ(std::memcmp(before, p_code, sizeof before), 0) << line;
+  }
+}
+
+}  // namespace
