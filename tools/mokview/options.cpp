@@ -102,7 +102,8 @@ bool format_of_name(const std::string& name, Format* format) {
   return true;
 }
 
-constexpr double kMaxDots = 30000;  // per side of a sheet
+constexpr int kMinDots = 32;  // per side of a sheet
+constexpr int kMaxDots = 30000;
 
 }  // namespace
 
@@ -208,9 +209,9 @@ Action parse_options(const std::vector<std::string>& args, Options* o, std::stri
   o->input = files[0];
   const int w = page_width_dots(*o);
   const int h = page_height_dots(*o);
-  if (w < 1 || h < 1 || w > kMaxDots || h > kMaxDots) {
+  if (w < kMinDots || h < kMinDots || w > kMaxDots || h > kMaxDots) {
     *message = "the sheet would be " + std::to_string(w) + "x" + std::to_string(h) +
-               " dots; each side must be 1 to 30000";
+               " dots; each side must be 32 to 30000";
     return Action::kUsageError;
   }
   if (!o->format_given && !o->output.empty()) format_of_name(o->output, &o->format);

@@ -7,7 +7,7 @@ namespace mokview {
 
 void PageImage::reset(int width, int height) {
   width_ = std::max(width, 1);
-  height_ = std::max(height, 1);
+  height_ = std::max(height, static_cast<int>(kSpillRows));
   stride_ = (width_ + 7) / 8;
   bits_.assign(static_cast<size_t>(stride_) * (height_ + kSpillRows), 0);
   strip_used_ = false;
@@ -61,10 +61,9 @@ void PageImage::next_sheet() {
     std::memset(bits_.data(), 0, sheet);
     return;
   }
-  std::memmove(bits_.data(), bits_.data() + sheet, strip);
+  std::memcpy(bits_.data(), bits_.data() + sheet, strip);
   std::memset(bits_.data() + strip, 0, sheet);
-  // On a sheet shorter than the strip, part of what moved is still below the bottom edge.
-  strip_used_ = height_ < kSpillRows;
+  strip_used_ = false;
 }
 
 }  // namespace mokview

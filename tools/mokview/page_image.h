@@ -12,7 +12,7 @@ class PageImage {
   // Rows below the sheet kept for the next one: a graphics band or a glyph with its underline.
   static constexpr int kSpillRows = 32;
 
-  // A blank sheet of width x height dots.
+  // A blank sheet of width x height dots; a sheet is at least as high as the strip.
   void reset(int width, int height);
 
   int width() const { return width_; }

@@ -48,7 +48,7 @@ bool read_number(ByteSource& in, int count, long* value, bool* end) {
 
 Printer::Printer(const PrinterSettings& settings, GlyphMap* glyphs, PageSink* sink)
     : settings_(settings), glyphs_(glyphs), sink_(sink) {
-  page_.reset(settings_.page_width, settings_.page_height);
+  page_.reset(settings_.page_width, std::max(settings_.page_height, PageImage::kSpillRows));
 }
 
 void Printer::reset_modes() {
@@ -102,9 +102,9 @@ bool Printer::run(ByteSource& in) {
     }
   }
   if (stop_ && !sink_failed_ && in.peek() >= 0) report_.page_limit = true;
-  if (!stop_ && (moved_ || page_.has_ink())) emit_page();
+  if (!stop_ && (moved_ || page_.has_ink() || page_.strip_used())) emit_page();
   // Ink that ran over the bottom edge of the last sheet.
-  if (!stop_ && page_.strip_used()) emit_page();
+  if (!stop_ && page_.has_ink()) emit_page();
   return !sink_failed_;
 }
 
