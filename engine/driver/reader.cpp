@@ -1,4 +1,22 @@
+// The definition file reader: the line loop, the label table, label search and include files.
 #include "engine/driver/reader.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/common.h"
+#include "engine/driver/handoff.h"
+#include "engine/driver/messages.h"
+#include "engine/driver/sections.h"
+#include "engine/driver/startup.h"
+#include "engine/layout/page_format.h"
+#include "engine/print/compose.h"
+#include "engine/print/page_output.h"
+#include "engine/script/commands.h"
+#include "engine/script/conditions.h"
+#include "engine/script/textops.h"
+#include "engine/script/variables.h"
+#include "texts.h"
 
 LabelEntry* lb;
 int16_t section;
@@ -8,9 +26,272 @@ int32_t return_position;
 char print_file_name[81];
 int16_t read_depth;
 
-int read_definition_file(const char*, int) { return 0; }
-void register_label(const char*, int32_t) {}
-bool find_label(const char*, TextReader&) { return false; }
-int include_file(char*, const char*) { return 0; }
-int32_t handoff_position() { return line_position; }
-void reset_reader() {}
+namespace {
+
+constexpr int kReadSize = 256;  // a line is read in pieces of at most 255 bytes
+constexpr int kTrimLimit = 408;
+constexpr int kIncludeLength = 14;  // "/INCLUDE_FILE="
+constexpr int kFileDone = 1;        // the file was closed early; its result is in Read::result
+
+// Where the top-level file goes on after the line that started the current nested read.
+int32_t outer_position;
+
+// True when text starts with the ASCII prefix, letters compared without regard to case. Every
+// byte of the prefix is ASCII, so a match never lands inside a double-byte character.
+bool starts_with_any_case(const char* text, const char* prefix) {
+  for (; *prefix != 0; ++text, ++prefix) {
+    unsigned char a = static_cast<unsigned char>(*text);
+    unsigned char b = static_cast<unsigned char>(*prefix);
+    if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 'a' + 'A');
+    if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 'a' + 'A');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+void show_progress(const char* format, const char* text) {
+  snprintf(message_text, sizeof message_text, format, text, kEsc);
+  show_message(message_text);
+}
+
+void show_search() {
+  show_progress(" Serching(%s)...%c[K\r", start_label);
+}
+
+// The state of one read; the rest of the reader state is shared by all nested reads.
+struct Read {
+  TextReader file;
+  char name[kNameSize];
+  int index = 0;
+  int phase = 0;  // label search: 0 ask the table first, 1 scan the lines
+  char line[kReadSize];
+  char trimmed[kReadSize];
+  int leading = 0;
+  int result = 0;
+};
+
+// The lines of a partial row are printed when a file ends; an open section stays open.
+int end_of_file() {
+  if (across_count > 0) print_label_row();
+  return kGoOn;
+}
+
+// One step of a pending label search for the line just read.
+void search_step(Read& r) {
+  if (r.phase == 0) {
+    show_search();
+    if (find_label(start_label, r.file)) {
+      start_label[0] = 0;
+      return;
+    }
+    r.phase = 1;
+  }
+  trim_line(r.line, kTrimLimit, false);
+  upper_string(r.line);
+  if (r.line[0] == ':' && strcmp(r.line, start_label) == 0) {
+    start_label[0] = 0;
+    r.phase = 0;
+  }
+}
+
+// The start line L of 2 or more: the line just read and the lines up to L - 1 are dropped and line
+// L is read into r.line. False when the file ends before line L.
+bool skip_to_start_line(Read& r) {
+  for (int number = 2; number <= start_line; ++number) {
+    if (r.file.read_line(r.line, kReadSize) == 0) return false;
+  }
+  line_position = r.file.tell();
+  return true;
+}
+
+// Steps 6 to 10 for the line in r.line. Result 0 to go on, -1 to end the run, kFileDone when
+// the file was closed early.
+int handle_line(Read& r) {
+  for (;;) {
+    substitute_variables(r.line);
+    size_t length = strnlen(r.line, kReadSize - 1);
+    memcpy(r.trimmed, r.line, length);
+    r.trimmed[length] = 0;
+    r.leading = trim_line(r.trimmed, kTrimLimit, false);
+    if (r.trimmed[0] == ':') register_label(r.trimmed, line_position);
+
+    if (start_line > 0) {
+      if (start_line == 1) {
+        start_line = 0;
+      } else {
+        int target = start_line;
+        if (!skip_to_start_line(r)) {
+          r.file.close();
+          r.result = report_errorf(texts::kLineNotFound, r.name, target);
+          return kFileDone;
+        }
+        start_line = 0;
+        continue;  // line L goes through every step
+      }
+    }
+    break;
+  }
+
+  if (start_label[0] != 0) {
+    search_step(r);
+    return kGoOn;
+  }
+  if (if_skipping()) {
+    trim_line(r.line, kTrimLimit, false);
+    upper_first_word(r.line);
+    return run_script_line(r.line, r.file, true);
+  }
+  if (starts_with_any_case(r.trimmed, "/INCLUDE_FILE=")) return include_file(r.line, r.name);
+  if (r.trimmed[0] == '\\' && starts_with_any_case(r.trimmed + 1, "/INCLUDE_FILE=")) {
+    char* backslash = r.line + r.leading;
+    memmove(backslash, backslash + 1, strlen(backslash + 1) + 1);
+  }
+  if (section != kSectionNone) {
+    int taken = end_section(r.line, r.trimmed, r.name, r.leading);
+    if (taken == kEndRun) {
+      close_echo_port();
+      return kEndRun;
+    }
+    if (taken == kTaken) return kGoOn;
+    return handle_section_line(r.line);
+  }
+  trim_line(r.line, kTrimLimit, false);
+  upper_first_word(r.line);
+  int taken = start_section(r.line, r.index);
+  if (taken == kEndRun) return kEndRun;
+  if (taken == kTaken) return kGoOn;
+  return run_script_line(r.line, r.file, false);
+}
+
+// The end of the file with a label search pending. Result 0 when reading goes on (the file
+// positioned), 1 when the file is done, -1 to end the run.
+int search_at_end(Read& r) {
+  if (alternate_label[0] != 0) {
+    cut_copy(start_label, sizeof start_label, alternate_label);
+    upper_first_word(start_label);
+    alternate_label[0] = 0;
+    r.phase = 0;
+    r.file.rewind();
+    show_search();
+    if (find_label(start_label, r.file)) {
+      start_label[0] = 0;
+    } else {
+      r.phase = 1;
+    }
+    return 0;
+  }
+  if (report_errorf(texts::kLabelNotFound, r.name, start_label) == kEndRun) return kEndRun;
+  start_label[0] = 0;
+  alternate_label[0] = 0;
+  if (return_position > 0) {
+    r.file.seek(return_position);
+    return_position = 0;
+    return 0;
+  }
+  return 1;
+}
+
+int read_lines(Read& r) {
+  for (;;) {
+    if (resume_position > 0) {
+      int32_t offset = resume_position;
+      resume_position = 0;
+      replay_saved_variables();
+      r.file.seek(offset);
+    }
+    if (r.file.read_line(r.line, kReadSize) == 0) {
+      if (start_label[0] != 0) {
+        int result = search_at_end(r);
+        if (result == kEndRun) return kEndRun;
+        if (result == 0) continue;
+      }
+      return end_of_file();
+    }
+    line_position = r.file.tell();
+    int result = handle_line(r);
+    if (result == kEndRun) return kEndRun;
+    if (result == kFileDone) return r.result;
+  }
+}
+
+}  // namespace
+
+int read_definition_file(const char* name, int index) {
+  if (read_depth >= kMaxReadDepth) return report_errorf(texts::kNestTooDeep, name);
+  Read r;
+  cut_copy(r.name, sizeof r.name, name);
+  r.index = index;
+  if (!r.file.open(r.name)) return report_errorf(texts::kDefOpenFailed, r.name);
+  show_progress("reading(%s)...%c[K\r", r.name);
+
+  if (read_depth == 1) outer_position = line_position;
+  ++read_depth;
+  int result = read_lines(r);
+  --read_depth;
+  return result;
+}
+
+void register_label(const char* trimmed, int32_t offset) {
+  if (lb == nullptr) return;
+  char text[kReadSize];
+  cut_copy(text, sizeof text, trimmed);
+  char* words[1] = {nullptr};
+  if (split_words(text, words, 1) == 0) return;
+  upper_string(words[0]);
+  char name[sizeof lb[0].name];
+  cut_copy(name, sizeof name, words[0]);
+  for (int i = 0; i < kLabelCount; ++i) {
+    LabelEntry& entry = lb[i];
+    if (entry.name[0] == 0) {
+      memset(entry.name, 0, sizeof entry.name);
+      memcpy(entry.name, name, strlen(name));
+      entry.offset = offset;
+      return;
+    }
+    if (strncmp(entry.name, name, sizeof entry.name) == 0) return;
+  }
+}
+
+bool find_label(const char* label, TextReader& file) {
+  if (lb == nullptr) return false;
+  char name[sizeof lb[0].name];
+  cut_copy(name, sizeof name, label);
+  for (int i = 0; i < kLabelCount && lb[i].name[0] != 0; ++i) {
+    if (strncmp(lb[i].name, name, sizeof lb[i].name) == 0) {
+      file.seek(lb[i].offset);
+      return true;
+    }
+  }
+  return false;
+}
+
+int include_file(char* line, const char* current_name) {
+  char text[kTrimLimit + 1];
+  cut_copy(text, sizeof text, line);
+  trim_line(text, kTrimLimit, false);
+  char* words[kWordSlots];
+  int count = split_words(text, words, kWordSlots);
+  const char* first = count > 0 ? words[0] : "";
+  const char* rest = strlen(first) > kIncludeLength ? first + kIncludeLength : "";
+  cut_copy(print_file_name, sizeof print_file_name, rest);
+  if (strcmp(print_file_name, current_name) == 0) {
+    return report_errorf(texts::kBadIncludeName, print_file_name, kBel);
+  }
+  parse_arguments(count, words, 1, current_file_index + 1);
+  return read_definition_file(print_file_name, 0);
+}
+
+int32_t handoff_position() {
+  return read_depth > 1 ? outer_position : line_position;
+}
+
+void reset_reader() {
+  if (lb != nullptr) memset(lb, 0, sizeof(LabelEntry) * kLabelCount);
+  section = kSectionNone;
+  line_position = 0;
+  alternate_label[0] = 0;
+  return_position = 0;
+  print_file_name[0] = 0;
+  read_depth = 0;
+  outer_position = 0;
+}

@@ -1,9 +1,202 @@
+// Section directives, the end of a section, and the content of /PRINT_MSG and /ECHO sections.
 #include "engine/driver/sections.h"
 
-int start_section(char*, int) { return 0; }
-int end_section(char*, const char*, const char*, int) { return 0; }
-int set_echo_header(char*) { return 0; }
-int start_print_data(int) { return 0; }
-int copy_print_file(const char*) { return 0; }
-int print_msg_line(const char*) { return 0; }
-int echo_line(const char*) { return 0; }
+#include <cstdio>
+#include <cstring>
+
+#include "engine/common.h"
+#include "engine/driver/messages.h"
+#include "engine/driver/reader.h"
+#include "engine/driver/startup.h"
+#include "engine/layout/fields.h"
+#include "engine/layout/label_format.h"
+#include "engine/layout/listing.h"
+#include "engine/layout/page_format.h"
+#include "engine/layout/printer_codes.h"
+#include "engine/print/compose.h"
+#include "engine/print/page_output.h"
+#include "engine/script/commands.h"
+#include "engine/script/textops.h"
+#include "texts.h"
+
+namespace {
+
+constexpr int kReadSize = 256;
+constexpr int kTrimLimit = 408;
+constexpr char kFormFeed = 12;
+
+// The directives; the index is the section kind. Entry 0 only ends a section.
+constexpr const char* kDirectives[] = {
+    "/END",       "/PAGE_FORMAT", "/LABEL_FORMAT=", "/PRINTER_CODE",  "/PRINT_DATA",
+    "/PRINT_MSG", "/ECHO",        "/PRINT_FILE=",   "/INCLUDE_FILE=",
+};
+constexpr int kDirectiveCount = sizeof kDirectives / sizeof kDirectives[0];
+
+bool starts_with(const char* text, const char* prefix) {
+  return strncmp(text, prefix, strlen(prefix)) == 0;
+}
+
+int find_directive(const char* line) {
+  for (int kind = 1; kind < kDirectiveCount; ++kind) {
+    if (starts_with(line, kDirectives[kind])) return kind;
+  }
+  return kSectionNone;
+}
+
+// The paper handling of a /LABEL_FORMAT= line: a page under way is fed out first.
+int start_label_format(char* rest) {
+  begin_label_format(rest);
+  if (down_count > 0 && page_format[kPageFeed] == 1) {
+    if (open_print_port() == kEndRun) return kEndRun;
+    if (print_port.is_open()) print_port.printf("%c", kFormFeed);
+  }
+  down_count = 0;
+  across_count = 0;
+  return kGoOn;
+}
+
+bool is_end_line(const char* trimmed) {
+  if (!starts_with(trimmed, "/END") && !starts_with(trimmed, "/end")) return false;
+  return strcmp(trimmed, "/ENDIF") != 0 && strcmp(trimmed, "/endif") != 0;
+}
+
+}  // namespace
+
+int start_section(char* line, int file_index) {
+  int kind = find_directive(line);
+  if (kind == kSectionNone) return kGoOn;
+  section = static_cast<int16_t>(kind);
+  switch (kind) {
+    case kSectionLabelFormat:
+      if (start_label_format(line + strlen(kDirectives[kind])) == kEndRun) return kEndRun;
+      break;
+    case kSectionPrinterCode:
+      if (p_code != nullptr) memset(p_code, 0, sizeof(PrinterCode) * kCodeEntries);
+      break;
+    case kSectionPrintData:
+      if (start_print_data(file_index) == kEndRun) return kEndRun;
+      break;
+    case kSectionPrintMsg:
+      if (open_print_port() == kEndRun) return kEndRun;
+      break;
+    case kSectionEcho:
+      set_echo_header(line);
+      if (open_echo_port() == kEndRun) return kEndRun;
+      break;
+    case kSectionPrintFile: {
+      cut_copy(print_file_name, sizeof print_file_name, line + strlen(kDirectives[kind]));
+      section = kSectionNone;
+      if (print_file_name[0] != 0 && copy_print_file(print_file_name) == kEndRun) return kEndRun;
+      break;
+    }
+    default:
+      break;
+  }
+  return kTaken;
+}
+
+int end_section(char* line, const char* trimmed, const char* file_name, int leading_blanks) {
+  if (is_end_line(trimmed)) {
+    if (section == kSectionLabelFormat && end_label_format(file_name) == kEndRun) {
+      snprintf(header_name, sizeof header_name, "%s", "NON");
+      return kEndRun;
+    }
+    if (across_count > 0) print_label_row();
+    section = kSectionNone;
+    echo_indent = 0;
+    if (text_color != 7 || text_attr != 0) {
+      text_color = default_color;
+      set_color(default_color, default_attr);
+    }
+    if (print_port.is_open() && close_print_port() == kEndRun) return kEndRun;
+    return kTaken;
+  }
+  if (starts_with(trimmed, "\\/END") || starts_with(trimmed, "\\/end")) {
+    size_t length = strlen(line);
+    if (leading_blanks >= 0 && static_cast<size_t>(leading_blanks) < length &&
+        line[leading_blanks] == '\\') {
+      char* backslash = line + leading_blanks;
+      memmove(backslash, backslash + 1, length - static_cast<size_t>(leading_blanks));
+    }
+  }
+  return kGoOn;
+}
+
+int set_echo_header(char* line) {
+  snprintf(echo_port_name, sizeof echo_port_name, "%s", "CON");
+  char text[kTrimLimit + 1];
+  cut_copy(text, sizeof text, line);
+  char* words[kWordSlots];
+  int count = split_words(text, words, kWordSlots);
+  for (int i = 1; i < count; ++i) {
+    if (strcmp(words[i], ">") == 0) {
+      if (i + 1 < count) cut_copy(echo_port_name, sizeof echo_port_name, words[i + 1]);
+      break;
+    }
+    if (prn_data == nullptr) continue;
+    int commas = split_fields(words[i], prn_data);
+    if (commas >= 1) {
+      echo_indent = decimal16(prn_data[0]);
+      locate_cursor(echo_indent, decimal16(prn_data[1]));
+      show_message("\r");
+    }
+    if (commas < 3) {
+      set_color(default_color, default_attr);
+    } else {
+      char c = prn_data[2][0];
+      int color = (c == 'D' || c == 'd') ? default_color : decimal16(prn_data[2]);
+      char a = prn_data[3][0];
+      char attr = (a == 'D' || a == 'd') ? default_attr : a;
+      set_color(color, attr);
+    }
+  }
+  return kGoOn;
+}
+
+int start_print_data(int file_index) {
+  if (messages_off) {
+    if (prepare_definitions() == kEndRun) return kEndRun;
+  } else {
+    if (show_definitions(file_index) == kEndRun) return kEndRun;
+    const char* name =
+        (pfl != nullptr && file_index >= 0 && file_index < kFileListSize) ? pfl[file_index] : "";
+    snprintf(message_text, sizeof message_text, texts::kPrinting, name, kEsc);
+    show_message(message_text);
+  }
+  if (prn_data != nullptr) memset(prn_data, 0, sizeof(prn_data[0]) * kFieldCount);
+  if (open_print_port() == kEndRun) return kEndRun;
+  send_printer_code(kCodeStart);
+  send_printer_code(kCodeLinePitch);
+  return kGoOn;
+}
+
+int copy_print_file(const char* name) {
+  TextReader file;
+  if (!file.open(name)) return report_errorf(texts::kPrintFileOpenFailed, name);
+  if (open_print_port() == kEndRun) return kEndRun;
+  // Every byte read goes out, NUL bytes of printer codes included.
+  char piece[kReadSize];
+  int n;
+  while ((n = file.read_line(piece, sizeof piece)) > 0) {
+    if (print_port.is_open()) print_port.write(piece, static_cast<size_t>(n));
+  }
+  int result = close_print_port();
+  file.close();
+  return result == kEndRun ? kEndRun : kGoOn;
+}
+
+int print_msg_line(const char* line) {
+  if (print_port.is_open()) print_port.printf("%s\n", line);
+  return kGoOn;
+}
+
+int echo_line(const char* line) {
+  if (!echo_port.is_open()) return kGoOn;
+  if (line[0] == '\n' && line[1] == 0) {
+    echo_port.puts("\n");
+    return kGoOn;
+  }
+  if (echo_indent > 0) echo_port.printf("%c[%dC", kEsc, echo_indent);
+  echo_port.printf("%s\n", line);
+  return kGoOn;
+}
