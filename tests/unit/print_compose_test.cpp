@@ -1,0 +1,325 @@
+// Label composition: digit grouping, the column of a text item, the texts and barcode lists that
+// a record leaves in the page image, and the copy count.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/print/compose.h"
+#include "tests/unit/print_test_util.h"
+
+namespace {
+
+using print_test::PrintState;
+using print_test::sjis;
+using print_test::slot_with;
+
+struct GroupCase {
+  const char* in;
+  const char* out;
+};
+
+TEST(GroupDigits, InsertsCommasIntoTheIntegerPart) {
+  const GroupCase cases[] = {
+      {"", ""},
+      {"1", "1"},
+      {"123", "123"},
+      {"1000", "1,000"},
+      {"123456", "123,456"},
+      {"1234567", "1,234,567"},
+      {"1234.5", "1,234.5"},
+      {"1234567.891", "1,234,567.891"},
+      {"1234.5678", "1,234.5678"},
+      {".12345", ".12345"},
+      {"-123", "-123"},
+      {"-1234", "-1,234"},
+      {"+1234567", "+1,234,567"},
+      {"-", "-"},
+      {"1.2.3456", "1.2.3456"},
+      {"AB1234", "AB1,234"},
+  };
+  for (const GroupCase& c : cases) {
+    char text[64] = {};
+    std::strcpy(text, c.in);
+    int length = group_digits(text, sizeof text);
+    EXPECT_STREQ(text, c.out) << c.in;
+    EXPECT_EQ(length, static_cast<int>(std::strlen(c.out))) << c.in;
+  }
+}
+
+TEST(GroupDigits, CountsADoubleByteCharacterAsOne) {
+  std::string in = sjis(u8"１２３４");
+  char text[64] = {};
+  std::memcpy(text, in.data(), in.size());
+  group_digits(text, sizeof text);
+  EXPECT_EQ(std::string(text), sjis(u8"１") + "," + sjis(u8"２３４"));
+}
+
+TEST(GroupDigits, StaysWithinItsBuffer) {
+  char text[16] = "1234567";
+  text[8] = '#';
+  int length = group_digits(text, 8);
+  EXPECT_STREQ(text, "1,234,5");
+  EXPECT_EQ(length, 7);
+  EXPECT_EQ(text[8], '#');  // untouched beyond the room given
+}
+
+class TextColumn : public PrintState {};
+
+struct ColumnCase {
+  const char* name;
+  int column;  // -1 centred
+  int size;
+  int height;
+  int len;
+  int label_index;
+  int margin;
+  const char* reduced_code;  // nullptr: 縮小始= left as installed (empty)
+  bool graphics;             // グラフモード= kept
+  bool wide_code;            // 拡大始= kept
+  int expected;
+};
+
+TEST_F(TextColumn, CentresShiftsAndScales) {
+  const ColumnCase cases[] = {
+      {"centred standard", -1, kSizeStandard, 0, 4, 0, 0, nullptr, true, true, 13},
+      {"centred odd width", -1, kSizeStandard, 0, 3, 0, 0, nullptr, true, true, 14},
+      {"centred full width", -1, kSizeStandard, 0, 33, 0, 0, nullptr, true, true, 0},
+      {"centred, free width 2", -1, kSizeStandard, 0, 31, 0, 0, nullptr, true, true, 0},
+      {"centred, free width 4", -1, kSizeStandard, 0, 29, 0, 0, nullptr, true, true, 1},
+      {"centred wide, no code", -1, kSizeWide, 0, 4, 0, 0, nullptr, true, false, 11},
+      {"centred wide, halved", -1, kSizeWide, 0, 4, 0, 0, nullptr, true, true, 5},
+      {"centred quad, no code", -1, kSizeWide, 2, 4, 0, 0, nullptr, true, false, 11},
+      {"centred wide, wider than label", -1, kSizeWide, 0, 20, 1, 0, nullptr, true, false, 35},
+      {"column, second label, margin", 5, kSizeStandard, 0, 4, 1, 2, nullptr, true, true, 42},
+      {"column, third label", 0, kSizeStandard, 0, 4, 2, 0, nullptr, true, true, 70},
+      {"reduced without code", 10, kSizeReduced, 1, 4, 0, 0, nullptr, true, true, 10},
+      {"reduced with code", 10, kSizeReduced, 1, 4, 0, 0, "\x1bM", true, true, 20},
+      {"reduced 16DOT98", 10, kSizeReduced, 1, 4, 0, 0, "16dot98", true, true, 15},
+      {"reduced 16DOT98 odd", 11, kSizeReduced, 1, 4, 0, 0, "16DOT98", true, true, 16},
+      {"reduced 16DOT98 without graphics", 10, kSizeReduced, 1, 4, 0, 0, "16DOT98", false, true,
+       20},
+      {"wide column halved", 11, kSizeWide, 0, 4, 0, 0, nullptr, true, true, 5},
+      {"negative column", -5, kSizeStandard, 0, 4, 0, 0, nullptr, true, true, 0},
+      {"negative column, second label", -5, kSizeStandard, 0, 4, 1, 0, nullptr, true, true, 30},
+  };
+  for (const ColumnCase& c : cases) {
+    install_defaults();
+    page_format[kLeftMargin] = static_cast<int16_t>(c.margin);
+    if (c.reduced_code != nullptr) code(kCodeReducedOn, c.reduced_code);
+    if (!c.graphics) code(kCodeGraphics, "");
+    if (!c.wide_code) code(kCodeWideOn, "");
+    LayoutItem it{};
+    it.type = kItemText;
+    it.column = static_cast<int16_t>(c.column);
+    it.size = static_cast<int16_t>(c.size);
+    it.height = static_cast<int16_t>(c.height);
+    EXPECT_EQ(text_column(it, c.len, c.label_index), c.expected) << c.name;
+  }
+}
+
+TEST_F(TextColumn, UpperCasesTheReducedCodeInPlace) {
+  code(kCodeReducedOn, "16dot98");
+  LayoutItem it{};
+  it.type = kItemText;
+  it.column = 10;
+  it.size = kSizeReduced;
+  it.height = 1;
+  text_column(it, 4, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p_code[kCodeReducedOn].bytes)), "16DOT98");
+}
+
+class Compose : public PrintState {
+ protected:
+  void SetUp() override {
+    PrintState::SetUp();
+    page_format[kAcross] = 10;  // rows stay in the page image unless a test wants them printed
+  }
+};
+
+TEST_F(Compose, WritesLeadingTextAndTrailingTextAtTheColumn) {
+  LayoutItem& it = item(2, 1, kItemText, 1, 3);
+  std::strcpy(it.leading, "<");
+  std::strcpy(it.trailing, ">");
+  field(1, "AB");
+  compose_labels();
+  EXPECT_EQ(slot_line(2, 1), slot_with(3, "<AB>"));
+  EXPECT_EQ(slot_line(2, 0), std::string(kLineSize, ' '));
+  EXPECT_EQ(across_count, 1);
+}
+
+TEST_F(Compose, PlacesEachLabelOfTheRowAtItsOwnColumn) {
+  page_format[kLeftMargin] = 2;
+  item(0, 0, kItemText, 1, 5);
+  field(1, "A");
+  compose_labels();
+  field(1, "B");
+  compose_labels();
+  std::string expected = slot_with(7, "A");
+  expected[42] = 'B';
+  EXPECT_EQ(slot_line(0, 0), expected);
+}
+
+TEST_F(Compose, CentresWithinTheLabel) {
+  item(0, 0, kItemText, 1, -1);
+  field(1, "ABCD");
+  compose_labels();
+  compose_labels();
+  std::string expected = slot_with(13, "ABCD");
+  expected.replace(48, 4, "ABCD");
+  EXPECT_EQ(slot_line(0, 0), expected);
+}
+
+TEST_F(Compose, CutsTheFieldToTheLabelWidthWithoutSplittingACharacter) {
+  page_format[kLabelWidth] = 5;
+  item(0, 0, kItemText, 1, 0);
+  item(1, 0, kItemText, 2, 0);
+  field(1, "ABCDEFGH");
+  field(2, sjis(u8"あいう"));
+  compose_labels();
+  EXPECT_EQ(slot_line(0, 0), slot_with(0, "ABCDE"));
+  EXPECT_EQ(slot_line(1, 0), slot_with(0, sjis(u8"あい")));
+}
+
+TEST_F(Compose, ShortensAnItemThatWouldPassTheEndOfTheSlotLine) {
+  page_format[kLabelWidth] = 408;
+  LayoutItem& it = item(0, 0, kItemText, 1, 400);
+  std::strcpy(it.leading, "[");
+  std::strcpy(it.trailing, "]");
+  field(1, "ABCDEFGHIJ");
+  compose_labels();
+  EXPECT_EQ(slot_line(0, 0), slot_with(400, "[ABCDE]"));
+}
+
+TEST_F(Compose, ShortensByWholeCharacters) {
+  page_format[kLabelWidth] = 408;
+  item(0, 0, kItemText, 1, 404);
+  field(1, sjis(u8"あいう"));
+  compose_labels();
+  // Room for 3 bytes (404 to 406): one character fits, the second is dropped whole.
+  EXPECT_EQ(slot_line(0, 0), slot_with(404, sjis(u8"あ")));
+}
+
+TEST_F(Compose, SkipsAnItemWithNoRoomForOneCharacter) {
+  page_format[kLabelWidth] = 408;
+  LayoutItem& it = item(0, 0, kItemText, 1, 405);
+  std::strcpy(it.leading, "[");
+  std::strcpy(it.trailing, "]");
+  field(1, "ABC");
+  compose_labels();
+  EXPECT_EQ(slot_line(0, 0), std::string(kLineSize, ' '));
+}
+
+TEST_F(Compose, NeverWritesOutsideTheSlotLine) {
+  page_format[kLabelWidth] = 1000;
+  page_format[kLabelRight] = 1000;
+  item(0, 0, kItemText, 1, 0);
+  item(0, 1, kItemText, 1, -300);
+  field(1, std::string(408, 'X'));
+  compose_labels();  // label 0: the whole field fits 0 to 407
+  compose_labels();  // label 1: its column lies far beyond the slot line
+  EXPECT_EQ(slot_line(0, 0), std::string(408, 'X') + " ");
+  EXPECT_EQ(slot_line(0, 1), std::string(408, 'X') + " ");
+  EXPECT_EQ(slot_line(0, 2), std::string(kLineSize, ' '));
+}
+
+TEST_F(Compose, GroupsDigitsAndFramesCodabarAndCode39) {
+  item(0, 0, kItemText, 1, 0).grouping = 1;
+  item(1, 0, kItemNw7, 2, 0);
+  item(2, 0, kItemCode39, 2, 0);
+  item(3, 0, kItemNw7, 3, 0);
+  field(1, "-1234567");
+  field(2, "123");
+  compose_labels();
+  EXPECT_EQ(slot_line(0, 0), slot_with(0, "-1,234,567"));
+  EXPECT_EQ(slot_line(1, 0), slot_with(0, "a123a,"));
+  EXPECT_EQ(slot_line(2, 0), slot_with(0, "*123*,"));
+  EXPECT_EQ(slot_line(3, 0), slot_with(0, "aa,"));  // empty field: start and stop alone
+}
+
+TEST_F(Compose, CollectsTheRowsBarcodeValuesAsAList) {
+  LayoutItem& it = item(4, 2, kItemJan13, 1, 0);
+  std::strcpy(it.leading, "L");
+  std::strcpy(it.trailing, "T");
+  for (const char* value : {"4901234567894", "49012345", "4512345678901"}) {
+    field(1, value);
+    compose_labels();
+  }
+  EXPECT_EQ(slot_line(4, 2), slot_with(0, "4901234567894,49012345,4512345678901,"));
+}
+
+TEST_F(Compose, AnEmptyBarcodeValueKeepsItsPlace) {
+  item(0, 0, kItemJan8, 1, 0);
+  for (const char* value : {"", "1234567", "", "7654321"}) {
+    field(1, value);
+    compose_labels();
+  }
+  EXPECT_EQ(slot_line(0, 0), slot_with(0, ",1234567,,7654321,"));
+}
+
+TEST_F(Compose, CutsABarcodeValueToTheLabelWidth) {
+  page_format[kLabelWidth] = 5;
+  item(0, 0, kItemJan13, 1, 0);
+  field(1, "1234567890");
+  compose_labels();
+  EXPECT_EQ(slot_line(0, 0), slot_with(0, "12345,"));
+}
+
+TEST_F(Compose, ABarcodeListThatWouldOverflowKeepsPlacesWithCommasAlone) {
+  page_format[kLabelWidth] = 200;
+  item(0, 0, kItemCode39, 1, 0);
+  field(1, std::string(198, '7'));  // 200 bytes with its start and stop characters
+  for (int i = 0; i < 4; ++i) compose_labels();
+  std::string value = "*" + std::string(198, '7') + "*,";
+  std::string expected = slot_with(0, value + value + ",,");
+  EXPECT_EQ(slot_line(0, 0), expected);
+  EXPECT_EQ(slot_line(0, 1), std::string(kLineSize, ' '));
+}
+
+struct CopyCase {
+  const char* name;
+  int selector;
+  const char* copy_field;
+  int start_across;
+  int across_after;
+  int down_after;
+};
+
+TEST_F(Compose, CopyCountFromTheSelector) {
+  const CopyCase cases[] = {
+      {"one copy", 0, "", 0, 1, 0},
+      {"fixed three", -3, "", 0, 3, 0},
+      {"from field", 2, "2", 0, 2, 0},
+      {"field with blanks and sign", 2, "  +2x", 0, 2, 0},
+      {"field without digits", 2, "abc", 1, 1, 0},
+      {"field zero", 2, "0", 1, 1, 0},
+      {"field negative", 2, "-4", 1, 1, 0},
+      {"field beyond the record", 31, "", 1, 1, 0},
+      {"row filled and carried over", -3, "", 2, 1, 1},
+  };
+  for (const CopyCase& c : cases) {
+    std::memset(prn_line, ' ', sizeof buffers_->image);
+    page_format[kAcross] = 4;
+    copies_selector = static_cast<int16_t>(c.selector);
+    across_count = static_cast<int16_t>(c.start_across);
+    down_count = 0;
+    field(2, c.copy_field);
+    item(0, 0, kItemText, 1, 0);
+    field(1, "Q");
+    compose_labels();
+    EXPECT_EQ(across_count, c.across_after) << c.name;
+    EXPECT_EQ(down_count, c.down_after) << c.name;
+  }
+}
+
+TEST_F(Compose, ACopyAfterAFullRowStartsTheNextRow) {
+  page_format[kAcross] = 4;
+  copies_selector = -3;
+  across_count = 2;
+  item(0, 0, kItemText, 1, 0);
+  field(1, "Q");
+  compose_labels();
+  EXPECT_EQ(slot_line(0, 0), slot_with(0, "Q"));  // the third copy, first of the new row
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Shared pieces of the composition and page output tests: the work buffers, the defaults, a
+// print port caught in a file, Shift-JIS literals and layout items set by hand.
+#pragma once
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/driver/messages.h"
+#include "engine/layout/fields.h"
+#include "engine/layout/label_format.h"
+#include "engine/layout/page_format.h"
+#include "engine/layout/printer_codes.h"
+#include "engine/memory/page_sets.h"
+#include "engine/print/compose.h"
+
+namespace print_test {
+
+// UTF-8 text as the Shift-JIS bytes the engine works with.
+inline std::string sjis(const char8_t* utf8) {
+  std::string in(reinterpret_cast<const char*>(utf8));
+  std::string out(in.size() * 2 + 1, '\0');
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  char* src = in.data();
+  size_t src_left = in.size();
+  char* dst = out.data();
+  size_t dst_left = out.size();
+  size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
+  iconv_close(cd);
+  EXPECT_NE(r, static_cast<size_t>(-1)) << "not convertible";
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
+// A slot line of 409 bytes: spaces with `text` placed at `at`.
+inline std::string slot_with(int at, const std::string& text) {
+  std::string line(kLineSize, ' ');
+  line.replace(static_cast<size_t>(at), text.size(), text);
+  return line;
+}
+
+class PrintState : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = {prn_data, l_def, p_code, prn_chr, prn_line};
+    buffers_ = std::make_unique<Buffers>();
+    std::memset(buffers_.get(), 0, sizeof(Buffers));
+    prn_data = buffers_->fields;
+    l_def = buffers_->layout;
+    p_code = buffers_->codes;
+    prn_chr = buffers_->chr;
+    prn_line = buffers_->image;
+    reset_page_sets();
+    install_defaults();
+    copies_selector = 0;
+    across_count = 0;
+    down_count = 0;
+    std::memset(prn_line, ' ', sizeof buffers_->image);
+    std::string pattern = (std::filesystem::temp_directory_path() / "mok_print_XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+  }
+  void TearDown() override {
+    print_port.close();
+    prn_data = saved_.fields;
+    l_def = saved_.layout;
+    p_code = saved_.codes;
+    prn_chr = saved_.chr;
+    prn_line = saved_.image;
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+
+  // The print port goes to a file of the scratch folder; printed() closes it and reads it back.
+  void open_port() { ASSERT_TRUE(print_port.open((dir_ + "/prn.out").c_str())); }
+  std::string printed() {
+    print_port.close();
+    std::ifstream in(dir_ + "/prn.out", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  LayoutItem& item(int line, int slot, int type, int field, int column) {
+    LayoutItem& it = l_def[line].item[slot];
+    it.type = static_cast<int16_t>(type);
+    it.field = static_cast<int16_t>(field);
+    it.column = static_cast<int16_t>(column);
+    if (l_def[line].count <= slot) l_def[line].count = static_cast<int16_t>(slot + 1);
+    return it;
+  }
+  void field(int n, const std::string& text) {
+    std::memset(prn_data[n - 1], 0, kFieldSize);
+    std::memcpy(prn_data[n - 1], text.data(), text.size());
+  }
+  void code(int entry, const std::string& bytes, int kind = 0, int digits = 0) {
+    PrinterCode& c = p_code[entry];
+    std::memset(c.bytes, 0, sizeof c.bytes);
+    std::memcpy(c.bytes, bytes.data(), bytes.size());
+    c.count = static_cast<int16_t>(bytes.size());
+    c.kind = static_cast<int16_t>(kind);
+    c.digits = static_cast<int16_t>(digits);
+  }
+  std::string slot_line(int line, int slot) const {
+    return std::string(prn_line[line][slot], kLineSize);
+  }
+
+  struct Buffers {
+    char fields[kFieldCount][kFieldSize];
+    LayoutLine layout[kLayoutLines];
+    PrinterCode codes[kCodeEntries];
+    char chr[kLayoutLines][kLayoutSlots][kLineSize];
+    char image[kLayoutLines][kLayoutSlots][kLineSize];
+  };
+  struct Saved {
+    char (*fields)[kFieldSize];
+    LayoutLine* layout;
+    PrinterCode* codes;
+    char (*chr)[kLayoutSlots][kLineSize];
+    char (*image)[kLayoutSlots][kLineSize];
+  };
+  std::unique_ptr<Buffers> buffers_;
+  Saved saved_{};
+  std::string dir_;
+};
+
+}  // namespace print_test
