@@ -31,40 +31,39 @@ class Fields : public LayoutState {
 
 TEST_F(Fields, Splitting) {
   const struct {
-    const char8_t* text;
+    const char* text;
     int result;
     std::vector<std::string> fields;
   } cases[] = {
-      {u8"1,2,3", 2, {"1", "2", "3"}},
-      {u8"1", 0, {"1"}},
-      {u8"", 0, {}},
-      {u8"1,,3", 2, {"1", "", "3"}},
-      {u8"1,2,", 2, {"1", "2", ""}},
-      {u8",", 1, {}},
-      {u8"1\\,2", 0, {"1,2"}},
-      {u8"a\\b", 0, {"a\\b"}},
-      {u8"a\\\\b", 0, {"a\\\\b"}},
-      {u8"a\\\\,b", 1, {"a\\\\", "b"}},
-      {u8"ab\\", 0, {"ab"}},
-      {u8"\\", 0, {}},
-      {u8"\"a\",\"b\"", 1, {"a", "b"}},
-      {u8"\"a,b\"", 1, {"\"a", "b\""}},
-      {u8"\"\"", 0, {""}},
-      {u8"\"", 0, {""}},
-      {u8"x,\"", 1, {"x", ""}},
-      {u8"\"a\"b", 0, {"\"a\"b"}},
-      {u8" \"a\" ", 0, {" \"a\" "}},
-      {u8"\"\"\"", 0, {"\""}},
-      {u8"ソ,表", 1, {"ソ", "表"}},
-      {u8"\\表,2", 0, {"表,2"}},
-      {u8"\\表x", 0, {"表\\x"}},
-      {u8"表\\,ソ", 0, {"表,ソ"}},
-      {u8"データ,\"品名\",100", 2, {"データ", "品名", "100"}},
+      {"1,2,3", 2, {"1", "2", "3"}},
+      {"1", 0, {"1"}},
+      {"", 0, {}},
+      {"1,,3", 2, {"1", "", "3"}},
+      {"1,2,", 2, {"1", "2", ""}},
+      {",", 1, {}},
+      {"1\\,2", 0, {"1,2"}},
+      {"a\\b", 0, {"a\\b"}},
+      {"a\\\\b", 0, {"a\\\\b"}},
+      {"a\\\\,b", 1, {"a\\\\", "b"}},
+      {"ab\\", 0, {"ab"}},
+      {"\\", 0, {}},
+      {"\"a\",\"b\"", 1, {"a", "b"}},
+      {"\"a,b\"", 1, {"\"a", "b\""}},
+      {"\"\"", 0, {""}},
+      {"\"", 0, {""}},
+      {"x,\"", 1, {"x", ""}},
+      {"\"a\"b", 0, {"\"a\"b"}},
+      {" \"a\" ", 0, {" \"a\" "}},
+      {"\"\"\"", 0, {"\""}},
+      {"ソ,表", 1, {"ソ", "表"}},
+      {"\\表,2", 0, {"表,2"}},
+      {"\\表x", 0, {"表\\x"}},
+      {"表\\,ソ", 0, {"表,ソ"}},
+      {"データ,\"品名\",100", 2, {"データ", "品名", "100"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> fields;
-    for (const std::string& f : c.fields)
-      fields.push_back(sj(reinterpret_cast<const char8_t*>(f.c_str())));
+    for (const std::string& f : c.fields) fields.push_back(sj(f.c_str()));
     expect_split(sj(c.text), c.result, fields);
   }
 }
@@ -102,17 +101,17 @@ TEST_F(Fields, LongTextsEndWithinTheField) {
   } cases[] = {
       {std::string(1000, 'a'), {std::string(408, 'a')}},
       {std::string(1000, 'a') + ",b", {std::string(408, 'a'), "b"}},
-      {std::string(407, 'a') + sj(u8"表") + "b", {std::string(407, 'a') + "b"}},
-      {std::string(406, 'a') + sj(u8"表表"), {std::string(406, 'a') + sj(u8"表")}},
+      {std::string(407, 'a') + sj("表") + "b", {std::string(407, 'a') + "b"}},
+      {std::string(406, 'a') + sj("表表"), {std::string(406, 'a') + sj("表")}},
       {std::string(407, 'a') + "\\b", {std::string(407, 'a') + "\\"}},
   };
   for (const auto& c : cases) {
     expect_split(c.text, static_cast<int>(c.fields.size()) - 1, c.fields);
   }
   std::string wide;
-  for (int i = 0; i < 300; ++i) wide += sj(u8"表");
+  for (int i = 0; i < 300; ++i) wide += sj("表");
   std::string half;
-  for (int i = 0; i < 204; ++i) half += sj(u8"表");
+  for (int i = 0; i < 204; ++i) half += sj("表");
   expect_split(wide, 0, {half});
 }
 

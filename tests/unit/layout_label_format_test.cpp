@@ -22,8 +22,8 @@ struct Slot {
   int bold = 0;
   int underline = 0;
   int grouping = 0;
-  const char8_t* leading = u8"";
-  const char8_t* trailing = u8"";
+  const char* leading = "";
+  const char* trailing = "";
   int role = 0;
 };
 
@@ -39,9 +39,9 @@ class LabelFormat : public LayoutState {
     }
     EXPECT_EQ(compile_label_format(), 0);
   }
-  void compile_u8(const std::vector<const char8_t*>& lines) {
+  void compile_u8(const std::vector<const char*>& lines) {
     std::vector<std::string> converted;
-    for (const char8_t* l : lines) converted.push_back(sj(l));
+    for (const char* l : lines) converted.push_back(sj(l));
     compile(converted);
   }
 
@@ -93,44 +93,44 @@ class LabelFormat : public LayoutState {
 
 struct CompileCase {
   const char* name;
-  std::vector<const char8_t*> lines;
+  std::vector<const char*> lines;
   std::vector<Slot> slots;
 };
 
 const std::vector<CompileCase>& compile_cases() {
   static const std::vector<CompileCase> cases = {
       {"position, column and field",
-       {u8"文字=(5,3)標準[2]"},
+       {"文字=(5,3)標準[2]"},
        {{.row = 3, .slot = 0, .type = 2, .source = 1, .field = 2, .column = 4}}},
       {"no attribute word: the field is not read",
-       {u8"文字=(5,3)[2]"},
+       {"文字=(5,3)[2]"},
        {{.row = 3, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 4}}},
       {"next line and last column",
-       {u8"文字=標準[1]", u8"文字=標準[2]"},
+       {"文字=標準[1]", "文字=標準[2]"},
        {{.row = 1, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
         {.row = 2, .slot = 0, .type = 2, .source = 2, .field = 2, .column = 0}}},
       {"centred carries over",
-       {u8"文字=(c,4)標準[1]", u8"文字=標準[2]", u8"文字=(C,1)標準[3]"},
+       {"文字=(c,4)標準[1]", "文字=標準[2]", "文字=(C,1)標準[3]"},
        {{.row = 4, .slot = 0, .type = 2, .source = 1, .field = 1, .column = -1},
         {.row = 5, .slot = 0, .type = 2, .source = 2, .field = 2, .column = -1},
         {.row = 1, .slot = 0, .type = 2, .source = 3, .field = 3, .column = -1}}},
       {"one number is the row",
-       {u8"文字=(3,2)標準[1]", u8"文字=(7)標準[2]"},
+       {"文字=(3,2)標準[1]", "文字=(7)標準[2]"},
        {{.row = 2, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 2},
         {.row = 7, .slot = 0, .type = 2, .source = 2, .field = 2, .column = 2}}},
       {"n and 0 mean the next row",
-       {u8"文字=(1,2)標準", u8"文字=(4,n)標準", u8"文字=(2,0)標準", u8"文字=(3,N)標準"},
+       {"文字=(1,2)標準", "文字=(4,n)標準", "文字=(2,0)標準", "文字=(3,N)標準"},
        {{.row = 2, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
         {.row = 3, .slot = 0, .type = 2, .source = 2, .field = 2, .column = 3},
         {.row = 4, .slot = 0, .type = 2, .source = 3, .field = 3, .column = 1},
         {.row = 5, .slot = 0, .type = 2, .source = 4, .field = 4, .column = 2}}},
       {"items on one line fill its slots",
-       {u8"文字=(1,1)標準", u8"文字=(10,1)標準", u8"文字=(20,1)標準"},
+       {"文字=(1,1)標準", "文字=(10,1)標準", "文字=(20,1)標準"},
        {{.row = 1, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
         {.row = 1, .slot = 1, .type = 2, .source = 2, .field = 2, .column = 9},
         {.row = 1, .slot = 2, .type = 2, .source = 3, .field = 3, .column = 19}}},
       {"bold and underline",
-       {u8"文字=(1,1)強調下線[1]"},
+       {"文字=(1,1)強調下線[1]"},
        {{.row = 1,
          .slot = 0,
          .type = 2,
@@ -140,8 +140,8 @@ const std::vector<CompileCase>& compile_cases() {
          .bold = 1,
          .underline = 1}}},
       {"size words: the latest in the table wins",
-       {u8"文字=(1,1)縮小[1]", u8"文字=(1,2)横倍[2]", u8"文字=(1,3)４倍縮小[3]",
-        u8"文字=(1,4)横倍標準[4]", u8"文字=(1,5)桁[5]"},
+       {"文字=(1,1)縮小[1]", "文字=(1,2)横倍[2]", "文字=(1,3)４倍縮小[3]", "文字=(1,4)横倍標準[4]",
+        "文字=(1,5)桁[5]"},
        {{.row = 1,
          .slot = 0,
          .type = 2,
@@ -162,37 +162,37 @@ const std::vector<CompileCase>& compile_cases() {
         {.row = 4, .slot = 0, .type = 2, .source = 4, .field = 4, .column = 0, .size = 2},
         {.row = 5, .slot = 0, .type = 2, .source = 5, .field = 5, .column = 0, .grouping = 1}}},
       {"leading and trailing texts",
-       {u8"文字=(1,1)\"前\"標準\"後\"[1]", u8"文字=\"a\"\"b\"標準\"c\"\"d\"[2]",
-        u8"文字=\"\"強調\"\"[3]"},
+       {"文字=(1,1)\"前\"標準\"後\"[1]", "文字=\"a\"\"b\"標準\"c\"\"d\"[2]",
+        "文字=\"\"強調\"\"[3]"},
        {{.row = 1,
          .slot = 0,
          .type = 2,
          .source = 1,
          .field = 1,
          .column = 0,
-         .leading = u8"前",
-         .trailing = u8"後"},
+         .leading = "前",
+         .trailing = "後"},
         {.row = 2,
          .slot = 0,
          .type = 2,
          .source = 2,
          .field = 2,
          .column = 0,
-         .leading = u8"b",
-         .trailing = u8"c"},
+         .leading = "b",
+         .trailing = "c"},
         {.row = 3, .slot = 0, .type = 2, .source = 3, .field = 3, .column = 0, .bold = 1}}},
       {"attribute word inside a quoted text",
-       {u8"文字=(1,1)\"X\"\"Y標準\"[3]"},
+       {"文字=(1,1)\"X\"\"Y標準\"[3]"},
        {{.row = 1,
          .slot = 0,
          .type = 2,
          .source = 1,
          .field = 3,
          .column = 0,
-         .leading = u8"X",
-         .trailing = u8"Y標準"}}},
+         .leading = "X",
+         .trailing = "Y標準"}}},
       {"the boundary is the word latest in table order, not the rightmost",
-       {u8"文字=(1,1)\"P\"強調\"Q\"標準\"R\"[1]"},
+       {"文字=(1,1)\"P\"強調\"Q\"標準\"R\"[1]"},
        {{.row = 1,
          .slot = 0,
          .type = 2,
@@ -200,67 +200,60 @@ const std::vector<CompileCase>& compile_cases() {
          .field = 1,
          .column = 0,
          .bold = 1,
-         .leading = u8"P",
-         .trailing = u8"Q"}}},
+         .leading = "P",
+         .trailing = "Q"}}},
       {"texts over 20 bytes are cut on whole characters",
-       {u8"文字=(1,1)\"123456789012345678901234\"標準\"ABCDEFGHIJKLMNOPQRS表\"[1]",
-        u8"文字=\"1234567890123456789表\"標準\"表表表表表表表表表表表\"[2]"},
+       {"文字=(1,1)\"123456789012345678901234\"標準\"ABCDEFGHIJKLMNOPQRS表\"[1]",
+        "文字=\"1234567890123456789表\"標準\"表表表表表表表表表表表\"[2]"},
        {{.row = 1,
          .slot = 0,
          .type = 2,
          .source = 1,
          .field = 1,
          .column = 0,
-         .leading = u8"12345678901234567890",
-         .trailing = u8"ABCDEFGHIJKLMNOPQRS"},
+         .leading = "12345678901234567890",
+         .trailing = "ABCDEFGHIJKLMNOPQRS"},
         {.row = 2,
          .slot = 0,
          .type = 2,
          .source = 2,
          .field = 2,
          .column = 0,
-         .leading = u8"1234567890123456789",
-         .trailing = u8"表表表表表表表表表表"}}},
+         .leading = "1234567890123456789",
+         .trailing = "表表表表表表表表表表"}}},
       {"NON field leaves the last field alone",
-       {u8"文字=(1,1)標準[NON]", u8"文字=標準", u8"文字=標準[0]", u8"文字=標準[non]"},
+       {"文字=(1,1)標準[NON]", "文字=標準", "文字=標準[0]", "文字=標準[non]"},
        {{.row = 1, .slot = 0, .type = 2, .source = 1, .field = -1, .column = 0},
         {.row = 2, .slot = 0, .type = 2, .source = 2, .field = 1, .column = 0},
         {.row = 3, .slot = 0, .type = 2, .source = 3, .field = 2, .column = 0},
         {.row = 4, .slot = 0, .type = 2, .source = 4, .field = 3, .column = 0}}},
       {"a given field moves the last field",
-       {u8"文字=標準[7]", u8"文字=標準", u8"文字=標準[2]", u8"文字=標準"},
+       {"文字=標準[7]", "文字=標準", "文字=標準[2]", "文字=標準"},
        {{.row = 1, .slot = 0, .type = 2, .source = 1, .field = 7, .column = 0},
         {.row = 2, .slot = 0, .type = 2, .source = 2, .field = 8, .column = 0},
         {.row = 3, .slot = 0, .type = 2, .source = 3, .field = 2, .column = 0},
         {.row = 4, .slot = 0, .type = 2, .source = 4, .field = 3, .column = 0}}},
       {"newline items take no field",
-       {u8"改行(3,2)[5]", u8"改行", u8"文字=標準"},
+       {"改行(3,2)[5]", "改行", "文字=標準"},
        {{.row = 2, .slot = 0, .type = 1, .source = 1, .field = 0, .column = 2},
         {.row = 3, .slot = 0, .type = 1, .source = 2, .field = 0, .column = 2},
         {.row = 4, .slot = 0, .type = 2, .source = 3, .field = 1, .column = 2}}},
       {"lines without an item word are ignored",
-       {u8"", u8"; note", u8"文字", u8"CODE39", u8"jan8=(1,1)2x1", u8"x文字=標準",
-        u8"文字=(2,2)標準"},
+       {"", "; note", "文字", "CODE39", "jan8=(1,1)2x1", "x文字=標準", "文字=(2,2)標準"},
        {{.row = 2, .slot = 0, .type = 2, .source = 7, .field = 1, .column = 1}}},
       {"escaped delimiters",
-       {u8"文字=(3\\,2)標準[1]", u8"文字=\\(5,3)標準\\[9][4]"},
+       {"文字=(3\\,2)標準[1]", "文字=\\(5,3)標準\\[9][4]"},
        {{.row = 3, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
         {.row = 4, .slot = 0, .type = 2, .source = 2, .field = 4, .column = 0}}},
       {"a later comma sets the column again",
-       {u8"文字=(5,3)標準\"a,b\"[1]"},
-       {{.row = 3,
-         .slot = 0,
-         .type = 2,
-         .source = 1,
-         .field = 1,
-         .column = 2,
-         .trailing = u8"a,b"}}},
+       {"文字=(5,3)標準\"a,b\"[1]"},
+       {{.row = 3, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 2, .trailing = "a,b"}}},
       {"second bytes of characters are no delimiters",
-       {u8"文字=ソ(4,2)標準[1]", u8"文字=(1,4)標準ー2]"},  // ソ is 83 5C, ー is 81 5B
+       {"文字=ソ(4,2)標準[1]", "文字=(1,4)標準ー2]"},  // ソ is 83 5C, ー is 81 5B
        {{.row = 2, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 3},
         {.row = 4, .slot = 0, .type = 2, .source = 2, .field = 2, .column = 0}}},
       {"barcode over three lines with text",
-       {u8"JAN13=(2,5)2x3[4]"},
+       {"JAN13=(2,5)2x3[4]"},
        {{.row = 5,
          .slot = 0,
          .type = 4,
@@ -289,7 +282,7 @@ const std::vector<CompileCase>& compile_cases() {
          .height = 3,
          .role = 4}}},
       {"barcode without text line",
-       {u8"NW7=(2,5)2x3\"-\"[4]"},
+       {"NW7=(2,5)2x3\"-\"[4]"},
        {{.row = 5,
          .slot = 0,
          .type = 5,
@@ -298,7 +291,7 @@ const std::vector<CompileCase>& compile_cases() {
          .column = 1,
          .size = 2,
          .height = 3,
-         .trailing = u8"-",
+         .trailing = "-",
          .role = 1},
         {.row = 6,
          .slot = 0,
@@ -308,7 +301,7 @@ const std::vector<CompileCase>& compile_cases() {
          .column = 1,
          .size = 2,
          .height = 3,
-         .trailing = u8"-",
+         .trailing = "-",
          .role = 1},
         {.row = 7,
          .slot = 0,
@@ -318,10 +311,10 @@ const std::vector<CompileCase>& compile_cases() {
          .column = 1,
          .size = 2,
          .height = 3,
-         .trailing = u8"-",
+         .trailing = "-",
          .role = 2}}},
       {"barcode copies go into the next free slot",
-       {u8"文字=(1,6)標準[1]", u8"文字=(9,6)標準[2]", u8"CODE39=(2,5)1x2[3]"},
+       {"文字=(1,6)標準[1]", "文字=(9,6)標準[2]", "CODE39=(2,5)1x2[3]"},
        {{.row = 6, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
         {.row = 6, .slot = 1, .type = 2, .source = 2, .field = 2, .column = 8},
         {.row = 5,
@@ -343,7 +336,7 @@ const std::vector<CompileCase>& compile_cases() {
          .height = 2,
          .role = 4}}},
       {"magnification and height are limited to 1 to 8",
-       {u8"JAN8=(1,1)12x0[1]", u8"JAN8=(1,3)0x9\"+\"[2]", u8"JAN8=(1,5)x[3]"},
+       {"JAN8=(1,1)12x0[1]", "JAN8=(1,3)0x9\"+\"[2]", "JAN8=(1,5)x[3]"},
        {{.row = 1,
          .slot = 0,
          .type = 3,
@@ -361,7 +354,7 @@ const std::vector<CompileCase>& compile_cases() {
          .column = 0,
          .size = 1,
          .height = 8,
-         .trailing = u8"+",
+         .trailing = "+",
          .role = 3},
         {.row = 4,
          .slot = 0,
@@ -371,7 +364,7 @@ const std::vector<CompileCase>& compile_cases() {
          .column = 0,
          .size = 1,
          .height = 8,
-         .trailing = u8"+",
+         .trailing = "+",
          .role = 3},
         {.row = 5,
          .slot = 0,
@@ -381,7 +374,7 @@ const std::vector<CompileCase>& compile_cases() {
          .column = 0,
          .size = 1,
          .height = 8,
-         .trailing = u8"+",
+         .trailing = "+",
          .role = 3},
         {.row = 5,
          .slot = 1,
@@ -400,7 +393,7 @@ const std::vector<CompileCase>& compile_cases() {
          .column = 0,
          .size = 1,
          .height = 8,
-         .trailing = u8"+",
+         .trailing = "+",
          .role = 3},
         {.row = 7,
          .slot = 0,
@@ -410,7 +403,7 @@ const std::vector<CompileCase>& compile_cases() {
          .column = 0,
          .size = 1,
          .height = 8,
-         .trailing = u8"+",
+         .trailing = "+",
          .role = 3},
         {.row = 8,
          .slot = 0,
@@ -420,7 +413,7 @@ const std::vector<CompileCase>& compile_cases() {
          .column = 0,
          .size = 1,
          .height = 8,
-         .trailing = u8"+",
+         .trailing = "+",
          .role = 3},
         {.row = 9,
          .slot = 0,
@@ -430,7 +423,7 @@ const std::vector<CompileCase>& compile_cases() {
          .column = 0,
          .size = 1,
          .height = 8,
-         .trailing = u8"+",
+         .trailing = "+",
          .role = 3},
         {.row = 10,
          .slot = 0,
@@ -440,10 +433,10 @@ const std::vector<CompileCase>& compile_cases() {
          .column = 0,
          .size = 1,
          .height = 8,
-         .trailing = u8"+",
+         .trailing = "+",
          .role = 4}}},
       {"the last x wins; the number starts after the last = or )",
-       {u8"JAN13=(1,1)2x1)3x2[5]", u8"JAN13=(1,3)2x1 3x2[6]"},
+       {"JAN13=(1,1)2x1)3x2[5]", "JAN13=(1,3)2x1 3x2[6]"},
        {{.row = 1,
          .slot = 0,
          .type = 4,
@@ -481,11 +474,11 @@ const std::vector<CompileCase>& compile_cases() {
          .height = 2,
          .role = 4}}},
       {"barcode without x has no size, height or role",
-       {u8"NW7=(1,1)[2]", u8"CODE39=(1,2)2X2[3]"},
+       {"NW7=(1,1)[2]", "CODE39=(1,2)2X2[3]"},
        {{.row = 1, .slot = 0, .type = 5, .source = 1, .field = 1, .column = 0},
         {.row = 2, .slot = 0, .type = 6, .source = 2, .field = 2, .column = 0}}},
       {"a character ending in 78 is no x",
-       {u8"JAN8=(1,1)2ベ3[2]"},  // ベ is 83 78
+       {"JAN8=(1,1)2ベ3[2]"},  // ベ is 83 78
        {{.row = 1, .slot = 0, .type = 3, .source = 1, .field = 1, .column = 0}}},
   };
   return cases;
@@ -503,16 +496,16 @@ TEST_F(LabelFormat, Compiles) {
 TEST_F(LabelFormat, PositionsOutsideTheTableAreLeftOut) {
   const std::vector<CompileCase> cases = {
       {"rows below 1 and above 30",
-       {u8"文字=(1,-1)標準", u8"文字=(1,31)標準", u8"文字=(1,999)標準", u8"文字=(1,-3)標準",
-        u8"JAN13=(1,-1)2x3", u8"文字=(1,30)標準[9]"},
+       {"文字=(1,-1)標準", "文字=(1,31)標準", "文字=(1,999)標準", "文字=(1,-3)標準",
+        "JAN13=(1,-1)2x3", "文字=(1,30)標準[9]"},
        {{.row = 30, .slot = 0, .type = 2, .source = 6, .field = 9, .column = 0}}},
       {"rows running on past 30",
-       {u8"文字=(1,30)標準[1]", u8"文字=標準[2]", u8"文字=(1,2)標準[3]"},
+       {"文字=(1,30)標準[1]", "文字=標準[2]", "文字=(1,2)標準[3]"},
        {{.row = 30, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
         {.row = 2, .slot = 0, .type = 2, .source = 3, .field = 3, .column = 0}}},
       {"a sixth item on one line",
-       {u8"文字=(1,1)標準[1]", u8"文字=(1,1)標準[2]", u8"文字=(1,1)標準[3]", u8"文字=(1,1)標準[4]",
-        u8"文字=(1,1)標準[5]", u8"文字=(1,1)標準[6]", u8"文字=(1,2)標準[7]"},
+       {"文字=(1,1)標準[1]", "文字=(1,1)標準[2]", "文字=(1,1)標準[3]", "文字=(1,1)標準[4]",
+        "文字=(1,1)標準[5]", "文字=(1,1)標準[6]", "文字=(1,2)標準[7]"},
        {{.row = 1, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
         {.row = 1, .slot = 1, .type = 2, .source = 2, .field = 2, .column = 0},
         {.row = 1, .slot = 2, .type = 2, .source = 3, .field = 3, .column = 0},
@@ -520,7 +513,7 @@ TEST_F(LabelFormat, PositionsOutsideTheTableAreLeftOut) {
         {.row = 1, .slot = 4, .type = 2, .source = 5, .field = 5, .column = 0},
         {.row = 2, .slot = 0, .type = 2, .source = 7, .field = 7, .column = 0}}},
       {"a barcode running past line 30",
-       {u8"JAN13=(1,29)2x4[1]"},
+       {"JAN13=(1,29)2x4[1]"},
        {{.row = 29,
          .slot = 0,
          .type = 4,
@@ -540,8 +533,8 @@ TEST_F(LabelFormat, PositionsOutsideTheTableAreLeftOut) {
          .height = 4,
          .role = 3}}},
       {"a barcode copy into a full line",
-       {u8"文字=(1,2)標準[1]", u8"文字=(1,2)標準[1]", u8"文字=(1,2)標準[1]", u8"文字=(1,2)標準[1]",
-        u8"文字=(1,2)標準[1]", u8"JAN8=(1,1)1x3[2]"},
+       {"文字=(1,2)標準[1]", "文字=(1,2)標準[1]", "文字=(1,2)標準[1]", "文字=(1,2)標準[1]",
+        "文字=(1,2)標準[1]", "JAN8=(1,1)1x3[2]"},
        {{.row = 2, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
         {.row = 2, .slot = 1, .type = 2, .source = 2, .field = 1, .column = 0},
         {.row = 2, .slot = 2, .type = 2, .source = 3, .field = 1, .column = 0},
@@ -576,8 +569,8 @@ TEST_F(LabelFormat, PositionsOutsideTheTableAreLeftOut) {
 
 TEST_F(LabelFormat, FullLinesOfDelimitersStayInside) {
   const char* fills[] = {"(", "[", "\"", "\\", ")", ",", "x", "([\"\\", "\"(,)[]x\\", "=x"};
-  const char8_t* words[] = {u8"文字=", u8"JAN13=", u8"改行", u8"CODE39="};
-  for (const char8_t* word : words) {
+  const char* words[] = {"文字=", "JAN13=", "改行", "CODE39="};
+  for (const char* word : words) {
     for (const char* fill : fills) {
       std::string line = sj(word);
       while (line.size() < 408) line += fill;
@@ -621,15 +614,15 @@ TEST_F(LabelFormat, TheDirectiveSetsTheCopySelectorAndClearsTheLines) {
 
 TEST_F(LabelFormat, StoredLinesAreTrimmedAndCutAt408) {
   char line[1024];
-  std::snprintf(line, sizeof line, "  %s  \t", sj(u8"文字=標準[1]").c_str());
+  std::snprintf(line, sizeof line, "  %s  \t", sj("文字=標準[1]").c_str());
   EXPECT_EQ(store_label_line(line), 0);
-  std::string long_line = sj(u8"文字=") + std::string(600, 'a');
+  std::string long_line = sj("文字=") + std::string(600, 'a');
   std::snprintf(line, sizeof line, "%s", long_line.c_str());
   EXPECT_EQ(store_label_line(line), 0);
   line[0] = 0;
   EXPECT_EQ(store_label_line(line), 0);
   EXPECT_EQ(label_line_count, 3);
-  EXPECT_EQ(std::string(label_def[0]), sj(u8"文字=標準[1]"));
+  EXPECT_EQ(std::string(label_def[0]), sj("文字=標準[1]"));
   EXPECT_EQ(std::string(label_def[1]), long_line.substr(0, 408));
   EXPECT_EQ(std::string(label_def[2]), "");
 }
@@ -640,8 +633,8 @@ TEST_F(LabelFormat, TwoFormatsOfAHundredLinesAreStoredInFull) {
     begin_label_format(rest);
     for (int i = 0; i < 100; ++i) {
       char line[64];
-      std::snprintf(line, sizeof line, "%s(%d,%d)%s", sj(u8"文字=").c_str(), round + 1, i % 30 + 1,
-                    sj(u8"標準").c_str());
+      std::snprintf(line, sizeof line, "%s(%d,%d)%s", sj("文字=").c_str(), round + 1, i % 30 + 1,
+                    sj("標準").c_str());
       ASSERT_EQ(store_label_line(line), 0);
     }
     EXPECT_EQ(label_line_count, 100);
@@ -656,8 +649,8 @@ TEST_F(LabelFormat, TwoFormatsOfAHundredLinesAreStoredInFull) {
 }
 
 TEST_F(LabelFormat, EachCompilationStartsAfresh) {
-  compile_u8({u8"文字=(5,5)標準[3]"});
-  compile_u8({u8"文字=標準"});
+  compile_u8({"文字=(5,5)標準[3]"});
+  compile_u8({"文字=標準"});
   expect_layout({{.row = 1, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0}});
 }
 
@@ -690,7 +683,7 @@ TEST_F(DefaultLayout, EveryListedLineShowsItsOwnField) {
 }
 
 TEST_F(DefaultLayout, ItemsBeyondTheLabelLinesDoNotCount) {
-  compile_u8({u8"文字=(3,5)標準[2]"});
+  compile_u8({"文字=(3,5)標準[2]"});
   page_format[kLabelLines] = 4;
   prepare_definitions();
   EXPECT_EQ(l_def[0].item[0].type, kItemText);
@@ -699,7 +692,7 @@ TEST_F(DefaultLayout, ItemsBeyondTheLabelLinesDoNotCount) {
   EXPECT_EQ(l_def[4].item[0].field, 2);
 
   reset();
-  compile_u8({u8"文字=(3,4)標準[2]"});
+  compile_u8({"文字=(3,4)標準[2]"});
   page_format[kLabelLines] = 4;
   prepare_definitions();
   EXPECT_EQ(l_def[0].item[0].type, kItemEmpty);

@@ -35,15 +35,15 @@ TEST_F(PageFormat, Defaults) {
 
 TEST_F(PageFormat, KeysAndUnits) {
   const struct {
-    const char8_t* key;
-    const char8_t* unit;
+    const char* key;
+    const char* unit;
   } expected[kPageKeyCount] = {
-      {u8"１行=", u8"ドット"},     {u8"文字間=", u8"ドット"},    {u8"頭送り=", u8"行"},
-      {u8"左空き=", u8"文字"},     {u8"横枚数=", u8"枚"},        {u8"縦枚数=", u8"枚"},
-      {u8"ラベル横幅=", u8"文字"}, {u8"ラベル行数=", u8"行"},    {u8"ラベル右=", u8"文字"},
-      {u8"ラベル下=", u8"行"},     {u8"ページ送り=", u8"(0/1)"}, {u8"括弧カット=", u8"(0/1)"},
-      {u8"ＴＡＢ=", u8"文字"},     {u8"ヘッダ=", u8""},          {u8"ポート=", u8""},
-      {u8"エラーポート=", u8""},
+      {"１行=", "ドット"},     {"文字間=", "ドット"},    {"頭送り=", "行"},
+      {"左空き=", "文字"},     {"横枚数=", "枚"},        {"縦枚数=", "枚"},
+      {"ラベル横幅=", "文字"}, {"ラベル行数=", "行"},    {"ラベル右=", "文字"},
+      {"ラベル下=", "行"},     {"ページ送り=", "(0/1)"}, {"括弧カット=", "(0/1)"},
+      {"ＴＡＢ=", "文字"},     {"ヘッダ=", ""},          {"ポート=", ""},
+      {"エラーポート=", ""},
   };
   for (int i = 0; i < kPageKeyCount; ++i) {
     EXPECT_EQ(std::string(kPageKeys[i].key), sj(expected[i].key)) << i;
@@ -53,33 +53,33 @@ TEST_F(PageFormat, KeysAndUnits) {
 
 TEST_F(PageFormat, NumericValues) {
   const struct {
-    const char8_t* line;
+    const char* line;
     int index;
     int value;
   } cases[] = {
-      {u8"横枚数=3", kAcross, 3},
-      {u8"横枚数= 3", kAcross, 3},
-      {u8"横枚数=3枚", kAcross, 3},
-      {u8"横枚数=abc", kAcross, 0},
-      {u8"横枚数=", kAcross, 0},
-      {u8"横枚数=-2", kAcross, -2},
-      {u8"横枚数=+7", kAcross, 7},
-      {u8"横枚数=70000", kAcross, 4464},
-      {u8"横枚数=65535", kAcross, -1},
-      {u8"横枚数=-70000", kAcross, -4464},
-      {u8"  横枚数=5  ", kAcross, 5},
-      {u8"１行=30", kLinePitch, 30},
-      {u8"文字間=2", kCharSpacing, 2},
-      {u8"頭送り=1", kHeadFeed, 1},
-      {u8"左空き=4", kLeftMargin, 4},
-      {u8"縦枚数=9", kDown, 9},
-      {u8"ラベル横幅=40", kLabelWidth, 40},
-      {u8"ラベル行数=12", kLabelLines, 12},
-      {u8"ラベル右=0", kLabelRight, 0},
-      {u8"ラベル下=1", kLabelBelow, 1},
-      {u8"ページ送り=0", kPageFeed, 0},
-      {u8"括弧カット=0", kQuoteCut, 0},
-      {u8"ＴＡＢ=4", kTabWidth, 4},
+      {"横枚数=3", kAcross, 3},
+      {"横枚数= 3", kAcross, 3},
+      {"横枚数=3枚", kAcross, 3},
+      {"横枚数=abc", kAcross, 0},
+      {"横枚数=", kAcross, 0},
+      {"横枚数=-2", kAcross, -2},
+      {"横枚数=+7", kAcross, 7},
+      {"横枚数=70000", kAcross, 4464},
+      {"横枚数=65535", kAcross, -1},
+      {"横枚数=-70000", kAcross, -4464},
+      {"  横枚数=5  ", kAcross, 5},
+      {"１行=30", kLinePitch, 30},
+      {"文字間=2", kCharSpacing, 2},
+      {"頭送り=1", kHeadFeed, 1},
+      {"左空き=4", kLeftMargin, 4},
+      {"縦枚数=9", kDown, 9},
+      {"ラベル横幅=40", kLabelWidth, 40},
+      {"ラベル行数=12", kLabelLines, 12},
+      {"ラベル右=0", kLabelRight, 0},
+      {"ラベル下=1", kLabelBelow, 1},
+      {"ページ送り=0", kPageFeed, 0},
+      {"括弧カット=0", kQuoteCut, 0},
+      {"ＴＡＢ=4", kTabWidth, 4},
   };
   for (const auto& c : cases) {
     reset();
@@ -95,9 +95,9 @@ TEST_F(PageFormat, NumericValues) {
 }
 
 TEST_F(PageFormat, LinesThatMatchNoKeyChangeNothing) {
-  const char8_t* lines[] = {u8"1行=30",  u8"TAB=4",     u8"",       u8"   ",
-                            u8"横枚数3", u8"x横枚数=3", u8"ヘッダ", u8"ﾍｯﾀﾞ=A.DEF"};
-  for (const char8_t* l : lines) {
+  const char* lines[] = {"1行=30",  "TAB=4",     "",       "   ",
+                         "横枚数3", "x横枚数=3", "ヘッダ", "ﾍｯﾀﾞ=A.DEF"};
+  for (const char* l : lines) {
     std::string line = sj(l);
     int16_t before[kPageFormatSize];
     std::memcpy(before, page_format, sizeof before);
@@ -110,42 +110,42 @@ TEST_F(PageFormat, LinesThatMatchNoKeyChangeNothing) {
 }
 
 TEST_F(PageFormat, NameValuesAreStoredAsTheyFollowTheKey) {
-  key_line(sj(u8"ヘッダ= HEAD.DEF"));
+  key_line(sj("ヘッダ= HEAD.DEF"));
   EXPECT_STREQ(header_name, " HEAD.DEF");
-  key_line(sj(u8"ポート=OUT.TXT"));
+  key_line(sj("ポート=OUT.TXT"));
   EXPECT_STREQ(print_port_name, "OUT.TXT");
-  key_line(sj(u8"エラーポート=  ERR.TXT  "));
+  key_line(sj("エラーポート=  ERR.TXT  "));
   EXPECT_STREQ(error_port_name, "  ERR.TXT");
-  key_line(sj(u8"ヘッダ="));
+  key_line(sj("ヘッダ="));
   EXPECT_STREQ(header_name, "");
 }
 
 TEST_F(PageFormat, NamesKeepTheirFirst80BytesAndWholeCharacters) {
   std::string hundred(100, 'N');
-  key_line(sj(u8"ヘッダ=") + hundred);
+  key_line(sj("ヘッダ=") + hundred);
   EXPECT_EQ(std::string(header_name), std::string(80, 'N'));
   // A double-byte character across byte 80 is dropped whole.
-  key_line(sj(u8"ポート=") + std::string(79, 'P') + sj(u8"表") + "Q");
+  key_line(sj("ポート=") + std::string(79, 'P') + sj("表") + "Q");
   EXPECT_EQ(std::string(print_port_name), std::string(79, 'P'));
-  key_line(sj(u8"エラーポート=") + std::string(78, 'E') + sj(u8"表"));
-  EXPECT_EQ(std::string(error_port_name), std::string(78, 'E') + sj(u8"表"));
+  key_line(sj("エラーポート=") + std::string(78, 'E') + sj("表"));
+  EXPECT_EQ(std::string(error_port_name), std::string(78, 'E') + sj("表"));
 }
 
 TEST_F(PageFormat, PortOptionLocksBothPortNames) {
   ports_fixed = 1;
-  key_line(sj(u8"ポート=OUT.TXT"));
-  key_line(sj(u8"エラーポート=ERR.TXT"));
-  key_line(sj(u8"ヘッダ=HEAD.DEF"));
+  key_line(sj("ポート=OUT.TXT"));
+  key_line(sj("エラーポート=ERR.TXT"));
+  key_line(sj("ヘッダ=HEAD.DEF"));
   EXPECT_STREQ(print_port_name, "PRN");
   EXPECT_STREQ(error_port_name, "CON");
   EXPECT_STREQ(header_name, "HEAD.DEF");
 }
 
 TEST_F(PageFormat, ALaterSectionChangesOnlyTheKeysItNames) {
-  key_line(sj(u8"横枚数=3"));
-  key_line(sj(u8"縦枚数=7"));
-  key_line(sj(u8"ラベル横幅=20"));
-  key_line(sj(u8"縦枚数=2"));
+  key_line(sj("横枚数=3"));
+  key_line(sj("縦枚数=7"));
+  key_line(sj("ラベル横幅=20"));
+  key_line(sj("縦枚数=2"));
   EXPECT_EQ(page_format[kAcross], 3);
   EXPECT_EQ(page_format[kDown], 2);
   EXPECT_EQ(page_format[kLabelWidth], 20);
@@ -153,26 +153,26 @@ TEST_F(PageFormat, ALaterSectionChangesOnlyTheKeysItNames) {
 
 TEST_F(PageFormat, SectionLinesGoToTheirSection) {
   char line[512];
-  std::snprintf(line, sizeof line, "%s", sj(u8"横枚数=3").c_str());
+  std::snprintf(line, sizeof line, "%s", sj("横枚数=3").c_str());
   section = kSectionPageFormat;
   EXPECT_EQ(handle_section_line(line), 0);
   EXPECT_EQ(page_format[kAcross], 3);
 
-  std::snprintf(line, sizeof line, "%s", sj(u8"強調始=[1]").c_str());
+  std::snprintf(line, sizeof line, "%s", sj("強調始=[1]").c_str());
   section = kSectionPrinterCode;
   EXPECT_EQ(handle_section_line(line), 0);
   EXPECT_EQ(p_code[kCodeBoldOn].count, 1);
   EXPECT_EQ(p_code[kCodeBoldOn].bytes[0], 1);
 
-  std::snprintf(line, sizeof line, "  %s  ", sj(u8"文字=標準[1]").c_str());
+  std::snprintf(line, sizeof line, "  %s  ", sj("文字=標準[1]").c_str());
   section = kSectionLabelFormat;
   EXPECT_EQ(handle_section_line(line), 0);
   EXPECT_EQ(label_line_count, 1);
-  EXPECT_EQ(std::string(label_def[0]), sj(u8"文字=標準[1]"));
+  EXPECT_EQ(std::string(label_def[0]), sj("文字=標準[1]"));
 
   // Other sections and no section drop the line.
   for (int s : {0, 7, 8, 9, -1}) {
-    std::snprintf(line, sizeof line, "%s", sj(u8"横枚数=5").c_str());
+    std::snprintf(line, sizeof line, "%s", sj("横枚数=5").c_str());
     section = static_cast<int16_t>(s);
     EXPECT_EQ(handle_section_line(line), 0);
     EXPECT_EQ(page_format[kAcross], 3) << s;

@@ -43,52 +43,51 @@ TEST_F(PrinterCodes, DefaultTable) {
 }
 
 TEST_F(PrinterCodes, KeyTextsAreTheShiftJisKeys) {
-  const char8_t* keys[kCodeKeys] = {u8"始め=",   u8"１行=",         u8"文字間=", u8"拡大始=",
-                                    u8"拡大終=", u8"強調始=",       u8"強調終=", u8"下線始=",
-                                    u8"下線終=", u8"４倍始=",       u8"４倍終=", u8"縮小始=",
-                                    u8"縮小終=", u8"グラフモード=", u8"終り="};
+  const char* keys[kCodeKeys] = {
+      "始め=",   "１行=",   "文字間=", "拡大始=", "拡大終=", "強調始=",       "強調終=", "下線始=",
+      "下線終=", "４倍始=", "４倍終=", "縮小始=", "縮小終=", "グラフモード=", "終り="};
   for (int i = 0; i < kCodeKeys; ++i) EXPECT_EQ(std::string(kCodeKeyTexts[i]), sj(keys[i])) << i;
 }
 
 TEST_F(PrinterCodes, ValueSyntax) {
   struct Case {
-    const char8_t* value;
+    const char* value;
     Bytes bytes;
     int kind, digits;
   };
   const Case cases[] = {
-      {u8"[ESC]\"T\"[n2]", {27, 84}, 1, 2},
-      {u8"[n2][ESC]\"T\"", {27, 84}, 1, 2},  // the parameter follows the bytes wherever it stands
-      {u8"[27][69]", {27, 69}, 0, 0},
-      {u8"", {}, 0, 0},
-      {u8"[esc]", {0}, 0, 0},
-      {u8"[300]", {44}, 0, 0},
-      {u8"[-1]", {255}, 0, 0},
-      {u8"[ESC][0][5]", {27, 0, 5}, 0, 0},
-      {u8"[CR][LF][FF]", {13, 10, 12}, 0, 0},
-      {u8"[]", {0}, 0, 0},
-      {u8"[ESC ]", {0}, 0, 0},
-      {u8"[i]", {}, 2, 2},
-      {u8"[c]", {}, 3, 1},
-      {u8"[n]", {}, 1, 0},
-      {u8"[n3][i]", {}, 2, 2},  // a later parameter group replaces an earlier one
-      {u8"[i][n4]", {}, 1, 4},
-      {u8"\"16dot98\"", {'1', '6', 'd', 'o', 't', '9', '8'}, 0, 0},
-      {u8"\"\"", {}, 0, 0},
-      {u8"x[27]y 9", {27}, 0, 0},  // bytes outside texts and groups are ignored
-      {u8"\"a\\b\"", {'a', '\\', 'b'}, 0, 0},
-      {u8"\"a\\\"b\"", {'a', '\\', '"', 'b'}, 0, 0},
-      {u8"\\\"ab\"", {}, 0, 0},  // an escaped quote opens nothing; the next one stays open
-      {u8"\\[27]", {}, 0, 0},
-      {u8"[27\\]", {}, 0, 0},
-      {u8"\"abc", {}, 0, 0},  // unclosed text
-      {u8"[27", {}, 0, 0},    // unclosed group
-      {u8"[27]\"ab", {27}, 0, 0},
-      {u8"[n2", {}, 0, 0},
+      {"[ESC]\"T\"[n2]", {27, 84}, 1, 2},
+      {"[n2][ESC]\"T\"", {27, 84}, 1, 2},  // the parameter follows the bytes wherever it stands
+      {"[27][69]", {27, 69}, 0, 0},
+      {"", {}, 0, 0},
+      {"[esc]", {0}, 0, 0},
+      {"[300]", {44}, 0, 0},
+      {"[-1]", {255}, 0, 0},
+      {"[ESC][0][5]", {27, 0, 5}, 0, 0},
+      {"[CR][LF][FF]", {13, 10, 12}, 0, 0},
+      {"[]", {0}, 0, 0},
+      {"[ESC ]", {0}, 0, 0},
+      {"[i]", {}, 2, 2},
+      {"[c]", {}, 3, 1},
+      {"[n]", {}, 1, 0},
+      {"[n3][i]", {}, 2, 2},  // a later parameter group replaces an earlier one
+      {"[i][n4]", {}, 1, 4},
+      {"\"16dot98\"", {'1', '6', 'd', 'o', 't', '9', '8'}, 0, 0},
+      {"\"\"", {}, 0, 0},
+      {"x[27]y 9", {27}, 0, 0},  // bytes outside texts and groups are ignored
+      {"\"a\\b\"", {'a', '\\', 'b'}, 0, 0},
+      {"\"a\\\"b\"", {'a', '\\', '"', 'b'}, 0, 0},
+      {"\\\"ab\"", {}, 0, 0},  // an escaped quote opens nothing; the next one stays open
+      {"\\[27]", {}, 0, 0},
+      {"[27\\]", {}, 0, 0},
+      {"\"abc", {}, 0, 0},  // unclosed text
+      {"[27", {}, 0, 0},    // unclosed group
+      {"[27]\"ab", {27}, 0, 0},
+      {"[n2", {}, 0, 0},
       // Second bytes of double-byte characters are never quotes, brackets or backslashes.
-      {u8"ー27]", {}, 0, 0},       // ー is 81 5B
-      {u8"ソ\"T\"", {'T'}, 0, 0},  // ソ is 83 5C
-      {u8"\"表\"", {0x95, 0x5C}, 0, 0},
+      {"ー27]", {}, 0, 0},       // ー is 81 5B
+      {"ソ\"T\"", {'T'}, 0, 0},  // ソ is 83 5C
+      {"\"表\"", {0x95, 0x5C}, 0, 0},
   };
   for (const Case& c : cases) {
     std::string value = sj(c.value);
@@ -131,16 +130,16 @@ TEST_F(PrinterCodes, MoreThanTwentyBytesKeepsTheFirstTwenty) {
 
 TEST_F(PrinterCodes, CodeLinesFindTheirEntry) {
   const struct {
-    const char8_t* line;
+    const char* line;
     int entry;
     Bytes bytes;
   } cases[] = {
-      {u8"強調始=[27][69]", kCodeBoldOn, {27, 69}},
-      {u8"  終り=[1]  ", kCodeEnd, {1}},
-      {u8"グラフモード=[ESC]\"*\"[n3]", kCodeGraphics, {27, '*'}},
-      {u8"４倍始=[28]\"W\"[1]", kCodeQuadOn, {28, 'W', 1}},
-      {u8"縮小始=\"16dot98\"", kCodeReducedOn, {'1', '6', 'd', 'o', 't', '9', '8'}},
-      {u8"強調始=", kCodeBoldOn, {}},
+      {"強調始=[27][69]", kCodeBoldOn, {27, 69}},
+      {"  終り=[1]  ", kCodeEnd, {1}},
+      {"グラフモード=[ESC]\"*\"[n3]", kCodeGraphics, {27, '*'}},
+      {"４倍始=[28]\"W\"[1]", kCodeQuadOn, {28, 'W', 1}},
+      {"縮小始=\"16dot98\"", kCodeReducedOn, {'1', '6', 'd', 'o', 't', '9', '8'}},
+      {"強調始=", kCodeBoldOn, {}},
   };
   for (const auto& c : cases) {
     std::string line = sj(c.line);
@@ -160,8 +159,8 @@ TEST_F(PrinterCodes, CodeLinesFindTheirEntry) {
 }
 
 TEST_F(PrinterCodes, LinesWithoutAKeyChangeNothing) {
-  const char8_t* lines[] = {u8"", u8"強調=[1]", u8"1行=[1]", u8"[27]", u8"x強調始=[1]"};
-  for (const char8_t* l : lines) {
+  const char* lines[] = {"", "強調=[1]", "1行=[1]", "[27]", "x強調始=[1]"};
+  for (const char* l : lines) {
     std::string line = sj(l);
     PrinterCode before[kCodeEntries];
     std::memcpy(before, p_code, sizeof before);

@@ -15,8 +15,8 @@
 #include "engine/layout/printer_codes.h"
 
 // UTF-8 text as the Shift-JIS bytes the engine works with.
-inline std::string sj(const char8_t* utf8) {
-  std::string in(reinterpret_cast<const char*>(utf8));
+inline std::string sj(const std::string& utf8) {
+  std::string in(utf8);
   std::string out(in.size() * 2 + 1, '\0');
   iconv_t cd = iconv_open("CP932", "UTF-8");
   char* src = in.data();
