@@ -4,7 +4,7 @@
 int32_t decimal32(const char* text) {
   if (text == nullptr) return 0;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p == ' ' || (*p >= 9 && *p <= 13)) ++p;
+  while (*p != 0 && *p <= ' ') ++p;  // blanks: bytes up to 32
   bool negative = false;
   if (*p == '+' || *p == '-') {
     negative = *p == '-';

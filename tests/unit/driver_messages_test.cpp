@@ -1,0 +1,248 @@
+// The error report with its abort prompt, the error port, and the print and echo ports.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/driver/messages.h"
+#include "engine/driver/startup.h"
+#include "engine/print/compose.h"
+#include "engine/script/textops.h"
+#include "platform/console.h"
+#include "tests/unit/platform_test_util.h"
+
+namespace {
+
+// UTF-8 to Shift-JIS, for expected messages.
+std::string sjis(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::string out(utf8.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t in_left = utf8.size();
+  char* to = out.data();
+  size_t to_left = out.size();
+  iconv(cd, &in, &in_left, &to, &to_left);
+  iconv_close(cd);
+  out.resize(out.size() - to_left);
+  return out;
+}
+
+const std::string kPrompt = sjis("\r<<< 中止[A] / 続行[C] >>>\n\a");
+
+std::string repeat(const std::string& text, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+// Keys on standard input, the console caught, and a scratch folder.
+class Messages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The C locale: the console carries the engine's Shift-JIS bytes unchanged.
+    const char* locale = std::getenv("LC_ALL");
+    if (locale != nullptr) saved_locale_ = locale;
+    had_locale_ = locale != nullptr;
+    setenv("LC_ALL", "C", 1);
+    reset_engine_state();
+    console_flush();
+    console_reset_for_tests();
+  }
+  void TearDown() override {
+    reset_messages();
+    console_flush();
+    if (had_locale_) {
+      setenv("LC_ALL", saved_locale_.c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+    console_reset_for_tests();
+  }
+
+  // Runs `step` with `keys` as the whole of standard input; returns what reached the console.
+  template <typename Step>
+  std::string with_keys(const std::string& keys, Step step) {
+    platform_test::write_file(dir.path("keys"), keys);
+    int fd = open(dir.path("keys").c_str(), O_RDONLY);
+    std::string out;
+    {
+      platform_test::StdinSwap swap(fd);
+      console_reset_for_tests();
+      platform_test::StdoutCatcher catcher(dir.path("out"));
+      step();
+      console_flush();
+      out = catcher.text();
+      console_reset_for_tests();
+    }
+    close(fd);
+    return out;
+  }
+
+  platform_test::TempDir dir;
+  std::string saved_locale_;
+  bool had_locale_ = false;
+};
+
+TEST_F(Messages, PromptAsksUntilAbortOrContinue) {
+  struct Case {
+    const char* keys;
+    int result;
+    int prompts;
+    int next_key;  // what the keyboard gives after the answer
+  };
+  const Case cases[] = {
+      {"A", -1, 1, -1},  {"a", -1, 1, -1}, {"C", 0, 1, -1},
+      {"c", 0, 1, -1},   {"xC", 0, 2, -1}, {"\r\x1b yA", -1, 5, -1},
+      {"Cz", 0, 1, 'z'}, {"", -1, 1, -1},  {"bb", -1, 3, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    int result = 99;
+    int next = 99;
+    std::string console = with_keys(c.keys, [&] {
+      result = report_error("bad thing\n");
+      next = read_key();
+    });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(next, c.next_key);
+    EXPECT_EQ(console, "bad thing\n" + repeat(kPrompt, c.prompts));
+  }
+}
+
+TEST_F(Messages, OnlyTheConsoleNamedCONAsks) {
+  struct Case {
+    const char* port;
+    const char* console;
+  };
+  const Case cases[] = {{"NUL", ""}, {"con", "oops\n"}, {"Con", "oops\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    std::strcpy(error_port_name, c.port);
+    int result = 99;
+    std::string console = with_keys("C", [&] { result = report_error("oops\n"); });
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(console, c.console);
+  }
+}
+
+TEST_F(Messages, AFileErrorPortKeepsOnlyTheLastMessage) {
+  std::string file = dir.path("ERR.TXT");
+  std::strcpy(error_port_name, file.c_str());
+  std::string console = with_keys("C", [&] {
+    EXPECT_EQ(report_errorf("first %d\n", 1), -1);
+    EXPECT_EQ(report_errorf("second %s\n", "two"), -1);
+  });
+  EXPECT_EQ(console, "");
+  EXPECT_EQ(platform_test::read_file(file), "second two\r\n");
+  EXPECT_STREQ(message_text, "second two\n");
+}
+
+TEST_F(Messages, AnErrorPortThatCannotOpenEndsTheRunWithABell) {
+  std::strcpy(error_port_name, "/nonexistent-folder/ERR.TXT");
+  int result = 99;
+  std::string console = with_keys("C", [&] { result = report_error("lost\n"); });
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(console, sjis("出力ポート(/nonexistent-folder/ERR.TXT)がオープンできません．\n\a"));
+}
+
+TEST_F(Messages, ProgressMessagesObeyM) {
+  std::string console = with_keys("", [&] {
+    show_message("one ");
+    messages_off = 1;
+    show_message("two ");
+    messages_off = 0;
+    show_message("three");
+  });
+  EXPECT_EQ(console, "one three");
+}
+
+TEST_F(Messages, OpeningThePrintPortBlanksThePageImage) {
+  std::string file = dir.path("PRN.TXT");
+  std::strcpy(print_port_name, file.c_str());
+  std::memset(prn_line, 'x', sizeof(char) * kLayoutLines * kLayoutSlots * kLineSize);
+  across_count = 3;
+  down_count = 2;
+  ASSERT_EQ(open_print_port(), 0);
+  // A closed port before: only the row position starts again.
+  EXPECT_EQ(across_count, 0);
+  EXPECT_EQ(down_count, 2);
+  EXPECT_EQ(prn_line[0][0][0], ' ');
+  EXPECT_EQ(prn_line[kLayoutLines - 1][kLayoutSlots - 1][kLineSize - 1], ' ');
+  print_port.puts("a\nb");
+  across_count = 1;
+  ASSERT_EQ(open_print_port(), 0);  // reopened: emptied, and the page starts again
+  EXPECT_EQ(across_count, 0);
+  EXPECT_EQ(down_count, 0);
+  print_port.puts("c\n");
+  EXPECT_EQ(close_print_port(), 0);
+  EXPECT_FALSE(print_port.is_open());
+  EXPECT_EQ(platform_test::read_file(file), "c\r\n");
+  EXPECT_FALSE(output_lost());
+}
+
+TEST_F(Messages, APrintPortThatCannotOpenIsReported) {
+  std::strcpy(print_port_name, "/nonexistent-folder/P.TXT");
+  const std::string message = sjis("出力ポート(/nonexistent-folder/P.TXT)がオープンできません．\n");
+  struct Case {
+    const char* keys;
+    int result;
+  };
+  for (const Case& c : {Case{"C", 0}, Case{"A", -1}}) {
+    SCOPED_TRACE(c.keys);
+    int result = 99;
+    std::string console = with_keys(c.keys, [&] { result = open_print_port(); });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(console, message + kPrompt);
+    EXPECT_FALSE(print_port.is_open());
+  }
+}
+
+TEST_F(Messages, AFailedPrintWriteIsReportedWhenThePortCloses) {
+  std::strcpy(print_port_name, "/dev/full");
+  std::string file = dir.path("ERR.TXT");
+  std::strcpy(error_port_name, file.c_str());
+  ASSERT_EQ(open_print_port(), 0);
+  std::strcpy(print_port_name, "OTHER");  // the report names the port that was opened
+  print_port.puts(std::string(10000, 'x').c_str());
+  EXPECT_EQ(close_print_port(), -1);
+  EXPECT_TRUE(output_lost());
+  EXPECT_EQ(platform_test::read_file(file), sjis("出力ポート(/dev/full)に書き込めません．\r\n"));
+  EXPECT_EQ(close_print_port(), 0);  // closed once only
+  reset_messages();
+  EXPECT_FALSE(output_lost());
+}
+
+TEST_F(Messages, TheEchoPortClosesBackToTheConsole) {
+  std::string file = dir.path("ECHO.TXT");
+  std::strcpy(echo_port_name, file.c_str());
+  ASSERT_EQ(open_echo_port(), 0);
+  echo_port.puts("x\ny\n");
+  close_echo_port();
+  EXPECT_STREQ(echo_port_name, "CON");
+  EXPECT_FALSE(echo_port.is_open());
+  EXPECT_EQ(platform_test::read_file(file), "x\r\ny\r\n");
+
+  std::strcpy(echo_port_name, "/nonexistent-folder/E.TXT");
+  int result = 99;
+  std::string console = with_keys("c", [&] { result = open_echo_port(); });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(console,
+            sjis("ECHOポート(/nonexistent-folder/E.TXT)がオープンできません．\n") + kPrompt);
+  EXPECT_FALSE(echo_port.is_open());
+}
+
+TEST_F(Messages, AFailedEchoWriteIsReported) {
+  std::strcpy(echo_port_name, "/dev/full");
+  std::strcpy(error_port_name, "NUL");
+  ASSERT_EQ(open_echo_port(), 0);
+  echo_port.puts(std::string(10000, 'x').c_str());
+  EXPECT_EQ(close_echo_port_checked(), -1);
+  EXPECT_TRUE(output_lost());
+  EXPECT_STREQ(echo_port_name, "CON");
+}
+
+}  // namespace
