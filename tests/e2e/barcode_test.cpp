@@ -1,0 +1,237 @@
+// Barcodes through the real launcher: the printed graphics bands, rendered to an image and read
+// back by an independent decoder (zbarimg), and the exact bytes of simple bands.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/band_render.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+bool have_zbarimg() {
+  return std::system("command -v zbarimg >/dev/null 2>&1") == 0;
+}
+
+// A definition file: page keys, one label format, the records.
+std::string definition(const std::string& page, const std::string& label,
+                       const std::vector<std::string>& records) {
+  std::string def =
+      "/PAGE_FORMAT\n" + page + "/END\n/LABEL_FORMAT=\n" + label + "/END\n/PRINT_DATA\n";
+  for (const std::string& r : records) def += r + "\n";
+  return def + "/END\n";
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+class BarcodePrint : public testing::Test {
+ protected:
+  // Prints the definition file without the start prompt; returns the printer's bytes.
+  std::string print(const std::string& def) {
+    s.write_def("A.DEF", def);
+    RunResult r = s.run({"/M", "A.DEF"});
+    EXPECT_EQ(r.exit_code, 0) << r.errors;
+    return s.printer();
+  }
+
+  // The values zbarimg reads in the image of the stream, or in the dot columns [from, to) only.
+  std::vector<std::string> decode(const BandImage& image, int from = 0, int to = -1) {
+    BandImage part = image;
+    if (to >= 0) {
+      for (int y = 0; y < part.height; ++y) {
+        for (int x = 0; x < part.width; ++x) {
+          if (x < from || x >= to) part.dots[y * part.width + x] = 0;
+        }
+      }
+    }
+    std::string name = "bands" + std::to_string(images_++) + ".pnm";
+    EXPECT_TRUE(write_pnm(part, s.path(name), 2, 4, 40));
+    RunResult r = s.run_program("zbarimg", {"--nodbus", "--raw", "-q", name});
+    return lines_of(r.console);
+  }
+
+  Scratch s;
+  int images_ = 0;
+};
+
+struct DecodeCase {
+  const char* name;
+  const char* page;   // page keys
+  const char* label;  // label format lines
+  std::vector<std::string> records;
+  std::vector<std::string> decoded;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BarcodeDecode : public BarcodePrint, public testing::WithParamInterface<DecodeCase> {};
+
+TEST_P(BarcodeDecode, ZbarReadsTheRecords) {
+  if (!have_zbarimg()) GTEST_SKIP() << "zbarimg is not installed";
+  const DecodeCase& c = GetParam();
+  std::string printed = print(definition(c.page, c.label, c.records));
+  BandImage image = render_bands(printed);
+  ASSERT_GT(image.bands, 0);
+  EXPECT_EQ(sorted(decode(image)), sorted(c.decoded));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Symbols, BarcodeDecode,
+    testing::Values(DecodeCase{"Ean13FromTwelveAndThirteenDigits",
+                               "横枚数=3\nラベル行数=1\n",
+                               "JAN13=(1,1)1x1[1]\n",
+                               {"490123456789", "4006381333931", "978030640615"},
+                               {"4901234567894", "4006381333931", "9780306406157"}},
+                    // A wrong check digit in the data is replaced by the right one.
+                    DecodeCase{"Ean13WrongCheckDigit",
+                               "横枚数=1\nラベル行数=1\n",
+                               "JAN13=(3,1)1x1[1]\n",
+                               {"4901234567890"},
+                               {"4901234567894"}},
+                    DecodeCase{"Ean8",
+                               "横枚数=2\nラベル行数=1\n",
+                               "JAN8=(1,1)1x1[1]\n",
+                               {"49123456", "96385074"},
+                               {"49123456", "96385074"}},
+                    DecodeCase{"Codabar",
+                               "横枚数=2\nラベル行数=1\n",
+                               "NW7=(1,1)1x1[1]\n",
+                               {"12345", "0987-6543"},
+                               {"A12345A", "A0987-6543A"}},
+                    // A data line writes % as \%.
+                    DecodeCase{"Code39",
+                               "横枚数=3\nラベル行数=1\n",
+                               "CODE39=(1,1)1x1[1]\n",
+                               {"ABC-123", "mok 42", "$/+\\%."},
+                               {"ABC-123", "MOK 42", "$/+%."}},
+                    DecodeCase{"Centred",
+                               "横枚数=2\nラベル行数=1\n",
+                               "JAN13=(c,1)1x1[1]\n",
+                               {"490123456789", "49123456"},
+                               {"4901234567894", "49123456"}},
+                    DecodeCase{"Magnified2",
+                               "横枚数=3\nラベル行数=1\n",
+                               "JAN13=(1,1)2x1[1]\n",
+                               {"490123456789", "49123456", "400638133393"},
+                               {"4901234567894", "49123456", "4006381333931"}},
+                    DecodeCase{"Magnified3",
+                               "横枚数=2\nラベル行数=1\n",
+                               "JAN13=(1,1)3x1[1]\n",
+                               {"490123456789", "49123456"},
+                               {"4901234567894", "49123456"}},
+                    DecodeCase{"Code39Magnified3",
+                               "横枚数=1\nラベル行数=1\n",
+                               "CODE39=(1,1)3x1[1]\n",
+                               {"TAG1"},
+                               {"TAG1"}},
+                    DecodeCase{"CodabarMagnified2",
+                               "横枚数=2\nラベル行数=1\n",
+                               "NW7=(1,1)2x1[1]\n",
+                               {"314159", "2718"},
+                               {"A314159A", "A2718A"}},
+                    DecodeCase{"ThreeLabelLines",
+                               "横枚数=2\nラベル行数=3\n",
+                               "JAN13=(1,1)1x3[1]\n",
+                               {"490123456789", "49123456"},
+                               {"4901234567894", "49123456"}},
+                    DecodeCase{"ThreeLabelLinesWithoutText",
+                               "横枚数=1\nラベル行数=4\n",
+                               "CODE39=(2,2)1x3[1]\"-\"\n",
+                               {"LINE3"},
+                               {"LINE3"}},
+                    DecodeCase{"TwoBarcodesOnOneLine",
+                               "横枚数=1\nラベル行数=1\n",
+                               "JAN13=(1,1)1x1[1]\nJAN8=(20,1)1x1[2]\n",
+                               {"490123456789,49123456"},
+                               {"4901234567894", "49123456"}}),
+    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BarcodePrint, FourLabelsInARowDecodeInTheirOrder) {
+  if (!have_zbarimg()) GTEST_SKIP() << "zbarimg is not installed";
+  const std::vector<std::string> records = {"490123456789", "400638133393", "978030640615",
+                                            "123456789012"};
+  const std::vector<std::string> values = {"4901234567894", "4006381333931", "9780306406157",
+                                           "1234567890128"};
+  std::string printed =
+      print(definition("横枚数=4\nラベル行数=2\n左空き=1\n", "JAN13=(4,2)1x1[1]\n", records));
+  BandImage image = render_bands(printed);
+  EXPECT_EQ(sorted(decode(image)), sorted(values));
+  // Label v covers the character columns from M + (W + R) * v, 16 dots a column.
+  for (int v = 0; v < 4; ++v) {
+    int from = (1 + 35 * v) * 16;
+    EXPECT_EQ(decode(image, from, from + 35 * 16), std::vector<std::string>{values[v]})
+        << "label " << v;
+  }
+}
+
+TEST_F(BarcodePrint, TwoRowsOfLabels) {
+  if (!have_zbarimg()) GTEST_SKIP() << "zbarimg is not installed";
+  std::string printed = print(
+      definition("横枚数=2\nラベル行数=2\n", "CODE39=(1,1)1x2[1]\n", {"ROW1A", "ROW1B", "ROW2A"}));
+  EXPECT_EQ(sorted(decode(render_bands(printed))),
+            sorted(std::vector<std::string>{"ROW1A", "ROW1B", "ROW2A"}));
+}
+
+// The data bytes of a band: two mask bytes for each bar module, two zero bytes for a space.
+std::string band_data(const std::vector<unsigned char>& pattern, int low, int high) {
+  std::string s;
+  for (unsigned char b : pattern) {
+    for (int bit = 7; bit >= 0; --bit) {
+      bool bar = (b >> bit) & 1;
+      s += static_cast<char>(bar ? low : 0);
+      s += static_cast<char>(bar ? high : 0);
+    }
+  }
+  return s;
+}
+
+TEST_F(BarcodePrint, Ean8BandsWithoutText) {
+  std::string printed = print(
+      definition("横枚数=1\nラベル行数=1\nラベル下=0\n", "JAN8=(1,1)1x1[1]\"-\"\n", {"49123456"}));
+  const std::vector<unsigned char> ean8 = {0xA8, 0xC5, 0x99, 0x26, 0xA8, 0x57, 0x27, 0x50, 0xA0};
+  // Start codes; band 0 full height, feed 12; band 1 eight dots, feed 8; the line pitch again.
+  std::string expected = sj("{x11}{ESC}T20") + sj("{ESC}I0072") + band_data(ean8, 255, 255) +
+                         sj("{CR}{ESC}T12{CRLF}{ESC}I0072") + band_data(ean8, 255, 0) +
+                         sj("{CR}{ESC}T08{CRLF}{ESC}T20");
+  EXPECT_BYTES(printed, expected);
+}
+
+TEST_F(BarcodePrint, Ean13WithItsTextLine) {
+  std::string printed = print(
+      definition("横枚数=1\nラベル行数=1\nラベル下=0\n", "JAN13=(2,1)1x1[1]\n", {"490123456789"}));
+  std::vector<unsigned char> ean13 = {0,    0,    0xA2, 0xD3, 0x99, 0x26, 0x84,
+                                      0xEA, 0xA7, 0x50, 0x89, 0x23, 0xA5, 0xCA};
+  // Band 0: the top 4 dots, feed 4; band 1: empty columns, the text line, feed 16.
+  std::string expected = sj("{x11}{ESC}T20") + sj("{ESC}I0112") + band_data(ean13, 15, 0) +
+                         sj("{CR}{ESC}T04{CRLF}{ESC}I0112") + band_data(ean13, 0, 0) +
+                         sj("{CR} 490123456789{CR}{ESC}T16{CRLF}{ESC}T20");
+  EXPECT_BYTES(printed, expected);
+}
+
+TEST_F(BarcodePrint, WithoutGraphicsCodeBarcodeLinesAreFedLikeText) {
+  std::string printed = print(
+      "/PRINTER_CODE\n" + std::string("１行=[ESC]\"T\"[n2]\n") + "/END\n" +
+      definition("横枚数=1\nラベル行数=1\nラベル下=0\n", "JAN13=(1,1)1x1[1]\n", {"490123456789"}));
+  EXPECT_BYTES(printed, sj("{ESC}T20{ESC}T20{CRLF}"));
+}
+
+}  // namespace
