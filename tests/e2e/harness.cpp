@@ -142,8 +142,12 @@ std::string show(const std::string& bytes) {
   return out;
 }
 
-std::string build_dir() { return MOK_BUILD_DIR; }
-std::string source_dir() { return MOK_SOURCE_DIR; }
+std::string build_dir() {
+  return MOK_BUILD_DIR;
+}
+std::string source_dir() {
+  return MOK_SOURCE_DIR;
+}
 
 Scratch::Scratch() {
   const char* tmp = std::getenv("TMPDIR");
@@ -287,7 +291,7 @@ RunResult Scratch::run_program(const std::string& program, const std::vector<std
     char buf[65536];
     for (int k = 0; k < 2; ++k) {
       if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      ssize_t n = read(fds[k].fd, buf, sizeof buf);
+      ssize_t n = ::read(fds[k].fd, buf, sizeof buf);
       if (n > 0) {
         (k == 0 ? result.console : result.errors).append(buf, static_cast<size_t>(n));
       } else {
@@ -295,7 +299,7 @@ RunResult Scratch::run_program(const std::string& program, const std::vector<std
       }
     }
     if (in_fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      ssize_t n = write(in_fd, keys.data() + written, keys.size() - written);
+      ssize_t n = ::write(in_fd, keys.data() + written, keys.size() - written);
       if (n > 0) written += static_cast<size_t>(n);
       if (n < 0 || written == keys.size()) {
         close(in_fd);
@@ -308,7 +312,8 @@ RunResult Scratch::run_program(const std::string& program, const std::vector<std
   close(err_pipe[0]);
   if (timed_out) {
     kill(-pid, SIGKILL);
-    ADD_FAILURE() << program << " did not end within 20 s; console so far: " << show(result.console);
+    ADD_FAILURE() << program
+                  << " did not end within 20 s; console so far: " << show(result.console);
   }
   int status = 0;
   waitpid(pid, &status, 0);
