@@ -1,0 +1,298 @@
+// The launcher: the engine's command line, the hand-off cycle, the checks of the hand-off files and
+// the exit code. Most cases run a copy of `mok` beside a small shell script standing in for the
+// engine, so that the launcher alone is exercised.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shared/launch.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+const std::string kMarker = kLaunchMarker;
+
+// A scratch folder holding a copy of the launcher and a script named mok_ovl. The script's
+// invocations are logged in calls.log, one line each: the arguments separated by "|".
+class FakeEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(build_dir() + "/mok", s.path("mok"));
+    chmod(s.path("mok").c_str(), 0755);
+  }
+  // The body runs after the call is logged; $N is the number of this run (1, 2, ...).
+  void engine(const std::string& body) {
+    s.write_raw(
+        "mok_ovl",
+        "#!/bin/sh\n"
+        "N=$(( $(cat runs 2>/dev/null || echo 0) + 1 )); echo $N > runs\n"
+        "line=''; for a in \"$@\"; do line=\"$line|$a\"; done; echo \"$line\" >> calls.log\n" +
+            body);
+    chmod(s.path("mok_ovl").c_str(), 0755);
+  }
+  RunResult run(const std::vector<std::string>& args) {
+    return s.run_program(s.path("mok"), args, "", {{"PATH", "/usr/bin:/bin"}});
+  }
+  Scratch s;
+};
+
+TEST_F(FakeEngine, ArgumentsArriveAsWordsWithoutAShell) {
+  engine("");
+  RunResult r = run({"/P", "a$b;c&d'e.def", "/Lx", ":menu"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.read("calls.log"), "|" + kMarker + "|/P|a$b;c&d'e.def|/Lx|:menu\n");
+  EXPECT_BYTES(r.console, "");
+}
+
+TEST_F(FakeEngine, NoArgumentsGivesTheMarkerAlone) {
+  engine("");
+  RunResult r = run({});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.read("calls.log"), "|" + kMarker + "\n");
+}
+
+TEST_F(FakeEngine, StaleHandOffFilesAreDeletedFirst) {
+  engine("ls mok_prg.\\$\\$\\$ mok_tmp.\\$\\$\\$ mok_err.\\$\\$\\$ > seen 2>/dev/null\n");
+  s.write_raw("mok_err.$$$", "1\r\n");
+  s.write_raw("mok_prg.$$$", "echo stale > ran\r\n");
+  s.write_raw("mok_tmp.$$$", "mok_ovl " + kMarker + "\r\n");
+  RunResult r = run({"A.DEF"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(s.read("seen"), "");
+  EXPECT_FALSE(s.exists("ran"));
+  EXPECT_FALSE(s.exists("mok_err.$$$"));
+}
+
+// Two hand-offs: the engine runs three times, the programs in between, and the code of the last
+// engine run is the launcher's.
+TEST_F(FakeEngine, HandOffCycle) {
+  engine(
+      "case $N in\n"
+      "1) printf 'echo first >> programs.log\\r\\n' > mok_prg.\\$\\$\\$\n"
+      "   printf 'mok_ovl " +
+      kMarker +
+      " /S123 B.DEF\\r\\n' > mok_tmp.\\$\\$\\$\n"
+      "   echo 1 > mok_err.\\$\\$\\$ ;;\n"
+      "2) printf 'echo second >> programs.log' > mok_prg.\\$\\$\\$\n"
+      "   printf 'mok_ovl " +
+      kMarker +
+      " /S456\\n' > mok_tmp.\\$\\$\\$\n"
+      "   echo 1 > mok_err.\\$\\$\\$ ;;\n"
+      "3) printf '  7\\r\\n' > mok_err.\\$\\$\\$ ;;\n"
+      "esac\n"
+      "chmod 600 mok_prg.\\$\\$\\$ 2>/dev/null; true\n");
+  RunResult r = run({"A.DEF"});
+  EXPECT_EQ(r.exit_code, 7);
+  EXPECT_BYTES(s.read("calls.log"),
+               "|" + kMarker + "|A.DEF\n|" + kMarker + "|/S123|B.DEF\n|" + kMarker + "|/S456\n");
+  EXPECT_EQ(s.read("programs.log"), "first\nsecond\n");
+  EXPECT_BYTES(r.console, "");
+  for (const char* name : {"mok_prg.$$$", "mok_tmp.$$$", "mok_err.$$$"})
+    EXPECT_FALSE(s.exists(name)) << name;
+}
+
+TEST_F(FakeEngine, ProgramThatCannotBeStartedIsReportedAndTheCycleGoesOn) {
+  engine(
+      "if [ $N = 1 ]; then\n"
+      "  printf 'no_such_program_for_mok\\r\\n' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n"
+      "  printf 'mok_ovl " +
+      kMarker +
+      " /S9\\r\\n' > mok_tmp.\\$\\$\\$\n"
+      "  echo 1 > mok_err.\\$\\$\\$\n"
+      "fi\n");
+  RunResult r = run({});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(r.console, sj("[no_such_program_for_mok]が実行できません．{LF}"));
+  EXPECT_BYTES(s.read("calls.log"), "|" + kMarker + "\n|" + kMarker + "|/S9\n");
+}
+
+// A mok_prg.$$$ that another user could have written is not run.
+struct UnsafeProgram {
+  const char* name;
+  const char* make;  // shell commands that leave such a mok_prg.$$$
+  bool file = true;  // deleted at the end (a folder is not)
+};
+
+class UnsafeProgramFile : public FakeEngine, public ::testing::WithParamInterface<UnsafeProgram> {};
+
+TEST_P(UnsafeProgramFile, IsTreatedAsUnreadable) {
+  engine(std::string("printf 'echo ran > ran\\r\\n' > cmd.txt; chmod 600 cmd.txt\n") +
+         GetParam().make + "\nprintf 'mok_ovl " + kMarker +
+         "\\r\\n' > mok_tmp.\\$\\$\\$\n"
+         "echo 1 > mok_err.\\$\\$\\$\n");
+  RunResult r = run({"A.DEF"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_FALSE(s.exists("ran"));
+  EXPECT_BYTES(r.console, sj("[mok_prg.$$$]が読み取りできません．{LF}"));
+  EXPECT_EQ(s.read("runs"), "1\n");
+  EXPECT_EQ(s.exists("mok_prg.$$$"), !GetParam().file);
+  EXPECT_FALSE(s.exists("mok_tmp.$$$"));
+  EXPECT_FALSE(s.exists("mok_err.$$$"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsafeProgramFile,
+    ::testing::Values(
+        UnsafeProgram{"GroupWritable", "cp cmd.txt mok_prg.\\$\\$\\$; chmod 620 mok_prg.\\$\\$\\$"},
+        UnsafeProgram{"WorldWritable", "cp cmd.txt mok_prg.\\$\\$\\$; chmod 602 mok_prg.\\$\\$\\$"},
+        UnsafeProgram{"SymbolicLink", "ln -s cmd.txt mok_prg.\\$\\$\\$"},
+        UnsafeProgram{"Folder", "mkdir mok_prg.\\$\\$\\$", false},
+        UnsafeProgram{"Empty", ": > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$"}),
+    [](const ::testing::TestParamInfo<UnsafeProgram>& info) { return info.param.name; });
+
+TEST_F(FakeEngine, OwnProgramFileIsRun) {
+  engine(
+      "if [ $N = 1 ]; then\n"
+      "  printf 'echo ran > ran\\r\\n' > mok_prg.\\$\\$\\$; chmod 644 mok_prg.\\$\\$\\$\n"
+      "  printf 'mok_ovl " +
+      kMarker +
+      "\\r\\n' > mok_tmp.\\$\\$\\$\n"
+      "fi\n");
+  RunResult r = run({});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(s.read("ran"), "ran\n");
+}
+
+TEST_F(FakeEngine, MissingRestartLineEndsTheCycle) {
+  engine(
+      "printf 'echo ran >> ran\\r\\n' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n"
+      "echo 1 > mok_err.\\$\\$\\$\n");
+  RunResult r = run({});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(s.read("ran"), "ran\n");
+  EXPECT_BYTES(r.console, sj("[mok_tmp.$$$]が読み取りできません．{LF}"));
+  EXPECT_EQ(s.read("runs"), "1\n");
+}
+
+TEST_F(FakeEngine, EmptyRestartLineEndsTheCycle) {
+  engine(
+      "printf 'true\\r\\n' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n"
+      ": > mok_tmp.\\$\\$\\$\n");
+  RunResult r = run({});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(r.console, sj("[mok_tmp.$$$]が読み取りできません．{LF}"));
+}
+
+TEST_F(FakeEngine, RestartLineMustNameTheEngine) {
+  engine(
+      "if [ $N = 1 ]; then\n"
+      "  printf 'true\\r\\n' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n"
+      "  printf 'touch hacked\\r\\n' > mok_tmp.\\$\\$\\$\n"
+      "fi\n");
+  RunResult r = run({});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(s.exists("hacked"));
+  EXPECT_BYTES(r.console, sj("[touch hacked]が実行できません．{LF}"));
+}
+
+TEST_F(FakeEngine, EngineEndedBySignalEndsWithOne) {
+  engine(
+      "printf 'echo ran > ran\\r\\n' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n"
+      "printf 'mok_ovl " +
+      kMarker +
+      "\\r\\n' > mok_tmp.\\$\\$\\$\n"
+      "kill -KILL $$\n");
+  RunResult r = run({});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_FALSE(s.exists("ran"));
+  EXPECT_EQ(s.read("runs"), "1\n");
+}
+
+TEST_F(FakeEngine, ExitCodeFromTheErrorFile) {
+  struct Case {
+    const char* content;  // printf text of mok_err.$$$
+    int code;
+  } cases[] = {{"1\\r\\n", 1}, {"  3abc\\r\\n", 3}, {"+2", 2},        {"x1", 0},
+               {"", 0},        {"\\r\\n9", 0},      {"-1\\r\\n", 255}};
+  for (const Case& c : cases) {
+    engine(std::string("printf -- '") + c.content + "' > mok_err.\\$\\$\\$\n");
+    RunResult r = run({});
+    EXPECT_EQ(r.exit_code, c.code) << c.content;
+    EXPECT_FALSE(s.exists("mok_err.$$$"));
+  }
+}
+
+TEST_F(FakeEngine, EngineOutputAndTheLauncherMessagesShareTheConsole) {
+  engine(
+      "printf 'engine\\n'\n"
+      "printf 'no_such_program_for_mok\\r\\n' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n");
+  RunResult r = run({});
+  EXPECT_BYTES(r.console, sj("engine{LF}[no_such_program_for_mok]が実行できません．{LF}"
+                             "[mok_tmp.$$$]が読み取りできません．{LF}"));
+}
+
+TEST(Launcher, EngineThatCannotBeFound) {
+  Scratch s;
+  std::filesystem::copy_file(build_dir() + "/mok", s.path("mok"));
+  chmod(s.path("mok").c_str(), 0755);
+  RunResult r = s.run_program(s.path("mok"), {"A.DEF"}, "", {{"PATH", "/usr/bin:/bin"}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(r.console, sj("[mok_ovl " + kMarker + " A.DEF]が実行できません．{LF}"));
+}
+
+TEST(Launcher, EngineOnPathWhenNotBesideTheLauncher) {
+  Scratch s;
+  std::filesystem::create_directory(s.path("bin"));
+  std::filesystem::copy_file(build_dir() + "/mok", s.path("bin/mok"));
+  chmod(s.path("bin/mok").c_str(), 0755);
+  std::filesystem::create_directory(s.path("tools"));
+  s.write_raw("tools/mok_ovl", "#!/bin/sh\necho \"$@\" > args\n");
+  chmod(s.path("tools/mok_ovl").c_str(), 0755);
+  RunResult r = s.run_program(s.path("bin/mok"), {"X.DEF"}, "",
+                              {{"PATH", s.path("tools") + ":/usr/bin:/bin"}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(s.read("args"), kMarker + " X.DEF\n");
+}
+
+// With the real engine.
+
+TEST(Launcher, NoArgumentsShowsTheUsage) {
+  Scratch s;
+  RunResult r = s.run({});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(r.console, sj("{LF}<<<<< 使い方 (MOK.EXE) >>>>>{LF}{LF}"
+                             "MOK [/オプション] 印刷(定義)ﾌｧｲﾙ名 [印刷(定義)ﾌｧｲﾙ名...]{LF}"
+                             "    :ラベル名     ラベル名から読み込み．{LF}"
+                             "    /L行番号      指定行番号から読み込み．{LF}"
+                             "    /P[PortName]  印刷出力ポートの指定(PRN, CON, file)．{LF}"
+                             "    /E[PortName]  エラー出力ポートの指定(PRN, CON, file)．{LF}"
+                             "    /M            メッセージの停止(Msg)．{LF}"));
+  EXPECT_TRUE(s.files().empty() || s.files() == std::vector<std::string>{"prn.out"});
+}
+
+TEST(Launcher, StaleErrorFileDoesNotChangeTheResult) {
+  Scratch s;
+  s.write_raw("mok_err.$$$", "1\r\n");
+  s.write_def("A.DEF", "SET X=1\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(s.exists("mok_err.$$$"));
+}
+
+TEST(Launcher, ExitEndsWithOne) {
+  Scratch s;
+  s.write_def("A.DEF", "EXIT\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_FALSE(s.exists("mok_err.$$$"));
+}
+
+// EXE hands a program over: the launcher runs it between two engine runs, and the resumed engine
+// goes on after the EXE line with its variables.
+TEST(Launcher, ExeRunsTheProgramAndResumes) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "SET WHO=42\n"
+              "EXE echo one >> log.txt\n"
+              "EXE echo %WHO% >> log.txt\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_EQ(r.exit_code, 0) << show(r.console);
+  EXPECT_EQ(s.read("log.txt"), "one\n42\n");
+  for (const char* name :
+       {"mok_prg.$$$", "mok_tmp.$$$", "mok_err.$$$", "mok_env.$$$", "mok_label.$$$"})
+    EXPECT_FALSE(s.exists(name)) << name;
+}
+
+}  // namespace
