@@ -114,6 +114,34 @@ TEST(LabelFormat, TheHundredAndFiftiethLineIsReported) {
   }
 }
 
+TEST(LabelFormat, TheHundredAndFiftiethLineIsStoredAndLaterOnesAreNot) {
+  Scratch s;
+  std::string def = "/LABEL_FORMAT=\n";
+  for (int i = 0; i < 149; ++i) def += "MEMO " + std::to_string(i) + "\n";
+  def += "文字=(3,2)標準[1]\n文字=(4,4)標準[2]\n/END\n/PRINT_DATA\n/END\n";
+  s.write_def("A.DEF", def);
+  RunResult r = s.run({"A.DEF"}, "CC\r");
+  EXPECT_EQ(r.exit_code, 0);
+  std::string heading =
+      sj("--------------------------------【ラベル定義】---------------------------------{LF}");
+  size_t at = r.console.find(heading);
+  ASSERT_NE(at, std::string::npos) << show(r.console);
+  std::string listed = sj("{TAB}座標( 3, 2)文字=(3,2)標準[1]{LF}-------");
+  EXPECT_BYTES(r.console.substr(at + heading.size(), listed.size()), listed);
+}
+
+TEST(PageFormat, PortOptionLocksBothPortNames) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "/PAGE_FORMAT\nポート=OTHER.TXT\nエラーポート=ERR.TXT\n/END\n"
+              "/PRINT_DATA\nqq1\n/END\n");
+  RunResult r = s.run({"/POUT.TXT", "/M", "A.DEF"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(s.read("OUT.TXT").find("qq1\r"), std::string::npos) << show(s.read("OUT.TXT"));
+  EXPECT_FALSE(s.exists("OTHER.TXT"));
+  EXPECT_FALSE(s.exists("ERR.TXT"));
+}
+
 TEST(HeaderFile, IsReadAtTheEndOfEveryLabelFormat) {
   Scratch s;
   s.write_def("HEAD.DEF", "/PRINT_MSG\nFROM HEAD\n/END\n");
