@@ -27,26 +27,26 @@ int16_t echo_indent = 0;
 namespace {
 
 enum Command {
-  kIf,
-  kGoto,
-  kSet,
-  kPauseCommand,
-  kInkeyCommand,
-  kInputCommand,
-  kBel,
-  kCls,
-  kExit,
-  kType,
-  kCom,
-  kExe,
-  kLocate,
-  kColor,
-  kChkLabel,
-  kBlockIf,
-  kBlockElse,
-  kBlockEndif,
-  kOption,
-  kDefColor,
+  kCommandIf,
+  kCommandGoto,
+  kCommandSet,
+  kCommandPause,
+  kCommandInkey,
+  kCommandInput,
+  kCommandBel,
+  kCommandCls,
+  kCommandExit,
+  kCommandType,
+  kCommandCom,
+  kCommandExe,
+  kCommandLocate,
+  kCommandColor,
+  kCommandChkLabel,
+  kCommandBlockIf,
+  kCommandBlockElse,
+  kCommandBlockEndif,
+  kCommandOption,
+  kCommandDefColor,
   kCommandCount,
   kNoCommand = kCommandCount,
 };
@@ -90,48 +90,48 @@ int run_command(int command, int count, char** words, char* copy, TextReader& fi
   // The text after the command word, beginning with the blank that follows it.
   char* after_word = copy + std::strlen(words[0]);
   switch (command) {
-    case kIf:
+    case kCommandIf:
       return eval_condition(count, words, file, false);
-    case kGoto:
+    case kCommandGoto:
       return goto_label(count, words, file);
-    case kSet:
+    case kCommandSet:
       if (count < 2) return kEndRun;
       upper_first_word(words[1]);
       return set_variable(words[1]);
-    case kPauseCommand:
+    case kCommandPause:
       return keyboard_command(kPause, count, words, copy);
-    case kInkeyCommand:
+    case kCommandInkey:
       return keyboard_command(kInkey, count, words, copy);
-    case kInputCommand:
+    case kCommandInput:
       return keyboard_command(kInput, count, words, copy);
-    case kBel:
+    case kCommandBel:
       console_printf("%c", kBel);
       return kGoOn;
-    case kCls:
+    case kCommandCls:
       console_printf("%c[2J", kEsc);
       return kGoOn;
-    case kExit:
+    case kCommandExit:
       return kEndRun;
-    case kType:
+    case kCommandType:
       return type_file(count, words);
-    case kCom:
+    case kCommandCom:
       return run_program(after_word);
-    case kExe:
+    case kCommandExe:
       return write_handoff(after_word);
-    case kLocate: {
+    case kCommandLocate: {
       split_argument(count, words);
       echo_indent = decimal16(prn_data[0]);
       locate_cursor(echo_indent, decimal16(prn_data[1]));
       return kGoOn;
     }
-    case kColor: {
+    case kCommandColor: {
       split_argument(count, words);
       text_color = starts_with_d(prn_data[0]) ? default_color : decimal16(prn_data[0]);
       char letter = starts_with_d(prn_data[1]) ? default_attr : prn_data[1][0];
       set_color(text_color, letter);
       return kGoOn;
     }
-    case kDefColor: {
+    case kCommandDefColor: {
       split_argument(count, words);
       default_color = decimal16(prn_data[0]);
       text_color = default_color;
@@ -139,9 +139,9 @@ int run_command(int command, int count, char** words, char* copy, TextReader& fi
       set_color(default_color, default_attr);
       return kGoOn;
     }
-    case kOption:
+    case kCommandOption:
       return parse_arguments(count, words, 1, current_file_index + 1);
-    case kChkLabel:
+    case kCommandChkLabel:
       return check_labels(file);
     default:
       return kGoOn;
@@ -174,11 +174,11 @@ int run_script_line(char* line, TextReader& file, bool skipping) {
   char* copy_from_word = copy + (words[0] - line);
 
   switch (command) {
-    case kBlockIf:
+    case kCommandBlockIf:
       return eval_condition(count, words, file, true);
-    case kBlockElse:
+    case kCommandBlockElse:
       return else_block();
-    case kBlockEndif:
+    case kCommandBlockEndif:
       return endif_block();
     default:
       break;

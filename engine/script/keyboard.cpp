@@ -20,6 +20,7 @@ constexpr int kLineSize = 256;
 constexpr int kUpperWords = 10;
 constexpr char kBackspace = 8;
 constexpr char kCtrlC = 3;
+constexpr int kDelete = 127;
 
 struct KeyName {
   int code;
@@ -118,6 +119,8 @@ int read_line(char* buffer, int size) {
       buffer[n] = 0;
       return -1;
     }
+    // The backspace key of a terminal sends DEL.
+    if (k == kDelete) k = kBackspace;
     char c = static_cast<char>(k);
     if (c == kCtrlC) {
       // Ctrl-C at a typed line ends the run, as the console's break does.

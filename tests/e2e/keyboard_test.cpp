@@ -71,6 +71,8 @@ TEST_F(Keyboard, Input) {
       {"backspace first", def("INPUT"), "\bxyz\r", "{BS}[[] 8 BS]{LF}", 0},
       {"backspace erases one byte", def("INPUT"), "abx\bc\r", "abx{BS} {BS}c{CR}[[ABC] 13 CR]{LF}",
        0},
+      {"DEL is the backspace key", def("INPUT"), "abx\x7f\x7f\x7f\x7f",
+       "abx{BS} {BS}{BS} {BS}{BS} {BS}{BS}[[] 8 BS]{LF}", 0},
       {"escape ends it", def("INPUT"), "ab\x1b", "ab{ESC}[[AB] 27 ESC]{LF}", 0},
       {"tab ends it", def("INPUT"), "ab\tcd\r", "ab{TAB}[[AB] 9 TAB]{LF}", 0},
       {"end of input ends the run", def("INPUT"), "abc", "abc", 1},

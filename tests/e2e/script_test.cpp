@@ -167,7 +167,7 @@ TEST_F(Script, BlockConditionsNestAndSkip) {
 
 TEST_F(Script, SkippedBlockRunsNoCommand) {
   RunResult r =
-      run_def("/IF NOT_SET_ANYWHERE==1\nEXIT\nBEL\nSET A=1\nGOTO NOWHERE\n/ENDIF\nSHOW %A%\n");
+      run_def("/IF UNSET_ANYWHERE==1\nEXIT\nBEL\nSET A=1\nGOTO NOWHERE\n/ENDIF\nSHOW %A%\n");
   EXPECT_BYTES(r.console, sj("[]{LF}"));
   EXPECT_EQ(r.exit_code, 0);
 }
