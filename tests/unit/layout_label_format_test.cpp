@@ -710,3 +710,47 @@ TEST_F(DefaultLayout, PreparationTidiesTheNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines made of delimiters, digits, letters and lead bytes (also at the very end).
+TEST_F(LabelFormat, ArbitraryLinesStayInside) {
+  const char alphabet[] = "([\",)]\\x=cNn0123456789 -\x81\x95\x83\x5c\x5b\x78\xe0\xfc";
+  const std::string words[] = {sj("文字="), sj("JAN8="), sj("CODE39="), sj("改行")};
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> lines;
+    for (int n = 0; n < 40; ++n) {
+      std::string line = words[next() % 4];
+      size_t length = next() % 420;
+      while (line.size() < length) line += alphabet[next() % (sizeof alphabet - 1)];
+      lines.push_back(line);
+    }
+    reset();
+    compile(lines);
+    for (int r = 0; r < kLayoutLines; ++r) {
+      ASSERT_GE(l_def[r].count, 0);
+      ASSERT_LE(l_def[r].count, kLayoutSlots);
+      for (const LayoutItem& item : l_def[r].item) {
+        ASSERT_LE(std::strlen(item.leading), 20u);
+        ASSERT_LE(std::strlen(item.trailing), 20u);
+      }
+    }
+    for (const std::string& line : lines) {
+      std::string text = line.substr(0, 408);
+      int commas = split_fields(text.c_str(), prn_data);
+      ASSERT_GE(commas, 0);
+      ASSERT_LE(commas, kFieldCount);
+      for (int f = 0; f < kFieldCount; ++f) ASSERT_EQ(prn_data[f][kFieldSize - 1], 0);
+      parse_printer_code(kCodeGraphics, text.c_str());
+      ASSERT_LE(p_code[kCodeGraphics].count, kCodeBytes);
+      ASSERT_GE(p_code[kCodeGraphics].count, 0);
+    }
+  }
+}
+
+}  // namespace
