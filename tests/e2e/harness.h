@@ -19,6 +19,9 @@ struct RunResult {
 // control bytes: {ESC} {CR} {LF} {CRLF} {BEL} {FF} {TAB} {BS} {NUL} {SP}, {xHH} one byte in hex,
 // {N*xHH} N times that byte, and {{ a literal "{".
 std::string sj(const std::string& notation);
+inline std::string sj(const char8_t* notation) {
+  return sj(reinterpret_cast<const char*>(notation));
+}
 
 // Bytes shown readably, for failure messages: printable ASCII as is, other bytes as {xHH} (CP932
 // characters as their UTF-8 text when they convert).
@@ -26,12 +29,15 @@ std::string show(const std::string& bytes);
 
 // UTF-8 to Shift-JIS and back (whole text; fails the test when it does not convert).
 std::string to_sjis(const std::string& utf8);
+inline std::string to_sjis(const char8_t* utf8) {
+  return to_sjis(reinterpret_cast<const char*>(utf8));
+}
 std::string from_sjis(const std::string& sjis);
 
 class Scratch {
  public:
-  Scratch();  // a new empty folder under the temporary directory
-  ~Scratch(); // removed, unless MOK_KEEP_SCRATCH is set
+  Scratch();   // a new empty folder under the temporary directory
+  ~Scratch();  // removed, unless MOK_KEEP_SCRATCH is set
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
 
@@ -40,6 +46,9 @@ class Scratch {
 
   // UTF-8 text, lines ending in "\n": stored as Shift-JIS with CR LF line ends.
   void write_def(const std::string& name, const std::string& utf8_text);
+  void write_def(const std::string& name, const char8_t* utf8_text) {
+    write_def(name, std::string(reinterpret_cast<const char*>(utf8_text)));
+  }
   // Stored exactly as given.
   void write_raw(const std::string& name, const std::string& bytes);
   std::string read(const std::string& name) const;  // raw bytes; empty when missing

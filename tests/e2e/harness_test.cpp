@@ -11,5 +11,5 @@ TEST(Notation, JapaneseBecomesShiftJis) {
   EXPECT_EQ(sj(u8"ﾌｧｲﾙ"), "\xCC\xA7\xB2\xD9");
   EXPECT_EQ(sj(u8"．"), "\x81\x44");
   EXPECT_EQ(sj(u8"ソ表"), "\x83\x5C\x95\x5C");
-  EXPECT_EQ(show(sj(u8"印刷{ESC}{CRLF}")), u8"印刷{ESC}{CRLF}");
+  EXPECT_EQ(show(sj(u8"印刷{ESC}{CRLF}")), "印刷{ESC}{CRLF}");
 }
