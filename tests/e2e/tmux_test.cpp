@@ -42,7 +42,8 @@ class Terminal : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
-    socket_ = "mok_test_" + std::to_string(getpid());
+    static int sessions = 0;
+    socket_ = "mok_test_" + std::to_string(getpid()) + "_" + std::to_string(++sessions);
     tmux("new-session -d -x 100 -y 30 " + quoted("env -i PATH=/usr/bin:/bin HOME=/tmp TERM=xterm "
                                                  "LC_ALL=C PS1='$ ' sh"));
     started_ = true;
