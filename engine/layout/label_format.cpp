@@ -271,7 +271,10 @@ int end_label_format(const char* file_name) {
   if (std::strcmp(header_name, file_name) == 0) {
     return report_errorf(texts::kBadHeaderName, header_name);
   }
-  return read_definition_file(header_name, 0) == kEndRun ? kEndRun : kGoOn;
+  // The header file may name another header while it is read.
+  char name[sizeof header_name];
+  std::memcpy(name, header_name, sizeof name);
+  return read_definition_file(name, 0) == kEndRun ? kEndRun : kGoOn;
 }
 
 void reset_label_format() {
