@@ -1,0 +1,402 @@
+// Reading definition files through the real launcher: lines, start lines, labels, includes and
+// awkward bytes, observed through what /PRINT_MSG sections print.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shared/launch.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+std::string prompt() {
+  return sj(u8"{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}");
+}
+
+// A /PRINT_MSG section printing one line.
+std::string msg(const std::string& text) {
+  return "/PRINT_MSG\n" + text + "\n/END\n";
+}
+
+class Reader : public ::testing::Test {
+ protected:
+  // Runs the launcher with /M and the given arguments.
+  RunResult run(std::vector<std::string> args, const std::string& keys = "") {
+    args.insert(args.begin(), "/M");
+    return s.run(args, keys);
+  }
+  Scratch s;
+};
+
+TEST_F(Reader, LongLinesAreReadInPiecesOf255Bytes) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string printed;
+  };
+  const std::string a255(255, 'a');
+  const Case cases[] = {
+      {"300 bytes", std::string(300, 'a'), sj("{255*x61}{CRLF}{45*x61}{CRLF}")},
+      {"exactly 255 bytes and its line end", a255, sj("{255*x61}{CRLF}{CRLF}{CRLF}")},
+      {"254 bytes", std::string(254, 'a'), sj("{254*x61}{CRLF}")},
+  };
+  for (const Case& c : cases) {
+    Scratch t;
+    t.write_def("A.DEF", "/PRINT_MSG\n" + c.line + "\n/END\n");
+    RunResult r = t.run({"/M", "A.DEF"});
+    EXPECT_BYTES(t.printer(), c.printed) << c.what;
+    EXPECT_BYTES(r.console, "") << c.what;
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+  }
+}
+
+TEST_F(Reader, AHundredThousandByteLine) {
+  std::string line;
+  for (int i = 0; i < 100000; ++i) line += static_cast<char>('0' + i % 10);
+  s.write_def("A.DEF", "/PRINT_MSG\n" + line + "\n/END\n");
+  std::string expected;
+  for (size_t at = 0; at < line.size(); at += 255) expected += line.substr(at, 255) + "\r\n";
+  RunResult r = run({"A.DEF"});
+  EXPECT_BYTES(s.printer(), expected);
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, StartLine) {
+  // Lines 1 to 5; line 3 opens the section that line 4 prints in.
+  const std::string a = "/PRINT_MSG\none\n/PRINT_MSG\nthree\n/END\n";
+  struct Case {
+    const char* option;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"/L1", "one\r\n/PRINT_MSG\r\nthree\r\n"},
+      {"/L0", "one\r\n/PRINT_MSG\r\nthree\r\n"},
+      {"/L3", "three\r\n"},
+      {"/L5", ""},
+  };
+  for (const Case& c : cases) {
+    Scratch t;
+    t.write_def("A.DEF", a);
+    RunResult r = t.run({"/M", c.option, "A.DEF"});
+    EXPECT_BYTES(t.printer(), c.printed) << c.option;
+    EXPECT_BYTES(r.console, "") << c.option;
+    EXPECT_EQ(r.exit_code, 0) << c.option;
+  }
+}
+
+TEST_F(Reader, StartLinePastTheEndStaysForTheNextFile) {
+  s.write_def("A.DEF", "/PRINT_MSG\none\n/PRINT_MSG\nthree\n/END\n");
+  s.write_def("B.DEF", "/PRINT_MSG\nb2\nb3\nb4\n/END\n/PRINT_MSG\nb7\n/END\n");
+  RunResult r = run({"/L6", "A.DEF", "B.DEF"}, "C");
+  EXPECT_BYTES(r.console, sj(u8"ファイル(A.DEF)に指定行(6)が見つかりません．{LF}") + prompt());
+  EXPECT_BYTES(s.printer(), "b7\r\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, StartLinePastTheEndAborted) {
+  s.write_def("A.DEF", msg("one"));
+  RunResult r = run({"/L9", "A.DEF"}, "A");
+  EXPECT_BYTES(r.console, sj(u8"ファイル(A.DEF)に指定行(9)が見つかりません．{LF}") + prompt());
+  EXPECT_BYTES(s.printer(), "");
+  EXPECT_EQ(r.exit_code, 1);
+}
+
+TEST_F(Reader, AnEmptyFileLeavesTheStartLineForTheNext) {
+  s.write_raw("EMPTY.DEF", "");
+  s.write_def("B.DEF", "/PRINT_MSG\nb2\n/PRINT_MSG\nb4\n/END\n");
+  RunResult r = run({"/L3", "EMPTY.DEF", "B.DEF"});
+  EXPECT_BYTES(s.printer(), "b4\r\n");
+  EXPECT_BYTES(r.console, "");
+}
+
+// The second :menu leaves the first offset in the table, so the jump back goes to the first.
+TEST_F(Reader, DuplicateLabelKeepsTheFirstPosition) {
+  s.write_def("A.DEF", msg("first") + ":MENU\n" + msg("menu") + ":menu\n" + msg("second") +
+                           "/IF NOT DONE==1\nSET DONE=1\nGOTO menu\n/ENDIF\n");
+  RunResult r = run({"A.DEF"});
+  EXPECT_BYTES(s.printer(), "first\r\nmenu\r\nsecond\r\nmenu\r\nsecond\r\n");
+  EXPECT_BYTES(r.console, "");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, StartLabelFromTheCommandLine) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"found by the scan", msg("skipped") + ":Go ; comment\n" + msg("go"), "go\r\n"},
+      {"a label with a second word is not scanned", "x\n:GO now\n" + msg("x"), ""},
+      // The first line is entered in the table before the table is asked.
+      {"but found in the table", ":GO now\n" + msg("x"), "x\r\n"},
+      {"only a whole label", ":GONE\n" + msg("x") + ":GO\n" + msg("go"), "go\r\n"},
+      {"nothing runs while scanning", "SET X=1\n/PRINT_MSG\n:GO\n" + msg("[%X%]"), "[]\r\n"},
+  };
+  for (const Case& c : cases) {
+    Scratch t;
+    t.write_def("A.DEF", c.file);
+    RunResult r = t.run({"/M", ":go", "A.DEF"}, "C");
+    EXPECT_BYTES(t.printer(), c.printed) << c.what;
+  }
+}
+
+TEST_F(Reader, StartLabelNotFound) {
+  s.write_def("A.DEF", msg("a"));
+  s.write_def("B.DEF", msg("b"));
+  RunResult r = run({":nowhere", "A.DEF", "B.DEF"}, "C");
+  // After Continue the first file ends; the second is read from its top.
+  EXPECT_BYTES(r.console,
+               sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + prompt());
+  EXPECT_BYTES(s.printer(), "b\r\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, StartLabelFoundInTheSavedTable) {
+  // The table sends :GO to the fourth line; a scan would print "scanned" as well.
+  const std::string a = ":GO\n" + msg("scanned") + msg("table");
+  s.write_def("A.DEF", a);
+  size_t fourth = sj(":GO{CRLF}/PRINT_MSG{CRLF}scanned{CRLF}/END{CRLF}").size();
+  s.write_raw("mok_label.$$$", ":GO\r\n" + std::to_string(fourth) + "\r\n");
+  RunResult r = run({":go", "A.DEF"});
+  EXPECT_BYTES(s.printer(), "table\r\n");
+  EXPECT_FALSE(s.exists("mok_label.$$$"));
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, LabelOfOneFileAppliedToAnother) {
+  // :JUMP in B.DEF is followed by offset 23; in C.DEF offset 23 starts the second line. C.DEF
+  // has no label, so only the table can send the GOTO there.
+  s.write_def("B.DEF", "/PRINT_MSG   x\n:JUMP\n/END\n");
+  s.write_def("C.DEF", "GOTO JUMP" + std::string(12, ' ') + "\n/PRINT_MSG\nc\n/END\n");
+  RunResult r = run({"B.DEF", "C.DEF"});
+  // A label line inside a section is printed, and entered in the table all the same.
+  EXPECT_BYTES(s.printer(), ":JUMP\r\nc\r\n");
+  EXPECT_BYTES(r.console, "");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, GotoSearches) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string keys;
+    std::string printed;
+    std::string console;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"forward by the scan", "GOTO down\n" + msg("skipped") + ":DOWN\n" + msg("down"), "",
+       "down\r\n", "", 0},
+      {"the alternate after the end", "GOTO NONE ALT\n" + msg("skipped") + ":alt\n" + msg("alt"),
+       "", "alt\r\n", "", 0},
+      {"not found, continue after the GOTO", msg("before") + "GOTO NOWHERE\n" + msg("after"), "C",
+       "before\r\nafter\r\n",
+       sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + prompt(), 0},
+      {"not found, abort", msg("before") + "GOTO NOWHERE\n" + msg("after"), "A", "before\r\n",
+       sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + prompt(), 1},
+      {"neither label", "GOTO ONE TWO\n" + msg("after"), "C", "after\r\n",
+       sj(u8"ファイル(A.DEF)にラベル(:TWO)が見つかりません．{LF}") + prompt(), 0},
+  };
+  for (const Case& c : cases) {
+    Scratch t;
+    t.write_def("A.DEF", c.file);
+    RunResult r = t.run({"/M", "A.DEF"}, c.keys);
+    EXPECT_BYTES(t.printer(), c.printed) << c.what;
+    EXPECT_BYTES(r.console, c.console) << c.what;
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.what;
+  }
+}
+
+TEST_F(Reader, IncludeWithFollowingWords) {
+  s.write_def("A.DEF", msg("a1") + "/INCLUDE_FILE=SUB.DEF NEXT.DEF\n" + msg("a2"));
+  s.write_def("SUB.DEF", msg("sub"));
+  s.write_def("NEXT.DEF", msg("next"));
+  s.write_def("B.DEF", msg("b"));
+  // NEXT.DEF takes the list entry after the current file, in place of B.DEF.
+  RunResult r = run({"A.DEF", "B.DEF"});
+  EXPECT_BYTES(s.printer(), "a1\r\nsub\r\na2\r\nnext\r\n");
+  EXPECT_BYTES(r.console, "");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, IncludeDirectiveInAnyLetterCase) {
+  const char* lines[] = {"/INCLUDE_FILE=SUB.DEF", "/include_file=SUB.DEF", "/Include_File=SUB.DEF",
+                         "   /INCLUDE_FILE=SUB.DEF   ; comment"};
+  for (const char* line : lines) {
+    Scratch t;
+    t.write_def("A.DEF", std::string(line) + "\n" + msg("a"));
+    t.write_def("SUB.DEF", msg("sub"));
+    RunResult r = t.run({"/M", "A.DEF"});
+    EXPECT_BYTES(t.printer(), "sub\r\na\r\n") << line;
+    EXPECT_BYTES(r.console, "") << line;
+  }
+}
+
+TEST_F(Reader, IncludedLinesBelongToTheOpenSection) {
+  // The section opened before the include goes on in the included file and back again.
+  s.write_def("A.DEF", "/PRINT_MSG\nx\n/include_file=SUB.DEF\ny\n/END\n" + msg("z"));
+  s.write_def("SUB.DEF", "sub line\n/END\n/PRINT_MSG\nsub end\n");
+  RunResult r = run({"A.DEF"});
+  EXPECT_BYTES(s.printer(), "x\r\nsub line\r\nsub end\r\ny\r\nz\r\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, IncludeOfItself) {
+  s.write_def("A.DEF", msg("a1") + "/INCLUDE_FILE=A.DEF\n" + msg("a2"));
+  RunResult r = run({"A.DEF"}, "C");
+  EXPECT_BYTES(r.console, sj(u8"ｲﾝｸﾙ-ﾄﾞﾌｧｲﾙ名(A.DEF)が不正です．{LF}{BEL}") + prompt());
+  EXPECT_BYTES(s.printer(), "a1\r\na2\r\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, IncludeWithABlankAfterTheEquals) {
+  s.write_def("A.DEF", msg("a1") + "/INCLUDE_FILE= SUB.DEF\n" + msg("a2"));
+  s.write_def("SUB.DEF", msg("sub"));
+  RunResult r = run({"A.DEF"}, "C");
+  // The empty name cannot be opened; SUB.DEF becomes the next definition file.
+  EXPECT_BYTES(r.console, sj(u8"印刷(定義)ﾌｧｲﾙ()がオープンできません．{LF}") + prompt());
+  EXPECT_BYTES(s.printer(), "a1\r\na2\r\nsub\r\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, IncludesNestSixteenDeep) {
+  for (int i = 1; i <= 20; ++i) {
+    std::string n = std::to_string(i);
+    s.write_def("F" + n + ".DEF",
+                msg("f" + n) + "/INCLUDE_FILE=F" + std::to_string(i + 1) + ".DEF\n" + msg("e" + n));
+  }
+  RunResult r = run({"F1.DEF"}, "C");
+  std::string printed;
+  for (int i = 1; i <= 16; ++i) printed += "f" + std::to_string(i) + "\r\n";
+  for (int i = 16; i >= 1; --i) printed += "e" + std::to_string(i) + "\r\n";
+  EXPECT_BYTES(s.printer(), printed);
+  EXPECT_BYTES(r.console, sj(u8"ﾌｧｲﾙ(F17.DEF)の入れ子が深すぎます．{LF}") + prompt());
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, EscapedInclude) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"a line of a section", "/PRINT_MSG\n  \\/INCLUDE_FILE=SUB.DEF\n\\/include_file=x\n/END\n",
+       "  /INCLUDE_FILE=SUB.DEF\r\n/include_file=x\r\n"},
+      // Outside a section it opens one whose lines are dropped up to its end.
+      {"outside a section", "\\/INCLUDE_FILE=SUB.DEF\n/PRINT_MSG\ndropped\n/END\n" + msg("kept"),
+       "kept\r\n"},
+  };
+  for (const Case& c : cases) {
+    Scratch t;
+    t.write_def("A.DEF", c.file);
+    t.write_def("SUB.DEF", msg("sub"));
+    RunResult r = t.run({"/M", "A.DEF"});
+    EXPECT_BYTES(t.printer(), c.printed) << c.what;
+    EXPECT_BYTES(r.console, "") << c.what;
+  }
+}
+
+TEST_F(Reader, AwkwardBytes) {
+  const std::string nul(1, '\0');
+  struct Case {
+    const char* what;
+    std::string bytes;  // the whole file, stored as it stands
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"binary bytes", "/PRINT_MSG\r\nx\x01\x7f\x80\xa0\xfd\xfe\xffy\r\n/END\r\n",
+       "x\x01\x7f\x80\xa0\xfd\xfe\xffy\r\n"},
+      {"a NUL ends the line", "/PRINT_MSG\r\nab" + nul + "cd\r\n/END\r\n", "ab\r\n"},
+      {"a NUL line", "/PRINT_MSG\r\n" + nul + "\r\n/END\r\n", "\r\n"},
+      {"an open reference", "/PRINT_MSG\r\n50%off\r\n/END\r\n", "50off\r\n"},
+      {"Ctrl-Z ends the file", "/PRINT_MSG\r\nx\r\n/END\r\n\x1a/PRINT_MSG\r\ny\r\n/END\r\n",
+       "x\r\n"},
+      {"plain line feeds", "/PRINT_MSG\nx\n\n/END\n", "x\r\n\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    Scratch t;
+    t.write_raw("A.DEF", c.bytes);
+    RunResult r = t.run({"/M", "A.DEF"});
+    EXPECT_BYTES(t.printer(), c.printed) << c.what;
+    EXPECT_BYTES(r.console, "") << c.what;
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+  }
+}
+
+TEST_F(Reader, FileEndingInsideADoubleByteCharacter) {
+  // The section stays open into the next file, which ends it.
+  s.write_raw("A.DEF", "/PRINT_MSG\r\nab\x82");
+  s.write_def("B.DEF", "/END\n");
+  RunResult r = run({"A.DEF", "B.DEF"});
+  EXPECT_BYTES(s.printer(), "ab\x82\r\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, OnlyCtrlZ) {
+  s.write_raw("A.DEF", "\x1a");
+  s.write_def("B.DEF", msg("b"));
+  RunResult r = run({"A.DEF", "B.DEF"});
+  EXPECT_BYTES(r.console, "");
+  EXPECT_BYTES(s.printer(), "b\r\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, FilesThatCannotBeRead) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    int prompts;
+    std::string printed;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"DIR.DEF", "C", 1, "b\r\n", 0},
+      {"DIR.DEF", "A", 1, "", 1},
+      {"DIR.DEF", "", 1, "", 1},  // no operator: the end of input aborts
+      {"MISSING.DEF", "xC", 2, "b\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    Scratch t;
+    std::filesystem::create_directory(t.path("DIR.DEF"));
+    t.write_def("B.DEF", msg("b"));
+    RunResult r = t.run({"/M", c.name, "B.DEF"}, c.keys);
+    std::string expected = sj(u8"印刷(定義)ﾌｧｲﾙ(") + c.name + sj(u8")がオープンできません．{LF}");
+    for (int i = 0; i < c.prompts; ++i) expected += prompt();
+    EXPECT_BYTES(r.console, expected) << c.name << " " << c.keys;
+    EXPECT_BYTES(t.printer(), c.printed) << c.name << " " << c.keys;
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.name << " " << c.keys;
+  }
+}
+
+TEST_F(Reader, ProgressMessages) {
+  s.write_def("A.DEF", "/INCLUDE_FILE=SUB.DEF\n");
+  s.write_def("SUB.DEF", "GOTO X\n:X\n");
+  RunResult r = s.run({"A.DEF"});
+  EXPECT_BYTES(r.console, sj(u8"reading(A.DEF)...{ESC}[K{CR}reading(SUB.DEF)...{ESC}[K{CR}"
+                             u8" Serching(:X)...{ESC}[K{CR}"
+                             u8" <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}"));
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, ResumeReplaysTheVariablesThenGoesToTheOffset) {
+  const std::string head = "/PRINT_MSG\nskipped\n/END\n";
+  s.write_def("A.DEF", head + msg("%GREETING%"));
+  s.write_raw("mok_env.$$$", "SET GREETING=hello there\r\n");
+  const size_t offset = std::string("/PRINT_MSG\r\nskipped\r\n/END\r\n").size();
+  RunResult r = s.run_engine({kLaunchMarker, "/M", "/S" + std::to_string(offset), "A.DEF"});
+  EXPECT_BYTES(s.printer(), "hello there\r\n");
+  EXPECT_FALSE(s.exists("mok_env.$$$"));
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, ExeInAnIncludedFileResumesAfterTheIncludeLine) {
+  s.write_def("A.DEF", "/INCLUDE_FILE=SUB.DEF\n" + msg("after"));
+  s.write_def("SUB.DEF", msg("sub") + "EXE true\n" + msg("never"));
+  RunResult r = run({"A.DEF"});
+  EXPECT_BYTES(s.printer(), "sub\r\nafter\r\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Section directives through the real launcher: ends of sections, /PRINT_MSG and /ECHO output,
+// /PRINT_FILE= copies and the start of a /PRINT_DATA section.
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+std::string prompt() {
+  return sj(u8"{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}");
+}
+
+// UTF-8 text of the test as a plain string.
+std::string u(const char8_t* text) {
+  return reinterpret_cast<const char*>(text);
+}
+
+std::string msg(const std::string& text) {
+  return "/PRINT_MSG\n" + text + "\n/END\n";
+}
+
+std::string closing() {
+  return sj(u8" <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}");
+}
+
+struct Case {
+  const char* what;
+  std::string file;  // A.DEF, UTF-8 with line ends of "\n"
+  std::string printed;
+  std::string console;
+};
+
+// Runs each case with /M in a fresh folder and compares the printer and the console.
+void run_cases(const std::vector<Case>& cases, const std::string& keys = "") {
+  for (const Case& c : cases) {
+    Scratch s;
+    s.write_def("A.DEF", c.file);
+    RunResult r = s.run({"/M", "A.DEF"}, keys);
+    EXPECT_BYTES(s.printer(), c.printed) << c.what;
+    EXPECT_BYTES(r.console, c.console) << c.what;
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+  }
+}
+
+TEST(Sections, EndsOfASection) {
+  run_cases({
+      {"only /END and /end end it",
+       "/print_msg\n/End\n/ENDIF\n/endif\n\\/END\n  \\/end here\n/Endif\n/end\n" + msg("next"),
+       "/End\r\n/ENDIF\r\n/endif\r\n/END\r\n  /end here\r\n/Endif\r\nnext\r\n", ""},
+      {"a longer word ends it", "/PRINT_MSG\nx\n/ENDING\n" + msg("y"), "x\r\ny\r\n", ""},
+      {"/END with words and blanks", "/PRINT_MSG\nx\n   /END of it\n" + msg("y"), "x\r\ny\r\n", ""},
+      {"/END outside a section is ignored", "/END\n" + msg("y"), "y\r\n", ""},
+      {"a directive inside a section is a line", "/PRINT_MSG\n/ECHO\n/PRINT_FILE=X\n/END\n",
+       "/ECHO\r\n/PRINT_FILE=X\r\n", ""},
+  });
+}
+
+TEST(Sections, DirectivesAreRecognisedByTheirUpperCasedFirstWord) {
+  run_cases({
+      {"lower case", "/print_msg\nx\n/END\n", "x\r\n", ""},
+      {"leading blanks and a longer word", "   /PRINT_MSGS\nx\n/END\n", "x\r\n", ""},
+      {"page format keys are no script lines",
+       u(u8"/page_format\n縦枚数=2\nラベル下=1\n/END\n") + msg("x"), "x\r\n", ""},
+  });
+}
+
+TEST(Sections, PrintMessageLines) {
+  run_cases({
+      {"empty, comment, blanks and text",
+       "/PRINT_MSG\n\n; only a comment\n   \nx ; y\n  indented\n/END\n",
+       "\r\n\r\n\r\n \r\nx\r\n  indented\r\n", ""},
+      {"Japanese text", u(u8"/PRINT_MSG\n表示 ソ\n/END\n"), sj(u8"表示 ソ{CRLF}"), ""},
+  });
+}
+
+TEST(Sections, EchoLines) {
+  run_cases({
+      {"no position", "/ECHO\n\n; comment\ntext\n/END\n", "", "\n\ntext\n"},
+      {"indented by the column", "/ECHO 5,2\n\n; comment\ntext\n   \n/END\n", "",
+       sj("{LF}{ESC}[5C{LF}{ESC}[5Ctext{LF}{ESC}[5C {LF}")},
+      {"the indent ends with the section", "/ECHO 5,2\na\n/END\n/ECHO\nb\n/END\n", "",
+       sj("{ESC}[5Ca{LF}b{LF}")},
+      {"a column of 0 or below", "/ECHO 0,1\na\n/END\n/ECHO -3,1\nb\n/END\n", "", "a\nb\n"},
+      {"a word without a comma", "/ECHO 7\na\n/END\n", "", "a\n"},
+      {"> with no name stays on the console", "/ECHO >\na\n/END\n", "", "a\n"},
+  });
+}
+
+TEST(Sections, EchoHeaderSequences) {
+  struct EchoCase {
+    const char* header;
+    std::string console;
+  };
+  // Without /M: the reading message, then the header's cursor and colour sequences, the line,
+  // the colour reset at the end of the section when the attribute changed, the closing message.
+  const EchoCase cases[] = {
+      {"/ECHO", "x\n"},
+      {"/ECHO 10,3", "{ESC}[3;10H{CR}{ESC}[0;37m{ESC}[10Cx\n"},
+      {"/ECHO 1,2,3,R", "{ESC}[2;1H{CR}{ESC}[7;33m{ESC}[1Cx\n{ESC}[0;37m"},
+      {"/ECHO 1,2,d,D", "{ESC}[2;1H{CR}{ESC}[0;37m{ESC}[1Cx\n"},
+      {"/ECHO 4,5,2,u", "{ESC}[5;4H{CR}{ESC}[4;32m{ESC}[4Cx\n{ESC}[0;37m"},
+  };
+  for (const EchoCase& c : cases) {
+    Scratch s;
+    s.write_def("A.DEF", std::string(c.header) + "\nx\n/END\n");
+    RunResult r = s.run({"A.DEF"});
+    EXPECT_BYTES(r.console, sj("reading(A.DEF)...{ESC}[K{CR}" + c.console) + closing()) << c.header;
+    EXPECT_EQ(r.exit_code, 0) << c.header;
+  }
+}
+
+TEST(Sections, EchoToAFile) {
+  Scratch s;
+  s.write_def("A.DEF", "/ECHO 3,1 > echo.out\nhello\n\n/END\n/ECHO\nconsole\n/END\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_BYTES(s.read("echo.out"), sj("{ESC}[3Chello{CRLF}{CRLF}"));
+  EXPECT_BYTES(r.console, "console\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST(Sections, PrintFile) {
+  const std::string notes = "hello\r\nA" + std::string(1, '\0') + "B\r\n" + std::string(300, 'n') +
+                            "\r\nlast\x1a" + "after the end";
+  struct FileCase {
+    const char* what;
+    std::string line;
+    std::string keys;
+    std::string printed;
+    std::string console;
+  };
+  const std::string copied =
+      "hello\r\nA" + std::string(1, '\0') + "B\r\n" + std::string(300, 'n') + "\r\nlast";
+  const FileCase cases[] = {
+      {"empty name", "/PRINT_FILE=", "", "x\r\n", ""},
+      {"lower case name finds its file", "/print_file=notes.txt", "", copied + "x\r\n", ""},
+      {"the name as written", "/PRINT_FILE=NOTES.TXT  ; comment", "", copied + "x\r\n", ""},
+      {"missing file", "/PRINT_FILE=missing.txt", "C", "x\r\n",
+       sj(u8"ﾌﾟﾘﾝﾄﾌｧｲﾙ(MISSING.TXT)がオープンできません．{LF}") + prompt()},
+      {"a blank after the equals", "/PRINT_FILE= notes.txt", "C", "x\r\n",
+       sj(u8"ﾌﾟﾘﾝﾄﾌｧｲﾙ( notes.txt)がオープンできません．{LF}") + prompt()},
+  };
+  for (const FileCase& c : cases) {
+    Scratch t;
+    t.write_raw("notes.txt", notes);
+    t.write_def("A.DEF", c.line + "\n" + msg("x"));
+    RunResult r = t.run({"/M", "A.DEF"}, c.keys);
+    EXPECT_BYTES(t.printer(), c.printed) << c.what;
+    EXPECT_BYTES(r.console, c.console) << c.what;
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+  }
+}
+
+TEST(Sections, PrintFileAborted) {
+  Scratch s;
+  s.write_def("A.DEF", "/PRINT_FILE=MISSING.TXT\n" + msg("x"));
+  RunResult r = s.run({"/M", "A.DEF"}, "A");
+  EXPECT_BYTES(s.printer(), "");
+  EXPECT_EQ(r.exit_code, 1);
+}
+
+TEST(Sections, PrintDataStartsWithTheStartCodes) {
+  run_cases({
+      // The default start code 17, then ESC T and the line pitch 20 in two digits.
+      {"default codes", "/PRINT_DATA\n/END\n", "\x11\x1bT20", ""},
+      {"an empty printer code table sends nothing", "/PRINTER_CODE\n/END\n/PRINT_DATA\n/END\n", "",
+       ""},
+  });
+}
+
+TEST(Sections, PrintDataShowsItsMessage) {
+  Scratch s;
+  s.write_def("A.DEF", "/PRINT_DATA\n/END\n");
+  RunResult r = s.run({"A.DEF"}, "\r");
+  std::string message = sj(u8" <<< 印刷中(A.DEF) >>{ESC}[K{LF}");
+  EXPECT_NE(r.console.find(message), std::string::npos) << show(r.console);
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+}  // namespace
