@@ -2,9 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -168,8 +166,9 @@ bool TextWriter::open(const char* port_name) {
   if (same_name(port_name, "PRN") || same_name(port_name, "LPT1")) {
     std::string target = printer_target();
     if (target.empty()) return false;
+    signal(SIGPIPE, SIG_IGN);  // a printer that went away is a failed write, not a killed engine
     if (target[0] == '|') {
-      signal(SIGPIPE, SIG_IGN);  // a printer command that died is a failed write
+      console_flush();  // the command may write to the console too
       int in = -1;
       int pid = start_shell_with_input(target.c_str() + 1, &in);
       if (pid < 0) return false;
