@@ -236,8 +236,9 @@ TEST(PrinterPages, HowManySheets) {
       {"A\x0c", 1},  // nothing after the last form feed
       {"A\x0c\x1b"
        "A",
-       1},          // the end code after it leaves no sheet
-      {"\r\n", 1},  // the paper moved
+       1},               // the end code after it leaves no sheet
+      {"\r\n", 1},       // the paper moved
+      {" \x81\x40", 1},  // blanks are printed too
       {"\x0c\x0c\x0c", 3},
   };
   for (const Case& c : cases) {

@@ -102,7 +102,7 @@ bool Printer::run(ByteSource& in) {
     }
   }
   if (stop_ && !sink_failed_ && in.peek() >= 0) report_.page_limit = true;
-  if (!stop_ && (moved_ || page_.has_ink() || page_.strip_used())) emit_page();
+  if (!stop_ && (used_ || page_.has_ink() || page_.strip_used())) emit_page();
   // Ink that ran over the bottom edge of the last sheet.
   if (!stop_ && page_.has_ink()) emit_page();
   return !sink_failed_;
@@ -171,6 +171,7 @@ void Printer::graphics(ByteSource& in) {
     ++report_.bad_parameters;
     return;
   }
+  used_ = true;
   for (long i = 0; i < columns; ++i) {
     const int lo = data_byte(in);
     const int hi = lo < 0 ? -1 : data_byte(in);
@@ -202,6 +203,7 @@ void Printer::character(unsigned code, int cells) {
   const int cell_width = kCellDots * cells * (double_width_ ? 2 : 1);
   const long x = x_;
   advance(cell_width);
+  used_ = true;
   if (!settings_.draw_text) return;
   const bool blank = code == 0x20 || code == 0x8140;
   if (blank && !underline_) return;
@@ -256,7 +258,7 @@ void Printer::draw_box(int x, int cell_width) {
 
 void Printer::line_feed() {
   y_ += line_spacing_;
-  moved_ = true;
+  used_ = true;
   // Continuous paper: print that passes the bottom edge goes on on the next sheet.
   while (y_ >= page_.height() && !stop_) {
     const int y = y_ - page_.height();
@@ -264,7 +266,7 @@ void Printer::line_feed() {
     emit_page();
     y_ = y;
     x_ = x;
-    moved_ = y_ > 0;
+    used_ = y_ > 0;
   }
 }
 
@@ -279,7 +281,7 @@ bool Printer::emit_page() {
   page_.next_sheet();
   x_ = 0;
   y_ = 0;
-  moved_ = false;
+  used_ = false;
   if (settings_.max_pages > 0 && report_.pages >= settings_.max_pages) stop_ = true;
   return true;
 }

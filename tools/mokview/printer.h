@@ -71,8 +71,8 @@ class Printer {
   bool double_width_ = false;
   bool bold_ = false;
   bool underline_ = false;
-  bool moved_ = false;  // the paper moved on the current sheet
-  bool stop_ = false;   // the sink failed or the page limit was reached
+  bool used_ = false;  // something was printed on the current sheet, or the paper moved
+  bool stop_ = false;  // the sink failed or the page limit was reached
   bool sink_failed_ = false;
 };
 

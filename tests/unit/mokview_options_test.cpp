@@ -1,0 +1,188 @@
+// The preview's command line, output names, font files and character conversion.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/mokview/font.h"
+#include "tools/mokview/glyph_map.h"
+#include "tools/mokview/options.h"
+
+namespace mokview {
+namespace {
+
+Action parse(std::vector<std::string> args, Options* o, std::string* message) {
+  return parse_options(args, o, message);
+}
+
+TEST(Options, Defaults) {
+  Options o;
+  std::string message;
+  ASSERT_EQ(parse({"prn.out"}, &o, &message), Action::kRun);
+  EXPECT_EQ(o.input, "prn.out");
+  EXPECT_EQ(o.format, Format::kPdf);
+  EXPECT_TRUE(o.draw_text);
+  // 136 cells of 16 dots at 160 per inch across, 11 inches at 120 rows per inch down.
+  EXPECT_EQ(page_width_dots(o), 2176);
+  EXPECT_EQ(page_height_dots(o), 1320);
+}
+
+TEST(Options, Values) {
+  Options o;
+  std::string message;
+  ASSERT_EQ(parse({"--no-text", "-o", "band.pbm", "--resolution=320x240", "-s", "210x297",
+                   "--font=f.hex", "--max-pages", "5", "-q", "in"},
+                  &o, &message),
+            Action::kRun)
+      << message;
+  EXPECT_FALSE(o.draw_text);
+  EXPECT_EQ(o.output, "band.pbm");
+  EXPECT_EQ(o.format, Format::kPbm);  // from the name
+  EXPECT_EQ(o.dpi_x, 320);
+  EXPECT_EQ(o.dpi_y, 240);
+  EXPECT_EQ(page_width_dots(o), 2646);   // 210 mm at 320 per inch
+  EXPECT_EQ(page_height_dots(o), 2806);  // 297 mm at 240 per inch
+  EXPECT_EQ(o.font, "f.hex");
+  EXPECT_EQ(o.max_pages, 5);
+  EXPECT_TRUE(o.quiet);
+
+  Options p;
+  ASSERT_EQ(parse({"-fpng", "-r200", "-onamed.pdf", "--", "-in"}, &p, &message), Action::kRun);
+  EXPECT_EQ(p.format, Format::kPng);  // -f wins over the name
+  EXPECT_EQ(p.dpi_x, 200);
+  EXPECT_EQ(p.dpi_y, 200);
+  EXPECT_EQ(p.input, "-in");
+}
+
+TEST(Options, HelpAndVersion) {
+  Options o;
+  std::string message;
+  EXPECT_EQ(parse({"--help"}, &o, &message), Action::kHelp);
+  EXPECT_EQ(parse({"x", "-h"}, &o, &message), Action::kHelp);
+  EXPECT_EQ(parse({"--version"}, &o, &message), Action::kVersion);
+  EXPECT_EQ(parse({"-V"}, &o, &message), Action::kVersion);
+}
+
+TEST(Options, UsageErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"a", "b"},
+      {"--bogus", "a"},
+      {"-z", "a"},
+      {"-o"},
+      {"--format=gif", "a"},
+      {"--resolution=0x120", "a"},
+      {"--resolution=abc", "a"},
+      {"--page-size=210", "a"},
+      {"--page-size=-1x5", "a"},
+      {"--page-size=1x1", "a"},        // fewer than 32 dots
+      {"--page-size=9000x9000", "a"},  // more than 30000 dots
+      {"--max-pages=-1", "a"},
+      {"--max-pages=x", "a"},
+      {"--no-text=1", "a"},
+      {"-"},                          // standard input needs -o
+      {"-o", "-", "-f", "png", "a"},  // PNG sheets need files
+  };
+  for (const auto& args : cases) {
+    Options o;
+    std::string message;
+    EXPECT_EQ(parse(args, &o, &message), Action::kUsageError) << testing::PrintToString(args);
+    EXPECT_FALSE(message.empty());
+  }
+}
+
+TEST(Options, OutputNames) {
+  struct Case {
+    const char* input;
+    Format format;
+    const char* expected;
+  };
+  const Case defaults[] = {
+      {"prn.out", Format::kPdf, "prn.pdf"},  {"dir/job.prn", Format::kPng, "job.png"},
+      {"noext", Format::kPbm, "noext.pbm"},  {".hidden", Format::kPdf, ".hidden.pdf"},
+      {"dir/", Format::kPdf, "mokview.pdf"},
+  };
+  for (const Case& c : defaults) EXPECT_EQ(default_output(c.input, c.format), c.expected);
+
+  const Case pages[] = {
+      {"sheet.png", Format::kPng, "sheet-2.png"},
+      {"SHEET.PNG", Format::kPng, "SHEET-2.PNG"},
+      {"sheet", Format::kPng, "sheet-2.png"},
+      {"band.pnm", Format::kPbm, "band-2.pnm"},
+      {"a.b/sheet", Format::kPbm, "a.b/sheet-2.pbm"},
+      {"sheet.pdf", Format::kPng, "sheet.pdf-2.png"},
+  };
+  for (const Case& c : pages) EXPECT_EQ(page_file_name(c.input, c.format, 2), c.expected);
+}
+
+TEST(FontFile, ReadsHexAndGzip) {
+  const std::string hex =
+      "0041:FF0000000000000000000000000000C3\n"
+      "3042:80010000000000000000000000000000000000000000000000000000000000FF\r\n"
+      "zz41:FF0000000000000000000000000000C3\n"
+      "20000:FF0000000000000000000000000000C3\n";
+  Font text;
+  EXPECT_EQ(text.add_hex(hex), 2);
+  const Glyph* a = text.find(0x41);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->width, 8);
+  EXPECT_EQ(a->rows[0], 0xFF00);
+  EXPECT_EQ(a->rows[15], 0xC300);
+  const Glyph* hiragana = text.find(0x3042);
+  ASSERT_NE(hiragana, nullptr);
+  EXPECT_EQ(hiragana->width, 16);
+  EXPECT_EQ(hiragana->rows[0], 0x8001);
+  EXPECT_EQ(hiragana->rows[15], 0x00FF);
+  EXPECT_EQ(text.find(0x42), nullptr);
+  EXPECT_EQ(text.find(0x20000), nullptr);
+
+  char name[] = "/tmp/mokview_font_XXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  gzFile gz = gzdopen(fd, "wb");
+  gzwrite(gz, hex.data(), static_cast<unsigned>(hex.size()));
+  gzclose(gz);
+  Font packed;
+  std::string error;
+  EXPECT_TRUE(packed.load(name, &error)) << error;
+  ASSERT_NE(packed.find(0x3042), nullptr);
+  EXPECT_EQ(packed.find(0x3042)->rows[15], 0x00FF);
+  std::remove(name);
+
+  Font missing;
+  EXPECT_FALSE(missing.load("/nonexistent/font.hex", &error));
+  EXPECT_NE(error.find("/nonexistent/font.hex"), std::string::npos);
+}
+
+TEST(FontFile, FileWithoutGlyphsIsRefused) {
+  char name[] = "/tmp/mokview_font_XXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  const char junk[] = "random text\n\x01\x02\x03";
+  ASSERT_EQ(write(fd, junk, sizeof junk - 1), static_cast<ssize_t>(sizeof junk - 1));
+  close(fd);
+  Font font;
+  std::string error;
+  EXPECT_FALSE(font.load(name, &error));
+  EXPECT_FALSE(error.empty());
+  std::remove(name);
+}
+
+TEST(GlyphMapping, ShiftJisToUnicode) {
+  GlyphMap map(nullptr);
+  const std::pair<unsigned, long> cases[] = {
+      {0x41, 0x41},     {0x5C, 0x5C},     {0x7E, 0x7E},     {0xB1, 0xFF71},
+      {0x82A0, 0x3042}, {0x8140, 0x3000}, {0x815F, 0xFF3C}, {0x889F, 0x4E9C},
+      {0x80, -1},       {0xA0, -1},       {0xFD, -1},       {0x8540, -1},
+  };
+  for (const auto& [code, expected] : cases) {
+    EXPECT_EQ(map.to_unicode(code), expected) << std::hex << code;
+  }
+  EXPECT_EQ(map.find(0x41), nullptr);  // no font: no glyph
+}
+
+}  // namespace
+}  // namespace mokview
