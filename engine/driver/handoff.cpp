@@ -49,13 +49,21 @@ void write_labels(TextWriter& file, const char*) {
   }
 }
 
-// Creates one hand-off file and writes it. 0, or the answer of the report of its failure.
-int write_file(const char* name, void (*content)(TextWriter&, const char*), const char* text) {
+// Creates one hand-off file and writes it. False after a failure, with `answer` the answer of its
+// report.
+bool write_file(const char* name, void (*content)(TextWriter&, const char*), const char* text,
+                int& answer) {
   TextWriter file;
-  if (!file.open_private(name)) return report_errorf(texts::kFileOpenFailed, name);
+  if (!file.open_private(name)) {
+    answer = report_errorf(texts::kFileOpenFailed, name);
+    return false;
+  }
   content(file, text);
-  if (!file.close()) return report_lost_output(texts::kFileWriteFailed, name);
-  return kGoOn;
+  if (!file.close()) {
+    answer = report_lost_output(texts::kFileWriteFailed, name);
+    return false;
+  }
+  return true;
 }
 
 // Drops one line end from a line as read.
@@ -75,8 +83,8 @@ int write_handoff(const char* command) {
                         {kHandoffEnv, write_variables},
                         {kHandoffLabels, write_labels}};
   for (const Step& step : steps) {
-    int answer = write_file(step.name, step.content, command);
-    if (answer != kGoOn) return answer;
+    int answer = kGoOn;
+    if (!write_file(step.name, step.content, command, answer)) return answer;
   }
   return kEndRun;
 }

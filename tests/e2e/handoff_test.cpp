@@ -1,0 +1,159 @@
+// The hand-off of an EXE line: the files it leaves, and the resumed run.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shared/launch.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+const char kFinished[] = " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}";
+
+std::string restart_line(const std::string& rest) {
+  return std::string("mok_ovl ") + kLaunchMarker + " /S" + rest;
+}
+
+TEST(Handoff, AnExeLineLeavesTheFourFilesAndTheErrorFile) {
+  Scratch s;
+  // Offsets with CR LF line ends: :START 0, SET A 8, :NEXT 17, SET B 24, SET C 35, EXE 44, and
+  // the line after the EXE line starts at 57.
+  s.write_def("A.DEF",
+              ":START\n"
+              "SET A=1\n"
+              ":NEXT\n"
+              "SET B=two\n"
+              "SET C=3\n"
+              "EXE echo hi\n"
+              "SET D=4\n");
+  s.write_def("B.DEF", "");
+  RunResult r = s.run_engine({kLaunchMarker, "/M", "A.DEF", "B.DEF"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_BYTES(r.console, "");
+  EXPECT_BYTES(s.read("mok_prg.$$$"), " echo hi");
+  EXPECT_BYTES(s.read("mok_tmp.$$$"), restart_line("57 A.DEF B.DEF"));
+  EXPECT_BYTES(s.read("mok_env.$$$"), "SET A=1\r\nSET B=TWO\r\nSET C=3\r\n");
+  EXPECT_BYTES(s.read("mok_label.$$$"), ":START\r\n8\r\n:NEXT\r\n24\r\n");
+  EXPECT_BYTES(s.read("mok_err.$$$"), "1");
+  for (const char* name : {"mok_prg.$$$", "mok_tmp.$$$", "mok_env.$$$", "mok_label.$$$"}) {
+    SCOPED_TRACE(name);
+    struct stat st;
+    ASSERT_EQ(::lstat(s.path(name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+}
+
+TEST(Handoff, TheRestartLineNamesTheFilesFromTheCurrentOne) {
+  Scratch s;
+  s.write_def("A.DEF", "");
+  s.write_def("B.DEF", "EXE true\n");
+  s.write_def("C.DEF", "");
+  RunResult r = s.run_engine({kLaunchMarker, "/M", "A.DEF", "B.DEF", "C.DEF"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_BYTES(s.read("mok_prg.$$$"), " true");
+  EXPECT_BYTES(s.read("mok_tmp.$$$"), restart_line("10 B.DEF C.DEF"));
+  EXPECT_BYTES(s.read("mok_env.$$$"), "");
+  EXPECT_BYTES(s.read("mok_label.$$$"), "");
+}
+
+TEST(Handoff, AnExeInAnIncludedFileResumesAfterTheIncludeLine) {
+  Scratch s;
+  s.write_def("A.DEF", "/INCLUDE_FILE=SUB.DEF\nSET Y=1\n");  // the include line is 23 bytes
+  s.write_def("SUB.DEF", "SET X=1\nEXE true\n");
+  RunResult r = s.run_engine({kLaunchMarker, "/M", "A.DEF"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_BYTES(s.read("mok_tmp.$$$"), restart_line("23 A.DEF"));
+  EXPECT_BYTES(s.read("mok_env.$$$"), "SET X=1\r\n");
+}
+
+TEST(Handoff, TheResumedRunKeepsEveryVariableAndLabelExactly) {
+  Scratch s;
+  // Values that the preprocessing of a script line would change come back unchanged.
+  const std::string env =
+      "SET NAME=two words\r\n"
+      "SET RATE=50%\r\n"
+      "SET PCT=%X%\r\n"
+      "SET NOTE=a;b\r\n"
+      "SET DIR=C:\\WORK\\\r\n"
+      "SET LEAD=  x\r\n";
+  const std::string labels = ":MENU\r\n120\r\n:END\r\n-3\r\n";
+  s.write_raw("mok_env.$$$", env);
+  s.write_raw("mok_label.$$$", labels);
+  s.write_def("A.DEF", ":TOP\nEXE next\n");  // the EXE line starts at 6 and ends at 16
+  RunResult r = s.run_engine({kLaunchMarker, "/S6", "A.DEF"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_BYTES(r.console, sj("reading(mok_label.$$$)....{ESC}[K{CR}"
+                             "reading(A.DEF)...{ESC}[K{CR}"
+                             "reading(mok_env.$$$)...{ESC}[K{CR}"));
+  EXPECT_BYTES(s.read("mok_env.$$$"), env);
+  EXPECT_BYTES(s.read("mok_label.$$$"), labels);
+  EXPECT_BYTES(s.read("mok_tmp.$$$"), restart_line("16 A.DEF"));
+}
+
+TEST(Handoff, TheLabelTableIsLoadedAtEveryStartAndDeleted) {
+  Scratch s;
+  s.write_raw("mok_label.$$$", ":LATER\r\n24\r\n");
+  s.write_def("A.DEF", "");
+  RunResult r = s.run({"A.DEF"});
+  EXPECT_BYTES(r.console, sj(std::string("reading(mok_label.$$$)....{ESC}[K{CR}"
+                                         "reading(A.DEF)...{ESC}[K{CR}") +
+                             kFinished));
+  EXPECT_FALSE(s.exists("mok_label.$$$"));
+}
+
+TEST(Handoff, TheLauncherRunsTheProgramAndTheEngineGoesOn) {
+  Scratch s;
+  s.write_raw("SHOW", "#!/bin/sh\necho \"[$*]\"\n");
+  ::chmod(s.path("SHOW").c_str(), 0755);
+  const char* path = std::getenv("PATH");
+  std::map<std::string, std::string> env = {
+      {"PATH", s.dir() + ":" + (path ? path : "/usr/bin:/bin")}};
+  s.write_def("A.DEF",
+              ":FIRST\n"
+              "SET X=HELLO\n"
+              "EXE echo %X%>ran.txt\n"
+              "SHOW %X%\n"
+              "EXE echo again>two.txt\n"
+              "SHOW done\n");
+  s.write_def("B.DEF", "SHOW b\n");
+  RunResult r = s.run({"/M", "A.DEF", "B.DEF"}, "", env);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.read("ran.txt"), "HELLO\n");
+  EXPECT_BYTES(s.read("two.txt"), "again\n");
+  // The resumed runs start from the defaults: /M is not kept.
+  EXPECT_BYTES(r.console, sj(std::string("reading(mok_label.$$$)....{ESC}[K{CR}"
+                                         "reading(A.DEF)...{ESC}[K{CR}"
+                                         "reading(mok_env.$$$)...{ESC}[K{CR}"
+                                         "[HELLO]{LF}"
+                                         "reading(mok_label.$$$)....{ESC}[K{CR}"
+                                         "reading(A.DEF)...{ESC}[K{CR}"
+                                         "reading(mok_env.$$$)...{ESC}[K{CR}"
+                                         "[done]{LF}"
+                                         "reading(B.DEF)...{ESC}[K{CR}"
+                                         "[b]{LF}") +
+                             kFinished));
+  EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF", "B.DEF", "SHOW", "ran.txt", "two.txt"}));
+}
+
+TEST(Handoff, AHandoffFileThatCannotBeCreatedIsReported) {
+  Scratch s;
+  ::mkdir(s.path("mok_env.$$$").c_str(), 0700);
+  s.write_def("A.DEF", "SET X=1\nEXE true\nSET Y=2\n");
+  for (const char* answer : {"A", "C"}) {
+    SCOPED_TRACE(answer);
+    RunResult r = s.run_engine({kLaunchMarker, "/M", "A.DEF"}, answer);
+    EXPECT_BYTES(r.console, sj("ﾌｧｲﾙ(mok_env.$$$)がオープンできません．{LF}"
+                               "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}"));
+    // The files before the failed one stay; Continue goes on reading after the EXE line.
+    EXPECT_BYTES(s.read("mok_prg.$$$"), " true");
+    EXPECT_BYTES(s.read("mok_tmp.$$$"), restart_line("19 A.DEF"));
+    EXPECT_FALSE(s.exists("mok_label.$$$"));
+    EXPECT_EQ(r.exit_code, answer[0] == 'A' ? 1 : 0);
+  }
+}
+
+}  // namespace
