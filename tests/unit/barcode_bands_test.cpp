@@ -316,4 +316,15 @@ TEST_F(Bands, ThreeLineBarcodeWithText) {
                            "\n" + esc_t(20)));
 }
 
+TEST_F(Bands, TextLineNeverSplitsADoubleByteCharacter) {
+  page_format[kLabelWidth] = 140;
+  item(0, 0, kItemCode39, 130, 1, 4);
+  // The double-byte character would take columns 135 and 136: it is dropped whole.
+  slot_line(0, 0, "*ABCD\x82\xA0*,");
+  std::string out = run(0);
+  std::string text = std::string(130, ' ') + "*ABCD \r";
+  EXPECT_NE(out.find(text), std::string::npos);
+  EXPECT_EQ(out.find("\x82"), std::string::npos);
+}
+
 }  // namespace
