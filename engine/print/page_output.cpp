@@ -173,6 +173,8 @@ void print_label_row() {
     int printed = 0;
     if (first != kItemEmpty && first != kItemNewline) {
       for (int slot = 0; slot < kLayoutSlots; ++slot) {
+        // A slot without an item holds nothing, and the whole image is refilled below.
+        if (layout.item[slot].type == kItemEmpty) continue;
         char* slot_line = prn_line[r][slot];
         trim_line(slot_line, kSlotLimit, true);
         if (slot_line[0] != 0 && layout.item[slot].type == kItemText) print_text_line(r, slot);
