@@ -1,5 +1,7 @@
 // Script lines through the real launcher: variables, commands, conditions and jumps.
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,23 @@ TEST_F(Script, ExeLeavesTheCommandForTheLauncher) {
   EXPECT_BYTES(s.read("mok_prg.$$$"), " echo hi");
   EXPECT_BYTES(s.read("mok_err.$$$"), "1");
   EXPECT_BYTES(r.console, "");
+}
+
+// The menu example: choice 1 asks for a start number and a count and prints that many labels;
+// ESC then ends the menu.
+TEST_F(Script, MenuExamplePrintsTheLabelsAskedFor) {
+  std::ifstream source(source_dir() + "/examples/menu.def", std::ios::binary);
+  s.write_raw("MENU.DEF", std::string(std::istreambuf_iterator<char>(source), {}));
+  RunResult r = s.run({"/M", "MENU.DEF"},
+                      "1"
+                      "100\r"
+                      "3\r"
+                      "x"
+                      "\x1b",
+                      env);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.read("MENU_DAT.TXT"), "00100,ITEM-00100\n00101,ITEM-00101\n00102,ITEM-00102\n");
+  EXPECT_NE(s.printer().find("00101"), std::string::npos);
 }
 
 }  // namespace
