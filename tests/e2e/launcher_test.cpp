@@ -115,6 +115,10 @@ struct UnsafeProgram {
   bool file = true;  // deleted at the end (a folder is not)
 };
 
+void PrintTo(const UnsafeProgram& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class UnsafeProgramFile : public FakeEngine, public ::testing::WithParamInterface<UnsafeProgram> {};
 
 TEST_P(UnsafeProgramFile, IsTreatedAsUnreadable) {

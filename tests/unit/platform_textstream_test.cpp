@@ -41,6 +41,10 @@ struct ReadCase {
   std::vector<Piece> expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TextReaderLines : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(TextReaderLines, PiecesAndPositions) {
