@@ -171,4 +171,18 @@ TEST(PrintSheet, AFullRowAtTheEndOfTheFileIsNotPrintedTwice) {
                     kStart + line("X{34*x20}Y{CR}") + "{ESC}A"}});
 }
 
+// The digits under the bars are placed by each value's place in the row's list: an empty value
+// first keeps label 1's place, so the second label's digits stand under the second label.
+TEST(PrintSheet, AnEmptyBarcodeValueKeepsItsLabelsPlace) {
+  Scratch s;
+  s.write_def("A.DEF", page("横枚数=2\n縦枚数=10\nラベル行数=1\nラベル下=0\n") +
+                           "/LABEL_FORMAT=\nJAN13=(1,1)1x1[2]\n/END\n"
+                           "/PRINT_DATA\na,\nb,490123456789\n/END\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+  std::string printed = s.printer();
+  EXPECT_NE(printed.find(sj("{CR}{35*x20}490123456789{CR}")), std::string::npos) << show(printed);
+  EXPECT_EQ(printed.find(sj("{CR}490123456789{CR}")), std::string::npos) << show(printed);
+}
+
 }  // namespace
