@@ -157,8 +157,10 @@ bool is_comment(const char* copy) {
 }  // namespace
 
 int run_script_line(char* line, TextReader& file, bool skipping) {
+  // Lines are at most 255 bytes; a longer text is cut so that the copy matches it byte for byte.
   char copy[kLineSize];
-  cut_copy(copy, sizeof copy, line);
+  cut_text(line, sizeof copy - 1);
+  std::memcpy(copy, line, std::strlen(line) + 1);
   int command = find_command(line);
 
   if (command == kNoCommand) {

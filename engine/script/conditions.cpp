@@ -130,6 +130,7 @@ int goto_label(int count, char** words, TextReader& file) {
 }
 
 int check_labels(TextReader& file) {
+  if (lb == nullptr) return kGoOn;
   std::memset(lb, 0, sizeof(LabelEntry) * kLabelCount);
   file.rewind();
   std::snprintf(message_text, sizeof message_text, " label checking...%c[K", kEsc);

@@ -111,6 +111,7 @@ int keyboard_command(KeyboardCommand command, int count, char** words, char* lin
 }
 
 int read_line(char* buffer, int size) {
+  if (size < 1) return -1;
   int n = 0;
   bool drop_next = false;  // the second byte of a character that did not fit
   for (;;) {

@@ -38,9 +38,9 @@ int get_variable(char* name, const char* compare, char* value) {
     for (int i = 0; i < kVariableCount; ++i) {
       if (eb[i][0] == 0) break;  // entries are filled from the front without gaps
       if (std::memcmp(eb[i], key, k) == 0) {
-        std::strcpy(value, eb[i] + k);
+        cut_copy(value, kVariableSize - k, eb[i] + k);  // never past the entry
         if (compare == nullptr) return 0;
-        return std::strcmp(eb[i] + k, compare) == 0 ? 0 : -1;
+        return std::strcmp(value, compare) == 0 ? 0 : -1;
       }
     }
   }

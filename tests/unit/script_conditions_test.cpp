@@ -21,6 +21,7 @@ class Conditions : public ::testing::Test {
     reset_engine_state();
     reset_if_stack();
     std::snprintf(error_port_name, sizeof error_port_name, "NUL");
+    messages_off = 1;
   }
   void TearDown() override {
     for (const std::string& name : files_) std::remove(name.c_str());
