@@ -1,5 +1,6 @@
 // The console stream and the keyboard.
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -23,10 +24,15 @@ namespace {
 // The console as a given LC_ALL makes it, started afresh.
 class ConsoleTest : public ::testing::Test {
  protected:
-  void use_locale(const char* name) {
+  // False when the machine lacks the locale.
+  bool use_locale(const char* name) {
+    locale_t probe = newlocale(LC_ALL_MASK, name, nullptr);
+    if (probe == nullptr) return false;
+    freelocale(probe);
     setenv("LC_ALL", name, 1);
     console_reset_for_tests();
     console_init();
+    return true;
   }
   void TearDown() override {
     console_flush_all();
@@ -69,7 +75,7 @@ TEST_F(ConsoleTest, CLocaleWritesTheBytesRaw) {
 }
 
 TEST_F(ConsoleTest, Utf8LocaleConvertsEvenAcrossWrites) {
-  use_locale("C.UTF-8");
+  if (!use_locale("C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
   StdoutCatcher out(tmp.path("stdout"));
   console_puts("\xCC\xA7\xB2\xD9 ");
   console_write("\x95", 1);
@@ -80,7 +86,7 @@ TEST_F(ConsoleTest, Utf8LocaleConvertsEvenAcrossWrites) {
 }
 
 TEST_F(ConsoleTest, HeldLeadByteSurvivesTheFlushBeforeAKey) {
-  use_locale("C.UTF-8");
+  if (!use_locale("C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
   Keys keys("x");
   StdoutCatcher out(tmp.path("stdout"));
   console_write("\x82", 1);
@@ -91,7 +97,7 @@ TEST_F(ConsoleTest, HeldLeadByteSurvivesTheFlushBeforeAKey) {
 }
 
 TEST_F(ConsoleTest, LoneLeadByteAtTheEndPassesUnchanged) {
-  use_locale("C.UTF-8");
+  if (!use_locale("C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
   StdoutCatcher out(tmp.path("stdout"));
   console_write("a\x82", 2);
   console_flush_all();
@@ -119,7 +125,7 @@ TEST_F(ConsoleTest, UnreadKeysStayForOthers) {
 }
 
 TEST_F(ConsoleTest, Utf8KeysArriveAsShiftJisBytes) {
-  use_locale("C.UTF-8");
+  if (!use_locale("C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
   Keys keys(
       "\xE3\x81\x82"
       "A\xFF");
@@ -213,7 +219,7 @@ TEST_F(ConsoleTest, TerminalKeysAreRawAndTheModeComesBack) {
 TEST_F(ConsoleTest, TerminalKeysWithoutEcho) {
   Terminal term;
   if (!term.ok()) GTEST_SKIP() << "no pseudo terminal";
-  use_locale("C.UTF-8");
+  if (!use_locale("C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
   term.type_when_raw("\xE8\xA1\xA8");  // 表
   EXPECT_EQ(keyboard_read_key(), 0x95);
   EXPECT_EQ(keyboard_read_key(), 0x5C);
