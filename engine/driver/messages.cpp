@@ -1,6 +1,8 @@
 // Console messages, the print and echo ports, and the error report with its abort prompt.
 #include "engine/driver/messages.h"
 
+#include <strings.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +31,7 @@ constexpr int kPageImageBytes = kLayoutLines * kLayoutSlots * kLineSize;
 char opened_print_name[81];
 char opened_echo_name[81];
 bool lost = false;
+bool print_on_console = false;
 
 }  // namespace
 
@@ -39,6 +42,10 @@ int report_lost_output(const char* format, const char* name) {
 
 bool output_lost() {
   return lost;
+}
+
+bool print_port_on_console() {
+  return print_port.is_open() && print_on_console;
 }
 
 namespace {
@@ -106,6 +113,7 @@ int open_print_port() {
     return report_errorf(texts::kPortOpenFailed, print_port_name);
   }
   cut_copy(opened_print_name, sizeof opened_print_name, print_port_name);
+  print_on_console = is_device_name(print_port_name) && strcasecmp(print_port_name, "CON") == 0;
   select_page_set(0);
   if (prn_line != nullptr) std::memset(prn_line, ' ', kPageImageBytes);
   return kGoOn;
@@ -147,4 +155,5 @@ void reset_messages() {
   opened_echo_name[0] = 0;
   message_text[0] = 0;
   lost = false;
+  print_on_console = false;
 }

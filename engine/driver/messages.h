@@ -26,5 +26,7 @@ int close_echo_port_checked();
 // answer of the report. output_lost() is true from then on in this run.
 int report_lost_output(const char* format, const char* name);
 bool output_lost();
+// True while the print port is open on the console.
+bool print_port_on_console();
 
 void reset_messages();

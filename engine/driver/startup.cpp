@@ -118,14 +118,21 @@ int run_engine(int argc, char** argv) {
   if (parse_arguments(argc, argv, 2, 0) == kEndRun) return kGoOn;
   load_label_table();
   int status = run_definition_files();
-  if (status == kGoOn) {
-    // Output lost on the way ends the run as a failure, without the closing message.
-    finish_printing();
-    close_echo_port_checked();
+  if (status != kGoOn) return status;
+  // Output lost on the way ends the run as a failure, without the closing message. The job is
+  // closed first, so that a failure at its close is known; a job on the console sends its end code
+  // after the message.
+  close_echo_port_checked();
+  if (print_port_on_console()) {
     if (output_lost()) return kEndRun;
     show_closing_message();
+    finish_printing();
+    return kGoOn;
   }
-  return status;
+  finish_printing();
+  if (output_lost()) return kEndRun;
+  show_closing_message();
+  return kGoOn;
 }
 
 }  // namespace

@@ -121,6 +121,30 @@ TEST_F(ErrorPrompt, AFailedPrintWriteIsReported) {
   }
 }
 
+// A section left open at the end of the run: its end code goes out when the job is closed.
+TEST_F(ErrorPrompt, AJobLeftOpenIsClosedAtTheEnd) {
+  s.write_def("A.DEF", "/PRINT_MSG\nhello\n");
+  RunResult r = s.run({"/M", "/Pout.txt", "A.DEF"});
+  EXPECT_BYTES(s.read("out.txt"), sj("hello{CRLF}{ESC}A"));
+  EXPECT_BYTES(r.console, "");
+  EXPECT_EQ(r.exit_code, 0);
+
+  // On the console the end code follows the closing message.
+  r = s.run({"/PCON", "A.DEF"});
+  const std::string tail = sj(std::string("hello{LF}") + kFinished + "{ESC}A");
+  ASSERT_GE(r.console.size(), tail.size());
+  EXPECT_BYTES(r.console.substr(r.console.size() - tail.size()), tail);
+  EXPECT_EQ(r.exit_code, 0);
+
+  // A printer command that fails at the close: no closing message.
+  for (const char* answer : {"C", ""}) {
+    SCOPED_TRACE(answer);
+    r = s.run({"/M", "A.DEF"}, answer, {{"MOK_PRINTER", "|cat >/dev/null; exit 3"}});
+    EXPECT_BYTES(r.console, sj(std::string("出力ポート(PRN)に書き込めません．{LF}") + kPrompt));
+    EXPECT_EQ(r.exit_code, 1);
+  }
+}
+
 TEST_F(ErrorPrompt, AfterAPrintPortThatCannotOpenNothingIsPrinted) {
   s.write_def("A.DEF", "/PRINT_MSG\nhello\n/END\n");
   RunResult r = s.run({"/M", "/Pno-such-folder/OUT.TXT", "A.DEF", "B.DEF"}, "C");
