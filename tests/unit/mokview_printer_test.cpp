@@ -163,8 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"TopRow", "\x1bI0003\x01\x00\x00\x80\xff\xff"s, 0, 0, 4, "#.#."},
         RowCase{"BottomRow", "\x1bI0003\x01\x00\x00\x80\xff\xff"s, 15, 0, 4, ".##."},
         RowCase{"BelowTheBand", "\x1bI0003\x01\x00\x00\x80\xff\xff"s, 16, 0, 4, "...."},
-        RowCase{"TextAfterTheBand", std::string("\x1bI0002\0\0\0\0A", 13), 0, 0, 20,
-                ".." + rep('#', 16) + ".."},
+        RowCase{"TextAfterTheBand", "\x1bI0002\0\0\0\0A"s, 0, 0, 20, ".." + rep('#', 16) + ".."},
         RowCase{"BandAfterText", "A\x1bI0001\xff\xff", 7, 14, 18, "..#."},
         RowCase{"BandOnTheNextLine", "\x1bT12\r\n\x1bI0001\xff\xff", 12, 0, 2, "#."}),
     [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
@@ -193,14 +192,12 @@ TEST_P(PrinterColumns, SetsTheDotsOfTheBand) {
 // The stream carries each data byte 10 as 13, 10; a 13 before anything else stays 13.
 INSTANTIATE_TEST_SUITE_P(
     LineEnds, PrinterColumns,
-    testing::Values(ColumnCase{"CarriageReturnLineFeedIsTen", std::string("\x1bI0001\r\n\0", 9), 0,
-                               ".#.#............"},
-                    ColumnCase{"LoneCarriageReturnStays", "\x1bI0001\r\r\n", 0, "#.##.....#.#...."},
-                    ColumnCase{"CarriageReturnBeforeData", std::string("\x1bI0002\r\x01\0\0", 10),
-                               0, "#.##....#......."},
-                    ColumnCase{"NextColumnAfterIt", std::string("\x1bI0002\r\x01\0\0", 10), 1,
-                               "................"},
-                    ColumnCase{"HighByteTen", "\x1bI0001\xff\r\n", 0, "########.#.#...."}),
+    testing::Values(
+        ColumnCase{"CarriageReturnLineFeedIsTen", "\x1bI0001\r\n\0"s, 0, ".#.#............"},
+        ColumnCase{"LoneCarriageReturnStays", "\x1bI0001\r\r\n", 0, "#.##.....#.#...."},
+        ColumnCase{"CarriageReturnBeforeData", "\x1bI0002\r\x01\0\0"s, 0, "#.##....#......."},
+        ColumnCase{"NextColumnAfterIt", "\x1bI0002\r\x01\0\0"s, 1, "................"},
+        ColumnCase{"HighByteTen", "\x1bI0001\xff\r\n", 0, "########.#.#...."}),
     [](const testing::TestParamInfo<ColumnCase>& info) { return info.param.name; });
 
 TEST(PrinterPages, FormFeedEndsTheSheet) {

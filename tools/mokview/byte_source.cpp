@@ -1,5 +1,7 @@
 #include "tools/mokview/byte_source.h"
 
+#include <cerrno>
+
 namespace mokview {
 
 namespace {
@@ -14,9 +16,13 @@ ByteSource::ByteSource(std::string_view bytes) : data_(bytes.data()), len_(bytes
 
 bool ByteSource::refill() {
   if (file_ == nullptr || error_) return false;
+  errno = 0;
   size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   if (n == 0) {
-    if (std::ferror(file_)) error_ = true;
+    if (std::ferror(file_)) {
+      error_ = true;
+      errno_ = errno != 0 ? errno : EIO;
+    }
     return false;
   }
   data_ = buffer_.data();

@@ -21,6 +21,7 @@ class ByteSource {
     return static_cast<unsigned char>(data_[pos_]);
   }
   bool read_error() const { return error_; }
+  int read_errno() const { return errno_; }
 
  private:
   bool refill();
@@ -31,6 +32,7 @@ class ByteSource {
   size_t pos_ = 0;
   size_t len_ = 0;
   bool error_ = false;
+  int errno_ = 0;
 };
 
 }  // namespace mokview

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   }
   if (read_failed) {
     std::fprintf(stderr, "mokview: cannot read %s: %s\n", options.input.c_str(),
-                 std::strerror(EIO));
+                 std::strerror(source.read_errno()));
     return kFailed;
   }
   if (printer.report().pages == 0) {
