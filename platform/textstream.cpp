@@ -231,13 +231,27 @@ void TextWriter::write(const char* data, size_t n) {
     case Kind::kPipe:
       break;
   }
-  for (size_t i = 0; i < n; ++i) {
-    if (used_ + 2 > sizeof buffer_) {
+  while (n > 0) {
+    size_t room = sizeof buffer_ - used_;
+    if (room < 2) {
       write_raw(buffer_, used_);
       used_ = 0;
+      continue;
     }
-    if (data[i] == 10) buffer_[used_++] = 13;
-    buffer_[used_++] = data[i];
+    // Copies up to the next 10, which goes out as 13 10.
+    size_t span = n < room - 1 ? n : room - 1;
+    const char* line_end = static_cast<const char*>(memchr(data, 10, span));
+    size_t run = line_end ? static_cast<size_t>(line_end - data) : span;
+    memcpy(buffer_ + used_, data, run);
+    used_ += run;
+    data += run;
+    n -= run;
+    if (line_end) {
+      buffer_[used_++] = 13;
+      buffer_[used_++] = 10;
+      ++data;
+      --n;
+    }
   }
 }
 

@@ -77,6 +77,16 @@ TEST(TextWriter, LargeWritesKeepEveryByte) {
   EXPECT_EQ(read_file(path), want);
 }
 
+TEST(TextWriter, LineEndsAroundTheBufferEdge) {
+  TempDir tmp;
+  std::string path = tmp.path("edge.txt");
+  for (size_t before = 4088; before <= 4100; ++before) {
+    std::string text(before, 'a');
+    ASSERT_TRUE(write_job(path.c_str(), text + "\n\nb"));
+    EXPECT_EQ(read_file(path), text + "\r\n\r\nb") << before;
+  }
+}
+
 TEST(TextWriter, PutsPrintfAndPut) {
   TempDir tmp;
   std::string path = tmp.path("fmt.txt");
