@@ -227,6 +227,15 @@ TEST_F(FakeEngine, EngineOutputAndTheLauncherMessagesShareTheConsole) {
                              "[mok_tmp.$$$]が読み取りできません．{LF}"));
 }
 
+TEST_F(FakeEngine, MessagesFollowTheLocale) {
+  engine(
+      "printf 'no_such_program_for_mok\\r\\n' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n");
+  RunResult r =
+      s.run_program(s.path("mok"), {}, "", {{"PATH", "/usr/bin:/bin"}, {"LC_ALL", "C.UTF-8"}});
+  EXPECT_EQ(r.console,
+            "[no_such_program_for_mok]が実行できません．\n[mok_tmp.$$$]が読み取りできません．\n");
+}
+
 TEST(Launcher, EngineThatCannotBeFound) {
   Scratch s;
   std::filesystem::copy_file(build_dir() + "/mok", s.path("mok"));
