@@ -279,4 +279,36 @@ TEST(MokviewInput, RandomBytesAndThePageLimit) {
   EXPECT_EQ(s.files(), (std::vector<std::string>{"n-1.pbm", "n-2.pbm", "n-3.pbm", "noise.prn"}));
 }
 
+// The modules of the EAN-13 symbol 4901234567894 (95 modules, most significant bit first), as
+// `zint --dump` gives them.
+const unsigned char kEan13Modules[] = {0xA2, 0xD3, 0x99, 0x26, 0x84, 0xEA,
+                                       0xA7, 0x50, 0x89, 0x23, 0xA5, 0xCA};
+
+TEST(MokviewBarcode, ZbarimgReadsTheRenderedBands) {
+  struct stat st;
+  if (stat("/usr/bin/zbarimg", &st) != 0) GTEST_SKIP() << "no zbarimg";
+  // Two bands, one dot column per module, 40 blank columns of quiet zone on each side; every
+  // data byte 10 goes out as 13, 10.
+  std::string band;
+  const int columns = 40 + 95 + 40;
+  char head[16];
+  std::snprintf(head, sizeof head, "\x1bI%04d", columns);
+  band += head;
+  for (int c = 0; c < columns; ++c) {
+    const int m = c - 40;
+    const bool bar = m >= 0 && m < 95 && (kEan13Modules[m / 8] & (0x80 >> (m % 8)));
+    band += bar ? "\xff\xff"s : "\0\0"s;
+  }
+  band += "\r\x1bT12\r\n";
+  Scratch s;
+  s.write_raw("ean.prn", "\x11\x1bT20" + band + band + "\x1bT20\r\n\x0c");
+  for (const char* name : {"ean.pbm", "ean.png"}) {
+    const RunResult r = s.run_program(mokview(), {"--no-text", "-o", name, "ean.prn"});
+    ASSERT_EQ(r.exit_code, 0) << r.errors;
+    const std::string sheet = std::string(name).insert(3, "-1");
+    const RunResult z = s.run_program("/usr/bin/zbarimg", {"-q", sheet});
+    EXPECT_EQ(z.console, "EAN-13:4901234567894\n") << sheet;
+  }
+}
+
 }  // namespace
