@@ -242,6 +242,22 @@ TEST_F(Reader, IncludedLinesBelongToTheOpenSection) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
+TEST_F(Reader, IncludedDataFileEndsItsPartialRow) {
+  s.write_def("A.DEF", reinterpret_cast<const char*>(
+                           u8"/PAGE_FORMAT\n横枚数=2\nラベル行数=1\nラベル下=0\n/END\n"
+                           u8"/PRINT_DATA\n/INCLUDE_FILE=DATA.TXT\nC\n/END\n"));
+  s.write_def("DATA.TXT", "A\nB\nX\n");
+  RunResult r = run({"A.DEF"});
+  // Rows: A and B (35 columns apart), then X alone at the end of DATA.TXT, then C at /END.
+  // Each row: a carriage return, the band feeds of a line without barcodes, the line spacing.
+  const std::string row_end = "\r\x1bT16\x1bT16\x1bT20\x1bT20\r\n";
+  EXPECT_BYTES(s.printer(),
+               "\x11\x1bT20"
+               "A" +
+                   std::string(34, ' ') + "B" + row_end + "X" + row_end + "C" + row_end);
+  EXPECT_EQ(r.exit_code, 0);
+}
+
 TEST_F(Reader, IncludeOfItself) {
   s.write_def("A.DEF", msg("a1") + "/INCLUDE_FILE=A.DEF\n" + msg("a2"));
   RunResult r = run({"A.DEF"}, "C");

@@ -168,6 +168,53 @@ TEST(Sections, PrintDataStartsWithTheStartCodes) {
   });
 }
 
+// One label across, one label line, no gap. A printed row is its text and a carriage return, the
+// graphics band feeds of a line without barcodes (ESC T 16 twice, ESC T 20), then the line
+// spacing ESC T 20 and a line end.
+std::string small_page(const char8_t* extra = u8"") {
+  return u(u8"/PAGE_FORMAT\n横枚数=1\nラベル行数=1\nラベル下=0\n") + u(extra) + "/END\n";
+}
+const char kStart[] = "\x11\x1bT20";
+std::string row(const std::string& text) {
+  return text + "\r\x1bT16\x1bT16\x1bT20\x1bT20\r\n";
+}
+
+TEST(Sections, LabelFormatFeedsOutAPageUnderWay) {
+  const std::string data = "/PRINT_DATA\nA\n/END\n";
+  run_cases({
+      {"form feed after a printed row", small_page() + data + "/LABEL_FORMAT=\n/END\n",
+       kStart + row("A") + "\x0c", ""},
+      {"only the first of two",
+       small_page() + data + "/LABEL_FORMAT=\n/END\n/LABEL_FORMAT=2\n/END\n",
+       kStart + row("A") + "\x0c", ""},
+      {"no page feed wanted", small_page(u8"ページ送り=0\n") + data + "/LABEL_FORMAT=\n/END\n",
+       kStart + row("A"), ""},
+      {"nothing printed yet", small_page() + "/LABEL_FORMAT=\n/END\n", "", ""},
+  });
+}
+
+TEST(Sections, EndPrintsThePartialRow) {
+  run_cases({
+      {"two across, three records",
+       u(u8"/PAGE_FORMAT\n横枚数=2\nラベル行数=1\nラベル下=0\n/END\n") +
+           "/PRINT_DATA\nA\nB\nC\n/END\n",
+       kStart + row("A" + std::string(34, ' ') + "B") + row("C"), ""},
+  });
+}
+
+TEST(Sections, PrintDataGoesOnInTheNextFile) {
+  Scratch s;
+  s.write_def("A.DEF", small_page() + "/PRINT_DATA\nA\n");
+  s.write_def("B.DEF", "B\n");
+  RunResult r = s.run({"/M", "A.DEF", "B.DEF"});
+  // The port stays open, so the end code ESC A goes out when the run ends.
+  EXPECT_BYTES(s.printer(), kStart + row("A") + row("B") +
+                                "\x1b"
+                                "A");
+  EXPECT_BYTES(r.console, "");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
 TEST(Sections, PrintDataShowsItsMessage) {
   Scratch s;
   s.write_def("A.DEF", "/PRINT_DATA\n/END\n");
