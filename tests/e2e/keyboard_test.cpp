@@ -115,6 +115,22 @@ TEST_F(Keyboard, PromptsToThePrinter) {
   EXPECT_BYTES(s.read("OUT.TXT"), sj("{CR}{ESC}[K{CR}Key {CRLF}"));
 }
 
+TEST_F(Keyboard, EchoPortThatCannotBeOpenedStillReadsTheText) {
+  RunResult r = run_def("INPUT Name > NO_SUCH_DIR/OUT.TXT\nSHOW %KEY_STR%\n", "cq\r");
+  EXPECT_BYTES(r.console,
+               sj(std::string("ECHOポート(NO_SUCH_DIR/OUT.TXT)がオープンできません．{LF}") +
+                  kAbortPrompt + "q{CR}[Q]{LF}"));
+  EXPECT_EQ(r.exit_code, 0);
+  r = run_def("INPUT Name > NO_SUCH_DIR/OUT.TXT\nSHOW %KEY_STR%\n", "a");
+  EXPECT_EQ(r.exit_code, 1);
+}
+
+TEST_F(Keyboard, PromptLostOnTheEchoPortIsReported) {
+  RunResult r = run_def("PAUSE hi > /dev/full\nBEL\n", "cx");
+  EXPECT_BYTES(r.console, sj(std::string("ECHOポート(/dev/full)に書き込めません．{LF}") +
+                             kAbortPrompt + "{BEL}"));
+}
+
 TEST_F(Keyboard, PromptsAfterLocate) {
   RunResult r = run_def("LOCATE 10,5\nINPUT Name\nPAUSE Go\n", "a\rx");
   EXPECT_BYTES(r.console, sj("{CR}{ESC}[10CNamea{CR}{CR}{ESC}[10C{CR}Go{LF}"));
