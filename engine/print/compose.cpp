@@ -20,6 +20,7 @@ int16_t down_count = 0;
 namespace {
 
 constexpr int kSlotLimit = kLineSize - 1;  // 408 positions a slot line may show
+constexpr int kColumnLimit = 1 << 20;      // any column past the slot line is as good
 
 bool is_barcode(int type) {
   return type >= kItemJan8 && type <= kItemCode39;
@@ -126,12 +127,13 @@ void place_barcode_value(int line, int slot) {
 }  // namespace
 
 int text_column(const LayoutItem& item, int len, int label_index) {
-  int width = page_format[kLabelWidth];
-  int pitch = (width + page_format[kLabelRight]) * label_index + page_format[kLeftMargin];
-  int x;
+  // 64 bits: widths, gaps and counts of 16 bits may multiply past the range of int.
+  int64_t width = page_format[kLabelWidth];
+  int64_t pitch = (width + page_format[kLabelRight]) * label_index + page_format[kLeftMargin];
+  int64_t x;
   if (item.column == -1) {
-    int free_width = item.size == kSizeWide ? width - 2 * len : width - len;
-    int half = free_width / 2;
+    int64_t free_width = item.size == kSizeWide ? width - 2 * len : width - len;
+    int64_t half = free_width / 2;
     if (half > 0) --half;
     if (half < 0) half = 0;  // wider than the label: start at its left edge
     x = half + pitch;
@@ -147,7 +149,8 @@ int text_column(const LayoutItem& item, int len, int label_index) {
   } else if (item.size == kSizeWide) {
     if (p_code[kCodeWideOn].count > 0) x = x / 2;
   }
-  return x < 0 ? 0 : x;
+  if (x < 0) return 0;
+  return x > kColumnLimit ? kColumnLimit : static_cast<int>(x);
 }
 
 void compose_labels() {

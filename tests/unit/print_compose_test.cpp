@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/print/compose.h"
+#include "engine/print/page_output.h"
 #include "tests/unit/print_test_util.h"
 
 namespace {
@@ -127,6 +129,22 @@ TEST_F(TextColumn, UpperCasesTheReducedCodeInPlace) {
   it.height = 1;
   text_column(it, 4, 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(p_code[kCodeReducedOn].bytes)), "16DOT98");
+}
+
+TEST_F(TextColumn, HugeSettingsLandPastTheSlotLine) {
+  page_format[kLabelWidth] = 32767;
+  page_format[kLabelRight] = 32767;
+  page_format[kLeftMargin] = 32767;
+  code(kCodeReducedOn, "\x1bM");
+  LayoutItem it{};
+  it.type = kItemText;
+  it.column = 32767;
+  it.size = kSizeReduced;
+  it.height = 1;
+  EXPECT_GT(text_column(it, 4, 32767), 408);
+  page_format[kLabelRight] = -32768;
+  it.column = -32768;
+  EXPECT_EQ(text_column(it, 4, 32767), 0);
 }
 
 class Compose : public PrintState {
@@ -320,6 +338,67 @@ TEST_F(Compose, ACopyAfterAFullRowStartsTheNextRow) {
   field(1, "Q");
   compose_labels();
   EXPECT_EQ(slot_line(0, 0), slot_with(0, "Q"));  // the third copy, first of the new row
+}
+
+// Extreme settings and long texts: every write stays inside its own slot line, before position
+// 408, and printing the rows stays inside the page image. The page image and the field texts are
+// separate allocations here, so that a sanitizer sees any write past them.
+TEST_F(Compose, ExtremeSettingsStayInsideTheSlotLines) {
+  using Image = char[kLayoutSlots][kLineSize];
+  std::unique_ptr<Image[]> image(new Image[kLayoutLines]);
+  std::unique_ptr<Image[]> chr(new Image[kLayoutLines]);
+  prn_line = image.get();
+  prn_chr = chr.get();
+  std::memset(chr.get(), 0, sizeof(Image) * kLayoutLines);
+  const int types[] = {kItemText, kItemText, kItemJan13, kItemNw7, kItemCode39};
+  for (int slot = 0; slot < kLayoutSlots; ++slot) {
+    for (int line : {0, 7, 29}) {
+      LayoutItem& it = item(line, slot, types[slot], slot + 1, slot == 0 ? -1 : 400 - 200 * slot);
+      it.size = static_cast<int16_t>(slot % 3);
+      it.height = it.size == kSizeWide ? 2 : it.size;
+      it.grouping = 1;
+      it.bold = 1;
+      it.underline = 1;
+      std::memset(it.leading, 'L', 20);
+      std::memset(it.trailing, 'T', 20);
+    }
+  }
+  std::string wide;
+  while (wide.size() < 407) wide += sjis(u8"あ");
+  field(1, wide);
+  field(2, std::string(408, '9'));
+  field(3, "-" + std::string(407, '1'));
+  field(4, std::string(408, 'a'));
+  field(5, "");
+  open_port();
+  for (int width : {-5, 0, 33, 408, 409, 32767}) {
+    for (int right : {-100, 0, 32767}) {
+      for (int margin : {-32768, 0, 500}) {
+        for (int across : {-1, 0, 1, 4}) {
+          page_format[kLabelWidth] = static_cast<int16_t>(width);
+          page_format[kLabelRight] = static_cast<int16_t>(right);
+          page_format[kLeftMargin] = static_cast<int16_t>(margin);
+          page_format[kAcross] = static_cast<int16_t>(across);
+          page_format[kLabelLines] = static_cast<int16_t>(across * 10 - 1);
+          std::memset(image.get(), ' ', sizeof(Image) * kLayoutLines);
+          across_count = 0;
+          for (int record = 0; record < 3; ++record) {
+            compose_labels();
+            for (int line = 0; line < kLayoutLines; ++line) {
+              for (int slot = 0; slot < kLayoutSlots; ++slot) {
+                ASSERT_EQ(prn_line[line][slot][kLineSize - 1], ' ')
+                    << width << " " << right << " " << margin << " " << across;
+              }
+            }
+          }
+          print_label_row();
+        }
+      }
+    }
+  }
+  print_port.close();
+  prn_line = buffers_->image;
+  prn_chr = buffers_->chr;
 }
 
 }  // namespace
