@@ -221,3 +221,56 @@ TEST(CutText, CutsInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts of awkward bytes (lead bytes, a lone lead byte at the end, blanks, escapes, references)
+// in buffers of their exact size, so that a read or write past the terminator is caught by the
+// sanitizers; the results must keep their invariants.
+std::string awkward_text(unsigned& seed, size_t max_length) {
+  static const unsigned char kBytes[] = {'a', 'Z',  ' ',  '\t', '\r', '\n', '%',  '\\', ';',  '=',
+                                         ':', 0x81, 0x9F, 0xE0, 0xFC, 0x5C, 0x40, 0xB1, 0x7F, 0x01};
+  seed = seed * 1103515245u + 12345u;
+  size_t length = (seed >> 8) % (max_length + 1);
+  std::string text;
+  for (size_t i = 0; i < length; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    text += static_cast<char>(kBytes[(seed >> 8) % sizeof kBytes]);
+  }
+  return text;
+}
+
+TEST(TextOperations, AwkwardTextsStayInsideTheirBuffers) {
+  unsigned seed = 7;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = awkward_text(seed, 300);
+    std::vector<char> exact(text.begin(), text.end());
+    exact.push_back(0);
+
+    std::vector<char> a = exact;
+    int first = upper_first_word(a.data());
+    EXPECT_LE(first, static_cast<int>(text.size()));
+    std::vector<char> b = exact;
+    EXPECT_EQ(upper_string(b.data()), static_cast<int>(std::strlen(exact.data())));
+
+    std::vector<char> c = exact;
+    trim_line(c.data(), 80, round % 2 == 0);
+    EXPECT_LE(std::strlen(c.data()), 80u);
+
+    std::vector<char> d = exact;
+    char* words[256];
+    int n = split_words(d.data(), words, 256);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_GE(words[i], d.data());
+      EXPECT_LT(words[i], d.data() + d.size());
+      EXPECT_GT(std::strlen(words[i]), 0u);
+    }
+
+    char small[10];
+    cut_copy(small, sizeof small, exact.data());
+    EXPECT_LT(std::strlen(small), sizeof small);
+    text_position("%\\", exact.data());
+  }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/script/variables.h"
@@ -224,6 +225,30 @@ TEST_F(Substitute, GrowthIsCutAt255Bytes) {
   for (int i = 0; i < 4; ++i) line2 += "%d%";
   for (int i = 0; i < 127; ++i) expect += "\x82\xa0";
   EXPECT_EQ(run(line2), "a" + expect);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Substitute, AwkwardLinesStayInsideTheLineBuffer) {
+  set_variable("A=\x82\xa0\x82\xa0%;\\");
+  set_variable(("L=" + std::string(77, 'l')).c_str());
+  static const unsigned char kBytes[] = {'a',  'A', 'l',  'L',  ' ',  '\n', '%',  '%',
+                                         '\\', ';', 0x81, 0x25, 0x5C, 0xE0, 0x40, 0x09};
+  unsigned seed = 11;
+  for (int round = 0; round < 3000; ++round) {
+    seed = seed * 1103515245u + 12345u;
+    size_t length = (seed >> 8) % 256;
+    std::unique_ptr<char[]> line(new char[256]);
+    for (size_t i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      line[i] = static_cast<char>(kBytes[(seed >> 8) % sizeof kBytes]);
+    }
+    line[length] = 0;
+    substitute_variables(line.get());
+    EXPECT_LE(std::strlen(line.get()), 255u);
+  }
 }
 
 }  // namespace
