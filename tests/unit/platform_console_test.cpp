@@ -96,6 +96,15 @@ TEST_F(ConsoleTest, HeldLeadByteSurvivesTheFlushBeforeAKey) {
   EXPECT_EQ(out.text(), "あ");
 }
 
+TEST_F(ConsoleTest, LocaleNamedButNotInstalledStillGivesItsCodeset) {
+  setenv("LC_ALL", "xx_NOWHERE.UTF-8@mok", 1);
+  console_reset_for_tests();
+  StdoutCatcher out(tmp.path("stdout"));
+  console_puts("\x95\x5C");
+  console_flush_all();
+  EXPECT_EQ(out.text(), "表");
+}
+
 TEST_F(ConsoleTest, LoneLeadByteAtTheEndPassesUnchanged) {
   if (!use_locale("C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
   StdoutCatcher out(tmp.path("stdout"));
