@@ -311,4 +311,41 @@ TEST(MokviewBarcode, ZbarimgReadsTheRenderedBands) {
   }
 }
 
+TEST(MokviewBarcode, ReadsWhatTheEnginePrints) {
+  struct stat st;
+  if (stat("/usr/bin/zbarimg", &st) != 0) GTEST_SKIP() << "no zbarimg";
+  Scratch s;
+  s.write_def("T.DEF",
+              "/PAGE_FORMAT\n"
+              "横枚数=2\n"
+              "縦枚数=2\n"
+              "ラベル横幅=40\n"
+              "ラベル右=4\n"
+              "ラベル行数=6\n"
+              "/END\n"
+              "/LABEL_FORMAT=\n"
+              "文字=(1,1)\"品番 \"強調[1]\n"
+              "文字=(1,2)横倍下線[2]\n"
+              "JAN13=(3,3)2x3[1]\n"
+              "/END\n"
+              "/PRINT_DATA\n"
+              "490000000001,ラベル 一\n"
+              "490000000002,ラベル 二\n"
+              "/END\n");
+  const RunResult job = s.run({"/M", "T.DEF"});
+  ASSERT_EQ(job.exit_code, 0) << job.errors;
+  ASSERT_FALSE(s.printer().empty());
+
+  // Every byte of the engine's default codes is understood: no warning at all.
+  RunResult r = s.run_program(mokview(), {"-o", "all.pdf", "prn.out"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.errors, "");
+
+  r = s.run_program(mokview(), {"--no-text", "-o", "bars.pbm", "prn.out"});
+  ASSERT_EQ(r.exit_code, 0) << r.errors;
+  const RunResult z = s.run_program("/usr/bin/zbarimg", {"-q", "--raw", "bars-1.pbm"});
+  EXPECT_NE(z.console.find("4900000000016\n"), std::string::npos) << z.console;
+  EXPECT_NE(z.console.find("4900000000023\n"), std::string::npos) << z.console;
+}
+
 }  // namespace
