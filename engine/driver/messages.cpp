@@ -90,13 +90,14 @@ int report_error(const char* text) {
 }
 
 int report_errorf(const char* format, ...) {
-  // Formatted apart first: an argument may itself be the message text.
-  char text[sizeof message_text];
+  // Formatted apart first (an argument may itself be the message text), then cut to the message
+  // text without splitting a double-byte character.
+  char text[1024];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  std::memcpy(message_text, text, sizeof text);
+  cut_copy(message_text, sizeof message_text, text);
   return report_error(message_text);
 }
 

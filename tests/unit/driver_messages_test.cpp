@@ -141,6 +141,17 @@ TEST_F(Messages, AFileErrorPortKeepsOnlyTheLastMessage) {
   EXPECT_STREQ(message_text, "second two\n");
 }
 
+TEST_F(Messages, ALongMessageIsCutWithoutSplittingACharacter) {
+  std::strcpy(error_port_name, "NUL");
+  // 254 bytes, then a double-byte character that would end past the 255 bytes of room.
+  std::string text = std::string(254, 'm') + "\x88\xA0" + "tail";
+  EXPECT_EQ(report_errorf("%s", text.c_str()), -1);
+  EXPECT_EQ(std::string(message_text), std::string(254, 'm'));
+  text = std::string(253, 'm') + "\x88\xA0" + "tail";
+  EXPECT_EQ(report_errorf("%s", text.c_str()), -1);
+  EXPECT_EQ(std::string(message_text), std::string(253, 'm') + "\x88\xA0");
+}
+
 TEST_F(Messages, AnErrorPortThatCannotOpenEndsTheRunWithABell) {
   std::strcpy(error_port_name, "/nonexistent-folder/ERR.TXT");
   int result = 99;
