@@ -39,7 +39,7 @@ std::string inflate_all(const std::string& data) {
   return out;
 }
 
-TEST(Pbm, HeaderAndRowsWithInkAsOne) {
+TEST(MokviewPbm, HeaderAndRowsWithInkAsOne) {
   const std::string pbm = encode_pbm(sample_sheet());
   std::string expected = "P4\n40 32\n"s;
   std::string rows(5 * 32, '\0');
@@ -49,7 +49,7 @@ TEST(Pbm, HeaderAndRowsWithInkAsOne) {
   EXPECT_EQ(pbm, expected + rows);
 }
 
-TEST(Png, ChunksAndRows) {
+TEST(MokviewPng, ChunksAndRows) {
   const std::string png = encode_png(sample_sheet(), 160, 120);
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n"s);
@@ -86,7 +86,7 @@ TEST(Png, ChunksAndRows) {
   EXPECT_EQ(rows.substr(31 * 6, 6), "\0\xff\xff\xff\xff\xfe"s);
 }
 
-class PdfFile : public testing::Test {
+class MokviewPdfFile : public testing::Test {
  protected:
   std::string write_pdf(int pages) {
     std::FILE* f = std::tmpfile();
@@ -108,7 +108,7 @@ class PdfFile : public testing::Test {
   }
 };
 
-TEST_F(PdfFile, PagesAtTheRealSize) {
+TEST_F(MokviewPdfFile, PagesAtTheRealSize) {
   const std::string pdf = write_pdf(2);
   EXPECT_EQ(pdf.substr(0, 9), "%PDF-1.4\n");
   EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
@@ -120,7 +120,7 @@ TEST_F(PdfFile, PagesAtTheRealSize) {
   EXPECT_NE(pdf.find("/Type /Pages /Kids [ 3 0 R 6 0 R ] /Count 2"), std::string::npos);
 }
 
-TEST_F(PdfFile, CrossReferencePointsAtEveryObject) {
+TEST_F(MokviewPdfFile, CrossReferencePointsAtEveryObject) {
   const std::string pdf = write_pdf(3);
   const size_t sx = pdf.rfind("startxref\n");
   ASSERT_NE(sx, std::string::npos);
@@ -141,7 +141,7 @@ TEST_F(PdfFile, CrossReferencePointsAtEveryObject) {
   EXPECT_NE(pdf.find("/Size " + std::to_string(objects + 1) + " /Root 1 0 R"), std::string::npos);
 }
 
-TEST_F(PdfFile, ImageDataIsTheSheetWithInkAsOne) {
+TEST_F(MokviewPdfFile, ImageDataIsTheSheetWithInkAsOne) {
   const std::string pdf = write_pdf(1);
   const size_t len_at = pdf.find("/FlateDecode /Length ");
   ASSERT_NE(len_at, std::string::npos);

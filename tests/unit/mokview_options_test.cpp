@@ -18,7 +18,7 @@ Action parse(std::vector<std::string> args, Options* o, std::string* message) {
   return parse_options(args, o, message);
 }
 
-TEST(Options, Defaults) {
+TEST(MokviewOptions, Defaults) {
   Options o;
   std::string message;
   ASSERT_EQ(parse({"prn.out"}, &o, &message), Action::kRun);
@@ -30,7 +30,7 @@ TEST(Options, Defaults) {
   EXPECT_EQ(page_height_dots(o), 1320);
 }
 
-TEST(Options, Values) {
+TEST(MokviewOptions, Values) {
   Options o;
   std::string message;
   ASSERT_EQ(parse({"--no-text", "-o", "band.pbm", "--resolution=320x240", "-s", "210x297",
@@ -57,7 +57,7 @@ TEST(Options, Values) {
   EXPECT_EQ(p.input, "-in");
 }
 
-TEST(Options, HelpAndVersion) {
+TEST(MokviewOptions, HelpAndVersion) {
   Options o;
   std::string message;
   EXPECT_EQ(parse({"--help"}, &o, &message), Action::kHelp);
@@ -66,7 +66,7 @@ TEST(Options, HelpAndVersion) {
   EXPECT_EQ(parse({"-V"}, &o, &message), Action::kVersion);
 }
 
-TEST(Options, UsageErrors) {
+TEST(MokviewOptions, UsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"a", "b"},
@@ -94,7 +94,7 @@ TEST(Options, UsageErrors) {
   }
 }
 
-TEST(Options, OutputNames) {
+TEST(MokviewOptions, OutputNames) {
   struct Case {
     const char* input;
     Format format;
@@ -118,7 +118,7 @@ TEST(Options, OutputNames) {
   for (const Case& c : pages) EXPECT_EQ(page_file_name(c.input, c.format, 2), c.expected);
 }
 
-TEST(FontFile, ReadsHexAndGzip) {
+TEST(MokviewFontFile, ReadsHexAndGzip) {
   const std::string hex =
       "0041:FF0000000000000000000000000000C3\n"
       "3042:80010000000000000000000000000000000000000000000000000000000000FF\r\n"
@@ -157,7 +157,7 @@ TEST(FontFile, ReadsHexAndGzip) {
   EXPECT_NE(error.find("/nonexistent/font.hex"), std::string::npos);
 }
 
-TEST(FontFile, FileWithoutGlyphsIsRefused) {
+TEST(MokviewFontFile, FileWithoutGlyphsIsRefused) {
   char name[] = "/tmp/mokview_font_XXXXXX";
   const int fd = mkstemp(name);
   ASSERT_GE(fd, 0);
@@ -171,7 +171,7 @@ TEST(FontFile, FileWithoutGlyphsIsRefused) {
   std::remove(name);
 }
 
-TEST(GlyphMapping, ShiftJisToUnicode) {
+TEST(MokviewGlyphMapping, ShiftJisToUnicode) {
   GlyphMap map(nullptr);
   const std::pair<unsigned, long> cases[] = {
       {0x41, 0x41},     {0x5C, 0x5C},     {0x7E, 0x7E},     {0xB1, 0xFF71},

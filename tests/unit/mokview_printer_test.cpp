@@ -94,9 +94,9 @@ void PrintTo(const RowCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class PrinterRows : public testing::TestWithParam<RowCase> {};
+class MokviewPrinterRows : public testing::TestWithParam<RowCase> {};
 
-TEST_P(PrinterRows, SetsTheDotsOfTheRow) {
+TEST_P(MokviewPrinterRows, SetsTheDotsOfTheRow) {
   const RowCase& c = GetParam();
   const Rendered r = render(c.stream);
   ASSERT_EQ(r.pages.size(), 1u);
@@ -104,7 +104,7 @@ TEST_P(PrinterRows, SetsTheDotsOfTheRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Text, PrinterRows,
+    MokviewText, MokviewPrinterRows,
     testing::Values(
         // An 8x16 glyph fills its 16-dot cell twice as wide.
         RowCase{"HalfWidthTop", "A", 0, 0, 18, rep('#', 16) + ".."},
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
-    Graphics, PrinterRows,
+    MokviewGraphics, MokviewPrinterRows,
     testing::Values(
         // Two bytes per column: the first holds rows 0 to 7, bit 0 at the top.
         RowCase{"TopRow", "\x1bI0003\x01\x00\x00\x80\xff\xff"s, 0, 0, 4, "#.#."},
@@ -179,9 +179,9 @@ void PrintTo(const ColumnCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class PrinterColumns : public testing::TestWithParam<ColumnCase> {};
+class MokviewPrinterColumns : public testing::TestWithParam<ColumnCase> {};
 
-TEST_P(PrinterColumns, SetsTheDotsOfTheBand) {
+TEST_P(MokviewPrinterColumns, SetsTheDotsOfTheBand) {
   const ColumnCase& c = GetParam();
   const Rendered r = render(c.stream);
   ASSERT_EQ(r.pages.size(), 1u);
@@ -191,7 +191,7 @@ TEST_P(PrinterColumns, SetsTheDotsOfTheBand) {
 
 // The stream carries each data byte 10 as 13, 10; a 13 before anything else stays 13.
 INSTANTIATE_TEST_SUITE_P(
-    LineEnds, PrinterColumns,
+    MokviewLineEnds, MokviewPrinterColumns,
     testing::Values(
         ColumnCase{"CarriageReturnLineFeedIsTen", "\x1bI0001\r\n\0"s, 0, ".#.#............"},
         ColumnCase{"LoneCarriageReturnStays", "\x1bI0001\r\r\n", 0, "#.##.....#.#...."},
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"HighByteTen", "\x1bI0001\xff\r\n", 0, "########.#.#...."}),
     [](const testing::TestParamInfo<ColumnCase>& info) { return info.param.name; });
 
-TEST(PrinterPages, FormFeedEndsTheSheet) {
+TEST(MokviewPrinterPages, FormFeedEndsTheSheet) {
   const Rendered r = render(
       "A\x0c"
       "BA\x0c");
@@ -211,7 +211,7 @@ TEST(PrinterPages, FormFeedEndsTheSheet) {
   EXPECT_EQ(r.report.pages, 2);
 }
 
-TEST(PrinterPages, FormFeedReturnsTheHeadToTheLeft) {
+TEST(MokviewPrinterPages, FormFeedReturnsTheHeadToTheLeft) {
   const Rendered r = render(
       "AAAA\x0c"
       "A");
@@ -219,7 +219,7 @@ TEST(PrinterPages, FormFeedReturnsTheHeadToTheLeft) {
   EXPECT_EQ(row(r.pages[1], 0, 0, 18), rep('#', 16) + "..");
 }
 
-TEST(PrinterPages, HowManySheets) {
+TEST(MokviewPrinterPages, HowManySheets) {
   struct Case {
     const char* stream;
     size_t pages;
@@ -244,7 +244,7 @@ TEST(PrinterPages, HowManySheets) {
   }
 }
 
-TEST(PrinterPages, PrintOverTheBottomEdgeGoesOnTheNextSheet) {
+TEST(MokviewPrinterPages, PrintOverTheBottomEdgeGoesOnTheNextSheet) {
   PrinterSettings s = small_sheet();
   s.page_height = 40;
   const Rendered r = render("\x1bT30\r\nA", s);
@@ -254,7 +254,7 @@ TEST(PrinterPages, PrintOverTheBottomEdgeGoesOnTheNextSheet) {
   EXPECT_EQ(row(r.pages[1], 6, 0, 18), rep('.', 18));
 }
 
-TEST(PrinterPages, LineFeedsPastTheBottomStartANewSheet) {
+TEST(MokviewPrinterPages, LineFeedsPastTheBottomStartANewSheet) {
   PrinterSettings s = small_sheet();
   s.page_height = 40;
   const Rendered r = render("\x1bT30\r\n\r\nA", s);  // 60 rows down: row 20 of sheet 2
@@ -263,7 +263,7 @@ TEST(PrinterPages, LineFeedsPastTheBottomStartANewSheet) {
   EXPECT_EQ(row(r.pages[1], 20, 0, 18), rep('#', 16) + "..");
 }
 
-TEST(PrinterPages, StopsAtThePageLimit) {
+TEST(MokviewPrinterPages, StopsAtThePageLimit) {
   PrinterSettings s = small_sheet();
   s.max_pages = 3;
   Rendered r = render(std::string(10, '\x0c'), s);
@@ -274,7 +274,7 @@ TEST(PrinterPages, StopsAtThePageLimit) {
   EXPECT_FALSE(r.report.page_limit);
 }
 
-TEST(PrinterPages, SinkFailureStopsTheRun) {
+TEST(MokviewPrinterPages, SinkFailureStopsTheRun) {
   Font font;
   GlyphMap glyphs(&font);
   Pages sink;
@@ -287,7 +287,7 @@ TEST(PrinterPages, SinkFailureStopsTheRun) {
   EXPECT_EQ(printer.report().pages, 0);
 }
 
-TEST(PrinterText, WithoutTextOnlyTheBandsLeaveInk) {
+TEST(MokviewPrinterText, WithoutTextOnlyTheBandsLeaveInk) {
   PrinterSettings s = small_sheet();
   s.draw_text = false;
   const Rendered r = render("\x1bXA\x1bI0001\xff\xff", s);
@@ -296,13 +296,13 @@ TEST(PrinterText, WithoutTextOnlyTheBandsLeaveInk) {
   EXPECT_EQ(row(r.pages[0], 16, 0, 16), rep('.', 16));
 }
 
-TEST(PrinterText, WithoutAFontEveryCharacterIsABox) {
+TEST(MokviewPrinterText, WithoutAFontEveryCharacterIsABox) {
   const Rendered r = render("A\x82\xa0", small_sheet(), false);
   ASSERT_EQ(r.pages.size(), 1u);
   EXPECT_EQ(row(r.pages[0], 1, 0, 48), ".." + rep('#', 12) + "...." + rep('#', 28) + "..");
 }
 
-TEST(PrinterInput, BadCodesAreSkippedAndCounted) {
+TEST(MokviewPrinterInput, BadCodesAreSkippedAndCounted) {
   struct Case {
     const char* name;
     std::string stream;
@@ -336,7 +336,7 @@ TEST(PrinterInput, BadCodesAreSkippedAndCounted) {
   }
 }
 
-TEST(PrinterInput, TruncatedGraphicsGiveABestEffortSheet) {
+TEST(MokviewPrinterInput, TruncatedGraphicsGiveABestEffortSheet) {
   const Rendered r = render("\x1bI0010\xff\xff\xff");
   ASSERT_EQ(r.pages.size(), 1u);
   EXPECT_TRUE(r.report.truncated);
@@ -345,7 +345,7 @@ TEST(PrinterInput, TruncatedGraphicsGiveABestEffortSheet) {
   EXPECT_EQ(column(r.pages[0], 1, 0, 16), rep('.', 16));
 }
 
-TEST(PrinterInput, HugeColumnCountIsClippedAtTheEdge) {
+TEST(MokviewPrinterInput, HugeColumnCountIsClippedAtTheEdge) {
   std::string stream = "\x1bI9999" + std::string(2 * 9999, '\xff') + "A\rA";
   const Rendered r = render(stream);
   ASSERT_EQ(r.pages.size(), 1u);
@@ -355,7 +355,7 @@ TEST(PrinterInput, HugeColumnCountIsClippedAtTheEdge) {
   EXPECT_EQ(column(r.pages[0], 0, 16, 32), rep('.', 16));  // the A went over the band, not below
 }
 
-TEST(PrinterInput, RandomBytesNeverBreakIt) {
+TEST(MokviewPrinterInput, RandomBytesNeverBreakIt) {
   PrinterSettings s = small_sheet();
   s.max_pages = 40;
   uint32_t state = 12345;
