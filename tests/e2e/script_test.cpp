@@ -268,6 +268,20 @@ TEST_F(Script, ExeLeavesTheCommandForTheLauncher) {
   EXPECT_BYTES(r.console, "");
 }
 
+// The resumed engine starts with no open block: the /ELSE part after an EXE is taken too.
+TEST_F(Script, ExeInsideABlockResumesWithNoOpenBlock) {
+  RunResult r = run_def("SET A=1\n/IF A==1\nEXE SHOW exe\nSHOW then\n/ELSE\nSHOW else\n/ENDIF\n");
+  size_t exe = r.console.find("[exe]\n");
+  size_t then = r.console.find("[then]\n");
+  size_t other = r.console.find("[else]\n");
+  ASSERT_NE(exe, std::string::npos) << show(r.console);
+  ASSERT_NE(then, std::string::npos) << show(r.console);
+  ASSERT_NE(other, std::string::npos) << show(r.console);
+  EXPECT_LT(exe, then);
+  EXPECT_LT(then, other);
+  EXPECT_EQ(r.exit_code, 0);
+}
+
 // The menu example: choice 1 asks for a start number and a count and prints that many labels;
 // ESC then ends the menu.
 TEST_F(Script, MenuExamplePrintsTheLabelsAskedFor) {
