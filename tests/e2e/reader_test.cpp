@@ -407,6 +407,21 @@ TEST_F(Reader, ResumeReplaysTheVariablesThenGoesToTheOffset) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
+TEST_F(Reader, ResumeWithoutSavedVariablesGoesToTheOffsetWhateverTheAnswer) {
+  const std::string head = "/PRINT_MSG\nskipped\n/END\n";
+  const size_t offset = std::string("/PRINT_MSG\r\nskipped\r\n/END\r\n").size();
+  for (const char* key : {"C", "A"}) {
+    Scratch t;
+    t.write_def("A.DEF", head + msg("[%GREETING%]"));
+    RunResult r = t.run_engine({kLaunchMarker, "/M", "/S" + std::to_string(offset), "A.DEF"}, key);
+    EXPECT_BYTES(r.console,
+                 sj(u8"印刷(定義)ﾌｧｲﾙ(mok_env.$$$)がオープンできません．{LF}") + prompt())
+        << key;
+    EXPECT_BYTES(t.printer(), "[]\r\n") << key;
+    EXPECT_EQ(r.exit_code, 0) << key;
+  }
+}
+
 TEST_F(Reader, ExeInAnIncludedFileResumesAfterTheIncludeLine) {
   s.write_def("A.DEF", "/INCLUDE_FILE=SUB.DEF\n" + msg("after"));
   s.write_def("SUB.DEF", msg("sub") + "EXE true\n" + msg("never"));
