@@ -97,6 +97,11 @@ TEST(MokviewCommandLine, InputThatCannotBeRendered) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.errors, "mokview: cannot read the font nofont.hex: no such file\n");
 
+  r = s.run_program(mokview(), {"-o", "a.prn", "-f", "pdf", "a.prn"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.errors, "mokview: the output a.prn is the input file\n");
+  EXPECT_EQ(s.read("a.prn"), "A\r\n");
+
   r = s.run_program(mokview(), {"--no-text", "-o", "no/such/dir/a.pdf", "a.prn"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.errors, "mokview: cannot write no/such/dir/a.pdf: No such file or directory\n");

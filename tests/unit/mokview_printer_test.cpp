@@ -17,6 +17,7 @@ using namespace std::string_literals;
 //   A (8x16): row 0 full, row 15 the two outer dots on each side (C3).
 //   あ (16x16): row 0 the leftmost and the rightmost dot (8001).
 //   ｱ (8x16): row 3 glyph column 3 (10).
+//   Α (8x16, U+0391, a double-byte character): row 0 full.
 // B is missing, so it is drawn as a box.
 const char kTestFont[] =
     "0041:FF0000000000000000000000000000C3\n"
@@ -24,6 +25,7 @@ const char kTestFont[] =
     "000000000000000000000000000000000000000000000000000000000000\n"
     "FF71:000000100000000000000000000000000\n"  // 33 digits: not a glyph, skipped
     "FF71:00000010000000000000000000000000\n"
+    "0391:FF000000000000000000000000000000\n"
     "not a glyph line\n";
 
 class Pages : public PageSink {
@@ -121,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "\x82\xa0"
                 "A",
                 0, 30, 50, "##" + rep('#', 16) + ".."},
+        RowCase{"NarrowGlyphOfADoubleByteIsCentred", "\x83\x9f", 0, 0, 34,
+                rep('.', 8) + rep('#', 16) + rep('.', 10)},
+        RowCase{"NarrowGlyphInDoubleWidth", "\x0e\x83\x9f", 0, 0, 66,
+                rep('.', 16) + rep('#', 32) + rep('.', 18)},
         RowCase{"DoubleWidth",
                 "\x0e"
                 "A\x0f"

@@ -1,4 +1,6 @@
 // mokview: renders a print-port file as the 16-dot dot-matrix printer would print it.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +47,14 @@ void report_stream(const mokview::Options& o, const mokview::PrinterReport& r) {
   }
 }
 
+// Whether an output would overwrite the input while it is being read.
+bool same_file(const std::string& input, const std::string& output) {
+  struct stat a, b;
+  if (input == "-" || output == "-") return false;
+  return stat(input.c_str(), &a) == 0 && stat(output.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +77,14 @@ int main(int argc, char** argv) {
   }
   if (options.output.empty()) {
     options.output = mokview::default_output(options.input, options.format);
+  }
+
+  const std::string first = options.format == mokview::Format::kPdf
+                                ? options.output
+                                : mokview::page_file_name(options.output, options.format, 1);
+  if (same_file(options.input, first)) {
+    std::fprintf(stderr, "mokview: the output %s is the input file\n", first.c_str());
+    return kUsageError;
   }
 
   std::FILE* in = stdin;

@@ -225,8 +225,9 @@ void Printer::character(unsigned code, int cells) {
 }
 
 void Printer::draw_glyph(const Glyph& g, int x, int cell_width) {
-  // Glyph dots are widened to fill the cell: an 8x16 glyph in a 16-dot cell is drawn twice as wide.
-  const int scale = std::max(1, cell_width / g.width);
+  // A glyph dot is two dots across (four in double width), as 8x16 glyphs fill 16-dot cells; a
+  // glyph narrower than its cell is centred in it, one too wide for that is squeezed.
+  const int scale = std::min(double_width_ ? 4 : 2, std::max(1, cell_width / g.width));
   const int left = x + std::max(0, (cell_width - g.width * scale) / 2);
   const int extra = bold_ ? 1 : 0;  // bold: struck again one dot to the right
   for (int r = 0; r < 16; ++r) {
