@@ -229,12 +229,20 @@ int magnify_pattern(unsigned char* pattern, int length, int factor) {
   if (length < 2 || length > kMaxCells || factor < 1 || factor > 8) return -1;
   // The widened pattern must fit the caller's area.
   if (length * factor > kPatternBytes) return -1;
-  unsigned char wide[kPatternBytes] = {};
+  unsigned char wide[kPatternBytes];
+  const uint32_t run = (1u << factor) - 1;
+  uint32_t bits = 0;  // modules not yet packed, the oldest highest
+  int pending = 0;
   int out = 0;
-  for (int m = 0; m < length * 8; ++m) {
-    bool bar = (pattern[m >> 3] >> (7 - (m & 7))) & 1u;
-    for (int k = 0; k < factor; ++k, ++out) {
-      if (bar) wide[out >> 3] |= static_cast<unsigned char>(0x80 >> (out & 7));
+  for (int i = 0; i < length; ++i) {
+    for (int bit = 7; bit >= 0; --bit) {
+      bits = (bits << factor) | (((pattern[i] >> bit) & 1u) ? run : 0);
+      pending += factor;
+      if (pending >= 8) {
+        pending -= 8;
+        wide[out++] = static_cast<unsigned char>(bits >> pending);
+        bits &= (1u << pending) - 1;
+      }
     }
   }
   std::memcpy(pattern, wide, static_cast<size_t>(length * factor));

@@ -22,7 +22,10 @@ constexpr int kBandHeight = 16;
 constexpr int kBandFeed = 12;
 constexpr int kSlotLineLength = kLineSize - 1;
 
-unsigned char bar_area[kBarAreaBytes];
+// The bars of each slot's values, drawn once and printed in every band of the label line.
+unsigned char bar_area[kLayoutSlots][kBarAreaBytes];
+int bar_end[kLayoutSlots];
+bool bar_drawn[kLayoutSlots];
 unsigned char band_data[kBarAreaBytes * 8 * 2];
 char text_line[kTextColumns + 1];
 char value_text[kFieldSize];
@@ -59,9 +62,10 @@ void add_check_digit(char* value) {
   if (ends) value[13] = 0;
 }
 
-// Fills the bar area with the row's values of one slot; returns the end byte of the last value.
+// Fills the bar area of a slot with the row's values; returns the end byte of the last value.
 int draw_slot(int line, int slot, const LayoutItem& item) {
-  std::memset(bar_area, 0, sizeof bar_area);
+  unsigned char* bars = bar_area[slot];
+  std::memset(bars, 0, kBarAreaBytes);
   int count = split_fields(prn_line[line][slot], prn_data);
   int end = 0;
   for (int v = 0; v < count; ++v) {
@@ -73,7 +77,7 @@ int draw_slot(int line, int slot, const LayoutItem& item) {
     for (int i = 0; i < m; ++i) {
       int at = x + i;
       if (at >= kBarAreaBytes) break;
-      if (at >= 0) bar_area[at] = pattern[i];
+      if (at >= 0) bars[at] = pattern[i];
     }
     end = x + m;
   }
@@ -82,18 +86,24 @@ int draw_slot(int line, int slot, const LayoutItem& item) {
 }
 
 // One graphics band of `end` bytes of the bar area, each module a dot column.
-void send_band(int end, uint16_t mask) {
+void send_band(const unsigned char* bars, int end, uint16_t mask) {
   graphic_columns = static_cast<int16_t>(8 * end);
   send_printer_code(kCodeGraphics);
   const unsigned char low = static_cast<unsigned char>(mask & 0xFF);
   const unsigned char high = static_cast<unsigned char>(mask >> 8);
-  size_t n = 0;
-  for (int i = 0; i < end; ++i) {
-    for (int bit = 7; bit >= 0; --bit) {
-      bool bar = (bar_area[i] >> bit) & 1u;
-      band_data[n++] = bar ? low : 0;
-      band_data[n++] = bar ? high : 0;
+  // The 8 bytes of the 4 dot columns of each half byte of the bar area.
+  unsigned char columns[16][8];
+  for (int nibble = 0; nibble < 16; ++nibble) {
+    for (int k = 0; k < 4; ++k) {
+      bool bar = (nibble >> (3 - k)) & 1;
+      columns[nibble][2 * k] = bar ? low : 0;
+      columns[nibble][2 * k + 1] = bar ? high : 0;
     }
+  }
+  size_t n = 0;
+  for (int i = 0; i < end; ++i, n += 16) {
+    std::memcpy(band_data + n, columns[bars[i] >> 4], 8);
+    std::memcpy(band_data + n + 8, columns[bars[i] & 15], 8);
   }
   print_port.write(reinterpret_cast<const char*>(band_data), n);
   print_port.put('\r');
@@ -166,18 +176,25 @@ int print_barcode_row(int line) {
   if (line < 0 || line >= kLayoutLines) return 0;
   const LayoutLine& layout = l_def[line];
   const int pitch = page_format[kLinePitch];
+  // The slot lines do not change between bands: each slot's bars are drawn once.
+  for (int slot = 0; slot < kLayoutSlots; ++slot) {
+    const LayoutItem& item = layout.item[slot];
+    bar_drawn[slot] = false;
+    if (!is_barcode(item.type)) continue;
+    trim_line(prn_line[line][slot], kSlotLineLength, true);
+    if (prn_line[line][slot][0] == 0) continue;
+    bar_end[slot] = draw_slot(line, slot, item);
+    bar_drawn[slot] = true;
+  }
   int found = 0;
   int fed = 0;  // dots fed by the bands so far
   for (int band = 0;; ++band) {
     const int top = kBandFeed * band;
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      if (!bar_drawn[slot]) continue;
       const LayoutItem& item = layout.item[slot];
-      if (!is_barcode(item.type)) continue;
-      trim_line(prn_line[line][slot], kSlotLineLength, true);
-      if (prn_line[line][slot][0] == 0) continue;
       found = 1;
       const int t = item.role == 4 ? 2 : 1;
-      int end = draw_slot(line, slot, item);
       p_code[kCodeGraphicFeed] = p_code[kCodeLinePitch];
       int feed;
       int dots;
@@ -195,7 +212,7 @@ int print_barcode_row(int line) {
       }
       // The paper never moves back; what a band cannot feed, the text line gives up.
       graphic_line_feed = static_cast<int16_t>(feed < 0 ? 0 : feed);
-      send_band(end, dot_mask(dots));
+      send_band(bar_area[slot], bar_end[slot], dot_mask(dots));
     }
     const bool last = top >= pitch - kBandFeed;
     if (last) {
