@@ -298,8 +298,9 @@ TEST_F(Reader, EscapedInclude) {
     std::string printed;
   };
   const Case cases[] = {
-      {"a line of a section", "/PRINT_MSG\n  \\/INCLUDE_FILE=SUB.DEF\n\\/include_file=x\n/END\n",
-       "  /INCLUDE_FILE=SUB.DEF\r\n/include_file=x\r\n"},
+      {"a line of a section",
+       "/PRINT_MSG\n  \\/INCLUDE_FILE=SUB.DEF\n\\/include_file=x\n\\/Include_File=y\n/END\n",
+       "  /INCLUDE_FILE=SUB.DEF\r\n/include_file=x\r\n/Include_File=y\r\n"},
       // Outside a section it opens one whose lines are dropped up to its end.
       {"outside a section", "\\/INCLUDE_FILE=SUB.DEF\n/PRINT_MSG\ndropped\n/END\n" + msg("kept"),
        "kept\r\n"},
