@@ -55,6 +55,13 @@ TEST(MokviewOptions, Values) {
   EXPECT_EQ(p.dpi_x, 200);
   EXPECT_EQ(p.dpi_y, 200);
   EXPECT_EQ(p.input, "-in");
+
+  Options q;
+  ASSERT_EQ(parse({"-qvo", "x.png", "in"}, &q, &message), Action::kRun) << message;
+  EXPECT_TRUE(q.quiet);
+  EXPECT_TRUE(q.verbose);
+  EXPECT_EQ(q.output, "x.png");
+  EXPECT_EQ(q.format, Format::kPng);
 }
 
 TEST(MokviewOptions, HelpAndVersion) {
@@ -72,6 +79,7 @@ TEST(MokviewOptions, UsageErrors) {
       {"a", "b"},
       {"--bogus", "a"},
       {"-z", "a"},
+      {"-qz", "a"},
       {"-o"},
       {"--format=gif", "a"},
       {"--resolution=0x120", "a"},

@@ -108,11 +108,12 @@ constexpr int kMaxDots = 30000;
 
 }  // namespace
 
-Action parse_options(const std::vector<std::string>& args, Options* o, std::string* message) {
+Action parse_options(const std::vector<std::string>& arguments, Options* o, std::string* message) {
+  std::vector<std::string> args(arguments);
   std::vector<std::string> files;
   bool options_done = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    const std::string a = args[i];
     if (options_done || a == "-" || a.empty() || a[0] != '-') {
       files.push_back(a);
       continue;
@@ -134,7 +135,10 @@ Action parse_options(const std::vector<std::string>& args, Options* o, std::stri
       }
     } else {
       name = a.substr(1, 1);
-      if (a.size() > 2) {
+      if (a.size() > 2 && std::string("qvhV").find(a[1]) != std::string::npos) {
+        // Flags bundled as in -qv: the rest is read as the next option.
+        args.insert(args.begin() + static_cast<long>(i) + 1, "-" + a.substr(2));
+      } else if (a.size() > 2) {
         value = a.substr(2);
         has_value = true;
       }
