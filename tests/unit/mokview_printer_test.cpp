@@ -155,6 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"LineFeedMovesTwentyRows", "A\r\nA", 20, 0, 18, rep('#', 16) + ".."},
         RowCase{"LineSpacingInDotRows", "\x1bT30A\r\nA", 30, 0, 18, rep('#', 16) + ".."},
         RowCase{"LineFeedKeepsTheColumn", "A\nA", 20, 0, 34, rep('.', 16) + rep('#', 16) + ".."},
+        RowCase{"EndCodeEndsDoubleWidth",
+                "\x0e\x1b"
+                "AA",
+                0, 0, 18, rep('#', 16) + ".."},
+        RowCase{"StartCodeRestoresLineSpacing", "\x1bT30\x11\r\nA", 20, 0, 18, rep('#', 16) + ".."},
         RowCase{"StartCodeIsNoInk",
                 "\x11"
                 "A\x1b"

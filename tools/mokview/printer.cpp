@@ -8,6 +8,12 @@ namespace mokview {
 
 namespace {
 
+constexpr int kCr = 13;
+constexpr int kLf = 10;
+constexpr int kFf = 12;
+constexpr int kDoubleOn = 14;   // SO
+constexpr int kDoubleOff = 15;  // SI
+constexpr int kStart = 17;      // DC1, the start code of a job
 constexpr int kEsc = 27;
 constexpr int kBandRows = 16;
 constexpr int kUnderlineRow = 16;     // the row just below the 16-row glyphs
@@ -16,7 +22,7 @@ constexpr long kFarRight = 1L << 30;  // the head never goes further
 // Reads a graphics data byte: the stream carries each byte 10 as 13, 10.
 int data_byte(ByteSource& in) {
   const int b = in.get();
-  if (b == 13 && in.peek() == 10) return in.get();
+  if (b == kCr && in.peek() == kLf) return in.get();
   return b;
 }
 
@@ -63,22 +69,22 @@ bool Printer::run(ByteSource& in) {
     const int b = in.get();
     if (b < 0) break;
     switch (b) {
-      case 13:
+      case kCr:
         x_ = 0;
         break;
-      case 10:
+      case kLf:
         line_feed();
         break;
-      case 12:
+      case kFf:
         emit_page();
         break;
-      case 14:
+      case kDoubleOn:
         double_width_ = true;
         break;
-      case 15:
+      case kDoubleOff:
         double_width_ = false;
         break;
-      case 17:
+      case kStart:
         reset_modes();
         break;
       case kEsc:

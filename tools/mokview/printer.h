@@ -3,7 +3,8 @@
 //
 // Geometry: a text cell is 16 dot columns wide (a double-byte character two cells, double width
 // twice as wide), glyphs are 16 dot rows high, a graphics band is 16 dot rows high, ESC T counts
-// dot rows.
+// dot rows. The start code (DC1) and the end code (ESC A) bring back the first state: a line
+// spacing of 20 rows, no double width, bold or underline.
 #pragma once
 #include "tools/mokview/byte_source.h"
 #include "tools/mokview/glyph_map.h"
