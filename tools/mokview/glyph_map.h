@@ -21,6 +21,9 @@ class GlyphMap {
   // trail); null when the character does not convert or the font lacks it.
   const Glyph* find(unsigned code);
 
+  // Whether iconv converts from CP932 here.
+  bool can_convert() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
   // The Unicode code point of a character, or -1 when it does not convert.
   long to_unicode(unsigned code);
 

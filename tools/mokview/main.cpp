@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
     }
   }
   mokview::GlyphMap glyphs(&font);
+  if (!font.empty() && !glyphs.can_convert()) {
+    warn(options, "iconv cannot convert CP932 here; characters are drawn as boxes");
+  }
 
   mokview::PrinterSettings settings;
   settings.page_width = mokview::page_width_dots(options);
