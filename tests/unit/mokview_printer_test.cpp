@@ -1,4 +1,6 @@
 // The preview's printer: which dots a small hand-written print stream sets.
+// Streams use octal escapes (\033 ESC, \016 SO, \014 FF) where a letter follows a code byte,
+// since a hex escape would take the letter in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -113,29 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"HalfWidthSecondRowBlank", "A", 1, 0, 18, rep('.', 18)},
         RowCase{"HalfWidthBottom", "A", 15, 0, 18, "####........####.."},
         RowCase{"SecondCell", "AA", 0, 14, 34, "##" + rep('#', 16) + ".."},
-        RowCase{"KatakanaIsOneCell",
-                "\xb1"
-                "A",
-                3, 0, 18, "......##.........."},
+        RowCase{"KatakanaIsOneCell", "\261A", 3, 0, 18, "......##.........."},
         // A double-byte character takes two cells; its 16x16 glyph is drawn twice as wide.
         RowCase{"DoubleByte", "\x82\xa0", 0, 0, 34, "##" + rep('.', 28) + "##.."},
-        RowCase{"AfterDoubleByte",
-                "\x82\xa0"
-                "A",
-                0, 30, 50, "##" + rep('#', 16) + ".."},
+        RowCase{"AfterDoubleByte", "\202\240A", 0, 30, 50, "##" + rep('#', 16) + ".."},
         RowCase{"NarrowGlyphOfADoubleByteIsCentred", "\x83\x9f", 0, 0, 34,
                 rep('.', 8) + rep('#', 16) + rep('.', 10)},
         RowCase{"NarrowGlyphInDoubleWidth", "\x0e\x83\x9f", 0, 0, 66,
                 rep('.', 16) + rep('#', 32) + rep('.', 18)},
-        RowCase{"DoubleWidth",
-                "\x0e"
-                "A\x0f"
-                "A",
-                0, 0, 50, rep('#', 48) + ".."},
-        RowCase{"DoubleWidthBottom",
-                "\x0e"
-                "A",
-                15, 0, 34, "########" + rep('.', 16) + "########.."},
+        RowCase{"DoubleWidth", "\016A\017A", 0, 0, 50, rep('#', 48) + ".."},
+        RowCase{"DoubleWidthBottom", "\016A", 15, 0, 34, "########" + rep('.', 16) + "########.."},
         RowCase{"DoubleWidthDoubleByte", "\x0e\x82\xa0", 0, 0, 66,
                 "####" + rep('.', 56) + "####.."},
         // Bold strikes each dot again one column to the right.
@@ -155,16 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"LineFeedMovesTwentyRows", "A\r\nA", 20, 0, 18, rep('#', 16) + ".."},
         RowCase{"LineSpacingInDotRows", "\x1bT30A\r\nA", 30, 0, 18, rep('#', 16) + ".."},
         RowCase{"LineFeedKeepsTheColumn", "A\nA", 20, 0, 34, rep('.', 16) + rep('#', 16) + ".."},
-        RowCase{"EndCodeEndsDoubleWidth",
-                "\x0e\x1b"
-                "AA",
-                0, 0, 18, rep('#', 16) + ".."},
+        RowCase{"EndCodeEndsDoubleWidth", "\016\033AA", 0, 0, 18, rep('#', 16) + ".."},
         RowCase{"StartCodeRestoresLineSpacing", "\x1bT30\x11\r\nA", 20, 0, 18, rep('#', 16) + ".."},
-        RowCase{"StartCodeIsNoInk",
-                "\x11"
-                "A\x1b"
-                "A",
-                0, 0, 18, rep('#', 16) + ".."}),
+        RowCase{"StartCodeIsNoInk", "\021A\033A", 0, 0, 18, rep('#', 16) + ".."}),
     [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,9 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ColumnCase>& info) { return info.param.name; });
 
 TEST(MokviewPrinterPages, FormFeedEndsTheSheet) {
-  const Rendered r = render(
-      "A\x0c"
-      "BA\x0c");
+  const Rendered r = render("A\014BA\014");
   ASSERT_EQ(r.pages.size(), 2u);
   EXPECT_EQ(row(r.pages[0], 0, 0, 18), rep('#', 16) + "..");
   EXPECT_EQ(row(r.pages[1], 0, 0, 34), rep('.', 16) + rep('#', 16) + "..");  // B has no row 0
@@ -223,9 +203,7 @@ TEST(MokviewPrinterPages, FormFeedEndsTheSheet) {
 }
 
 TEST(MokviewPrinterPages, FormFeedReturnsTheHeadToTheLeft) {
-  const Rendered r = render(
-      "AAAA\x0c"
-      "A");
+  const Rendered r = render("AAAA\014A");
   ASSERT_EQ(r.pages.size(), 2u);
   EXPECT_EQ(row(r.pages[1], 0, 0, 18), rep('#', 16) + "..");
 }
@@ -236,17 +214,13 @@ TEST(MokviewPrinterPages, HowManySheets) {
     size_t pages;
   };
   const Case cases[] = {
-      {"", 0},  // nothing at all
-      {"\x11\x1bT20\x1b"
-       "A",
-       0},           // codes only
-      {"\x0c", 1},   // a form feed ejects a blank sheet
-      {"A\x0c", 1},  // nothing after the last form feed
-      {"A\x0c\x1b"
-       "A",
-       1},               // the end code after it leaves no sheet
-      {"\r\n", 1},       // the paper moved
-      {" \x81\x40", 1},  // blanks are printed too
+      {"", 0},                  // nothing at all
+      {"\021\033T20\033A", 0},  // codes only
+      {"\x0c", 1},              // a form feed ejects a blank sheet
+      {"A\x0c", 1},             // nothing after the last form feed
+      {"A\014\033A", 1},        // the end code after it leaves no sheet
+      {"\r\n", 1},              // the paper moved
+      {" \x81\x40", 1},         // blanks are printed too
       {"\x0c\x0c\x0c", 3},
   };
   for (const Case& c : cases) {
@@ -291,9 +265,7 @@ TEST(MokviewPrinterPages, SinkFailureStopsTheRun) {
   Pages sink;
   sink.fail_ = true;
   Printer printer(small_sheet(), &glyphs, &sink);
-  ByteSource in(
-      std::string_view("A\x0c"
-                       "A\x0c"));
+  ByteSource in(std::string_view("A\014A\014"));
   EXPECT_FALSE(printer.run(in));
   EXPECT_EQ(printer.report().pages, 0);
 }
@@ -324,10 +296,7 @@ TEST(MokviewPrinterInput, BadCodesAreSkippedAndCounted) {
   const Case cases[] = {
       {"UnknownEscape", "\x1bZA", 1, 0, 0, false, 0},
       {"EscapeBeforeAControl", "BB\x1b\rA", 1, 0, 0, false, 0},
-      {"UnknownControls",
-       "\x01\x07\x08"
-       "A",
-       0, 3, 0, false, 0},
+      {"UnknownControls", "\001\007\010A", 0, 3, 0, false, 0},
       {"LineSpacingNotDigits", "\x1bT-4\r\nA", 0, 0, 1, false, 20},
       {"ColumnsNotDigits", "\x1bI12a4A", 0, 0, 1, false, 0},
       {"NegativeColumns", "\x1bI-008A", 0, 0, 1, false, 0},
