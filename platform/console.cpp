@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/charset.h"
+#include "platform/format.h"
 
 namespace {
 
@@ -184,21 +185,10 @@ void console_puts(const char* text) {
 }
 
 void console_printf(const char* format, ...) {
-  char buffer[1024];
   va_list args;
   va_start(args, format);
-  int n = vsnprintf(buffer, sizeof buffer, format, args);
+  format_and_write(console_write, format, args);
   va_end(args);
-  if (n < 0) return;
-  if (static_cast<size_t>(n) < sizeof buffer) {
-    console_write(buffer, static_cast<size_t>(n));
-    return;
-  }
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  va_start(args, format);
-  vsnprintf(big.data(), big.size(), format, args);
-  va_end(args);
-  console_write(big.data(), static_cast<size_t>(n));
 }
 
 void console_flush() {

@@ -13,6 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/dosname.h"
+#include "platform/format.h"
 #include "platform/process.h"
 
 namespace {
@@ -46,36 +47,24 @@ bool is_device_name(const char* name) {
 bool TextReader::open(const char* dos_name) {
   close();
   std::string path = resolve_dos_name(dos_name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  file_ = fdopen(fd, "rb");
-  if (file_ == nullptr) {
-    ::close(fd);
-    return false;
-  }
-  position_ = 0;
-  at_end_ = false;
-  return true;
+  return attach(::open(path.c_str(), O_RDONLY | O_CLOEXEC),
+                [](const struct stat& st) { return !S_ISDIR(st.st_mode); });
 }
 
 bool TextReader::open_owned(const char* file_name) {
   close();
   std::string path = with_slashes(file_name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  return attach(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC),
+                [](const struct stat& st) {
+                  return S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+                         (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+                });
+}
+
+bool TextReader::attach(int fd, bool (*acceptable)(const struct stat&)) {
   if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
-      (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    ::close(fd);
-    return false;
-  }
-  file_ = fdopen(fd, "rb");
-  if (file_ == nullptr) {
+  if (fstat(fd, &st) != 0 || !acceptable(st) || (file_ = fdopen(fd, "rb")) == nullptr) {
     ::close(fd);
     return false;
   }
@@ -260,21 +249,10 @@ void TextWriter::puts(const char* text) {
 }
 
 void TextWriter::printf(const char* format, ...) {
-  char buffer[1024];
   va_list args;
   va_start(args, format);
-  int n = vsnprintf(buffer, sizeof buffer, format, args);
+  format_and_write([this](const char* text, size_t n) { write(text, n); }, format, args);
   va_end(args);
-  if (n < 0) return;
-  if (static_cast<size_t>(n) < sizeof buffer) {
-    write(buffer, static_cast<size_t>(n));
-    return;
-  }
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  va_start(args, format);
-  vsnprintf(big.data(), big.size(), format, args);
-  va_end(args);
-  write(big.data(), static_cast<size_t>(n));
 }
 
 bool TextWriter::close() {

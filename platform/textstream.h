@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+struct stat;
+
 // Reads a file as a DOS text stream: 13 10 reads as 10, a lone 13 stays, byte 26 ends the file.
 // Positions are byte offsets into the file as stored.
 class TextReader {
@@ -31,6 +33,7 @@ class TextReader {
   void close();
 
  private:
+  bool attach(int fd, bool (*acceptable)(const struct stat&));
   int next_byte();
   FILE* file_ = nullptr;
   int32_t position_ = 0;  // offset of the next byte to read, as stored
