@@ -43,11 +43,9 @@ constexpr size_t kEbBytes = kVariableCount * kVariableSize;
 constexpr size_t kLbBytes = kLabelCount * sizeof(LabelEntry);
 constexpr size_t kLabelDefBytes = kLabelDefLines * kLineSize;
 
-struct Plain {
-  const char* name;
-  size_t bytes;
-  void** target;
-};
+static_assert(kPflBytes == 810 && kPrnDataBytes == 12270 && kPageImageBytes == 61350);
+static_assert(kLDefBytes == 9360 && kPCodeBytes == 520 && kEbBytes == 20480);
+static_assert(kLbBytes == 21504 && kLabelDefBytes == 61350);
 
 bool reserved = false;
 int reservation_count = 0;  // reservations made so far, for MOK_TEST_FAIL_RESERVE
@@ -142,20 +140,29 @@ int reserve_work_buffers() {
   const char* fail = std::getenv("MOK_TEST_FAIL_RESERVE");
   failing_reservation = fail != nullptr ? decimal32(fail) : 0;
   reservation_count = 0;
-  const Plain plain[] = {
-      {"pfl", kPflBytes, reinterpret_cast<void**>(&pfl)},
-      {"prn_data", kPrnDataBytes, reinterpret_cast<void**>(&prn_data)},
-      {"prn_chr", kPageImageBytes, reinterpret_cast<void**>(&prn_chr)},
-      {"l_def", kLDefBytes, reinterpret_cast<void**>(&l_def)},
-      {"p_code", kPCodeBytes, reinterpret_cast<void**>(&p_code)},
-      {"eb", kEbBytes, reinterpret_cast<void**>(&eb)},
-      {"lb", kLbBytes, reinterpret_cast<void**>(&lb)},
+  struct Plain {
+    const char* name;
+    size_t bytes;
   };
-  for (const Plain& buffer : plain) {
-    void* memory = reserve_plain(buffer.bytes);
-    if (memory == nullptr) return out_of_memory(buffer.name);
-    *buffer.target = memory;
+  const Plain plain[] = {
+      {"pfl", kPflBytes},    {"prn_data", kPrnDataBytes}, {"prn_chr", kPageImageBytes},
+      {"l_def", kLDefBytes}, {"p_code", kPCodeBytes},     {"eb", kEbBytes},
+      {"lb", kLbBytes}};
+  void* memory[7];
+  for (int i = 0; i < 7; ++i) {
+    memory[i] = reserve_plain(plain[i].bytes);
+    if (memory[i] == nullptr) {
+      for (int j = 0; j < i; ++j) std::free(memory[j]);
+      return out_of_memory(plain[i].name);
+    }
   }
+  pfl = static_cast<char(*)[kNameSize]>(memory[0]);
+  prn_data = static_cast<char(*)[kFieldSize]>(memory[1]);
+  prn_chr = static_cast<char(*)[kLayoutSlots][kLineSize]>(memory[2]);
+  l_def = static_cast<LayoutLine*>(memory[3]);
+  p_code = static_cast<PrinterCode*>(memory[4]);
+  eb = static_cast<char(*)[kVariableSize]>(memory[5]);
+  lb = static_cast<LabelEntry*>(memory[6]);
   void* image = reserve_in_page_set(0, kPageImageBytes);
   if (image == nullptr) return out_of_memory("prn_line");
   prn_line = static_cast<char(*)[kLayoutSlots][kLineSize]>(image);
