@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr int kLineSize = 256;  // a hand-off line: up to 255 bytes
+constexpr int kLineSize = 256;         // a hand-off line: up to 255 bytes
+constexpr size_t kLongestLine = 4096;  // a re-invocation line read whole, within reason
 constexpr char kEngineName[] = "mok_ovl";
 
 bool is_blank(char c) {
@@ -80,13 +81,20 @@ EngineRun run_engine(const std::string& command_line) {
   return WIFSIGNALED(status) ? EngineRun::kKilled : EngineRun::kRan;
 }
 
-// The first line of a hand-off file without its line end; false when nothing can be read.
-bool read_first_line(TextReader& reader, std::string& line) {
+// The first line of a hand-off file without its line end, up to 255 bytes; false when nothing can
+// be read. A re-invocation line is read whole, since a long list of definition files must not
+// lose its last names.
+bool read_first_line(TextReader& reader, std::string& line, bool whole = false) {
   char buffer[kLineSize];
-  int n = reader.read_line(buffer, sizeof buffer);
+  line.clear();
+  for (;;) {
+    int n = reader.read_line(buffer, sizeof buffer);
+    if (n <= 0) break;
+    line.append(buffer, static_cast<size_t>(n));
+    if (!whole || buffer[n - 1] == '\n' || line.size() >= kLongestLine) break;
+  }
   reader.close();
-  if (n <= 0) return false;
-  line.assign(buffer, static_cast<size_t>(n));
+  if (line.empty()) return false;
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   return true;
 }
@@ -144,7 +152,7 @@ int main(int argc, char** argv) {
     if (run_command_line(line.c_str()) != 0) console_printf(texts::kCannotRun, line.c_str());
 
     TextReader restart;
-    if (!restart.open(kHandoffRestart) || !read_first_line(restart, command_line)) {
+    if (!restart.open(kHandoffRestart) || !read_first_line(restart, command_line, true)) {
       console_printf(texts::kCannotReadFile, kHandoffRestart);
       break;
     }

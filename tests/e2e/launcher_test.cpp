@@ -191,6 +191,25 @@ TEST_F(FakeEngine, RestartLineMustNameTheEngine) {
   EXPECT_BYTES(r.console, sj("[touch hacked]が実行できません．{LF}"));
 }
 
+// The engine may leave a re-invocation line of more than 255 bytes: it is taken whole.
+TEST_F(FakeEngine, LongRestartLineIsTakenWhole) {
+  const std::string names = std::string(100, 'B') + ".DEF " + std::string(100, 'C') + ".DEF " +
+                            std::string(100, 'D') + ".DEF";
+  engine(
+      "if [ $N = 1 ]; then\n"
+      "  printf 'true' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n"
+      "  printf 'mok_ovl " +
+      kMarker + " /S7 " + names +
+      "\\r\\nmok_ovl ignored\\r\\n' > mok_tmp.\\$\\$\\$\n"
+      "fi\n");
+  RunResult r = run({});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(r.console, "");
+  std::string second = "|" + kMarker + "|/S7|" + std::string(100, 'B') + ".DEF|" +
+                       std::string(100, 'C') + ".DEF|" + std::string(100, 'D') + ".DEF\n";
+  EXPECT_BYTES(s.read("calls.log"), "|" + kMarker + "\n" + second);
+}
+
 TEST_F(FakeEngine, EngineEndedBySignalEndsWithOne) {
   engine(
       "printf 'echo ran > ran\\r\\n' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n"
@@ -208,8 +227,9 @@ TEST_F(FakeEngine, ExitCodeFromTheErrorFile) {
   struct Case {
     const char* content;  // printf text of mok_err.$$$
     int code;
-  } cases[] = {{"1\\r\\n", 1}, {"  3abc\\r\\n", 3}, {"+2", 2},        {"x1", 0},
-               {"", 0},        {"\\r\\n9", 0},      {"-1\\r\\n", 255}};
+  } cases[] = {{"1\\r\\n", 1},    {"  3abc\\r\\n", 3}, {"+2", 2}, {"x1", 0},   {"", 0},
+               {"\\r\\n9", 0},    {"-1\\r\\n", 255},   {" 7", 7}, {"-2", 254}, {"x", 0},
+               {"\\t 12\\n", 12}, {"- 3", 0}};
   for (const Case& c : cases) {
     engine(std::string("printf -- '") + c.content + "' > mok_err.\\$\\$\\$\n");
     RunResult r = run({});
@@ -290,6 +310,21 @@ TEST(Launcher, ExitEndsWithOne) {
   RunResult r = s.run({"/M", "A.DEF"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_FALSE(s.exists("mok_err.$$$"));
+}
+
+// Four definition files of 80-byte names: the re-invocation line after the first EXE is longer
+// than 255 bytes and still names every file not yet read.
+TEST(Launcher, ResumeKeepsAListOfLongFileNames) {
+  Scratch s;
+  std::vector<std::string> args = {"/M"};
+  for (char c : std::string("1234")) {
+    std::string name = std::string(76, c) + ".DEF";
+    s.write_def(name, std::string("EXE echo ") + c + " >> log.txt\n");
+    args.push_back(name);
+  }
+  RunResult r = s.run(args);
+  EXPECT_EQ(r.exit_code, 0) << show(r.console);
+  EXPECT_EQ(s.read("log.txt"), "1\n2\n3\n4\n");
 }
 
 // EXE hands a program over: the launcher runs it between two engine runs, and the resumed engine
