@@ -327,6 +327,57 @@ TEST(Launcher, ResumeKeepsAListOfLongFileNames) {
   EXPECT_EQ(s.read("log.txt"), "1\n2\n3\n4\n");
 }
 
+// The printer of MOK_PRINTER: a plain file keeps what earlier jobs printed; a command gets each
+// opening of the print port as a job of its own.
+const char kTwoJobs[] =
+    "/PRINT_MSG\n"
+    "one\n"
+    "/END\n"
+    "/PRINT_MSG\n"
+    "two\n"
+    "/END\n";
+
+TEST(Printer, PlainFileIsAppendedJobAfterJob) {
+  Scratch s;
+  s.write_raw("prn.out", "old\r\n");
+  s.write_def("A.DEF", kTwoJobs);
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.printer(), "old\r\none\r\ntwo\r\n");
+}
+
+TEST(Printer, PlainFileIsCreatedWhenMissing) {
+  Scratch s;
+  s.write_def("A.DEF", kTwoJobs);
+  RunResult r = s.run({"/M", "A.DEF"}, "", {{"MOK_PRINTER", s.path("sub.out")}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.read("sub.out"), "one\r\ntwo\r\n");
+}
+
+TEST(Printer, CommandStartsAfreshForEachJob) {
+  Scratch s;
+  s.write_def("A.DEF", kTwoJobs);
+  RunResult r =
+      s.run({"/M", "A.DEF"}, "", {{"MOK_PRINTER", "|cat >> jobs.txt; echo '<end>' >> jobs.txt"}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.read("jobs.txt"), "one\r\n<end>\ntwo\r\n<end>\n");
+  EXPECT_FALSE(s.exists("prn.out"));
+}
+
+// Unset, with no lp on PATH and no printer device, PRN cannot be opened.
+TEST(Printer, NoPrinterAtAll) {
+  if (access("/dev/usb/lp0", F_OK) == 0 || access("/dev/lp0", F_OK) == 0)
+    GTEST_SKIP() << "this machine has a printer device";
+  Scratch s;
+  s.write_def("A.DEF", kTwoJobs);
+  RunResult r = s.run({"/M", "A.DEF"}, "cc", {{"MOK_PRINTER", ""}, {"PATH", s.path("none")}});
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string failed =
+      sj("出力ポート(PRN)がオープンできません．{LF}"
+         "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}");
+  EXPECT_BYTES(r.console, failed + failed);
+}
+
 // EXE hands a program over: the launcher runs it between two engine runs, and the resumed engine
 // goes on after the EXE line with its variables.
 TEST(Launcher, ExeRunsTheProgramAndResumes) {
