@@ -31,7 +31,6 @@ namespace {
 constexpr int kReadSize = 256;  // a line is read in pieces of at most 255 bytes
 constexpr int kTrimLimit = 408;
 constexpr int kIncludeLength = 14;  // "/INCLUDE_FILE="
-constexpr int kFileDone = 1;        // the file was closed early; its result is in Read::result
 
 // Where the top-level file goes on after the line that started the current nested read.
 int32_t outer_position;
@@ -67,6 +66,7 @@ struct Read {
   char line[kReadSize];
   char trimmed[kReadSize];
   int leading = 0;
+  bool done = false;  // the file was closed early; its result is in `result`
   int result = 0;
 };
 
@@ -104,8 +104,8 @@ bool skip_to_start_line(Read& r) {
   return true;
 }
 
-// Steps 6 to 10 for the line in r.line. Result 0 to go on, -1 to end the run, kFileDone when
-// the file was closed early.
+// Steps 6 to 10 for the line in r.line. Result -1 to end the run, any other value to go on;
+// r.done when the file was closed early.
 int handle_line(Read& r) {
   for (;;) {
     substitute_variables(r.line);
@@ -123,7 +123,8 @@ int handle_line(Read& r) {
         if (!skip_to_start_line(r)) {
           r.file.close();
           r.result = report_errorf(texts::kLineNotFound, r.name, target);
-          return kFileDone;
+          r.done = true;
+          return r.result;
         }
         start_line = 0;
         continue;  // line L goes through every step
@@ -209,15 +210,15 @@ int read_lines(Read& r) {
     }
     line_position = r.file.tell();
     int result = handle_line(r);
+    if (r.done) return r.result;
     if (result == kEndRun) return kEndRun;
-    if (result == kFileDone) return r.result;
   }
 }
 
 }  // namespace
 
 int read_definition_file(const char* name, int index) {
-  if (read_depth >= kMaxReadDepth) return report_errorf(texts::kNestTooDeep, name);
+  if (read_depth > kMaxReadDepth) return report_errorf(texts::kNestTooDeep, name);
   Read r;
   cut_copy(r.name, sizeof r.name, name);
   r.index = index;

@@ -5,12 +5,12 @@
 #include "platform/textstream.h"
 
 struct LabelEntry {
-  char name[80];  // with its colon, upper case; empty ends the table
-  int32_t offset; // start of the line after the label line
+  char name[80];   // with its colon, upper case; empty ends the table
+  int32_t offset;  // start of the line after the label line
 };
 static_assert(sizeof(LabelEntry) == 84);
 constexpr int kLabelCount = 256;
-constexpr int kMaxReadDepth = 16;  // nested reads (includes, header files, replay)
+constexpr int kMaxReadDepth = 16;  // nested reads below a top-level file (includes, header files)
 
 extern LabelEntry* lb;
 extern int16_t section;
