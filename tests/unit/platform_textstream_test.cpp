@@ -87,6 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CrLfCountsOnceInThePiece", k254 + "\r\nq", {{k254 + "\n", 256}, {"q", 257}}},
         ReadCase{
             "SplitBetweenCrAndLf", k254 + "a\r\nq", {{k254 + "a", 255}, {"\n", 257}, {"q", 258}}},
+        ReadCase{"CrBeforeByte26", "a\r\x1a\n", {{"a\r", 2}}},
+        // The cut falls where fgets puts it, also inside a double-byte character.
+        ReadCase{"DoubleByteCharacterAtTheCut",
+                 k254 + "\x82\xA0\r\n",
+                 {{k254 + "\x82", 255}, {"\xA0\n", 258}}},
         ReadCase{"Empty", "", {}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
