@@ -312,6 +312,25 @@ TEST(Launcher, ExitEndsWithOne) {
   EXPECT_FALSE(s.exists("mok_err.$$$"));
 }
 
+// The handed-over command keeps the blank after EXE; one that cannot be started is named in the
+// message, and the engine still resumes (without /M, which a resume does not keep).
+TEST(Launcher, HandedOverProgramThatCannotBeStarted) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "SET X=1\n"
+              "EXE no_such_program_for_mok\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(r.console, sj("[ no_such_program_for_mok]が実行できません．{LF}"
+                             "reading(mok_label.$$$)....{ESC}[K{CR}"
+                             "reading(A.DEF)...{ESC}[K{CR}"
+                             "reading(mok_env.$$$)...{ESC}[K{CR}"
+                             " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}"));
+  for (const char* name :
+       {"mok_prg.$$$", "mok_tmp.$$$", "mok_err.$$$", "mok_env.$$$", "mok_label.$$$"})
+    EXPECT_FALSE(s.exists(name)) << name;
+}
+
 // Four definition files of 80-byte names: the re-invocation line after the first EXE is longer
 // than 255 bytes and still names every file not yet read.
 TEST(Launcher, ResumeKeepsAListOfLongFileNames) {
