@@ -1,6 +1,8 @@
 // Keyboard commands (PAUSE, INKEY, INPUT), typed lines, and the display of text files (TYPE).
 #include "engine/script/keyboard.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -19,7 +21,7 @@ namespace {
 constexpr int kLineSize = 256;
 constexpr int kUpperWords = 10;
 constexpr char kBackspace = 8;
-constexpr char kCtrlC = 3;
+constexpr int kCtrlC = 3;
 constexpr int kDelete = 127;
 
 struct KeyName {
@@ -112,26 +114,28 @@ int keyboard_command(KeyboardCommand command, int count, char** words, char* lin
 
 int read_line(char* buffer, int size) {
   if (size < 1) return -1;
-  int n = 0;
-  bool drop_next = false;  // the second byte of a character that did not fit
+  const int room = size - 1;
+  const bool terminal = isatty(STDIN_FILENO) != 0;
+  int n = 0;  // bytes typed so far; those past the room are shown but not kept
+  int k = 0;
   for (;;) {
-    int k = read_key();
+    k = read_key();
     if (k < 0) {
-      buffer[n] = 0;
+      buffer[n < room ? n : room] = 0;
       return -1;
     }
-    // The backspace key of a terminal sends DEL.
-    if (k == kDelete) k = kBackspace;
+    if (terminal) {
+      // The backspace key of a terminal sends DEL; Ctrl-C breaks off the run as the console does.
+      if (k == kDelete) k = kBackspace;
+      if (k == kCtrlC) {
+        console_puts("^C\n");
+        buffer[n < room ? n : room] = 0;
+        return -1;
+      }
+    }
     char c = static_cast<char>(k);
-    if (c == kCtrlC) {
-      // Ctrl-C at a typed line ends the run, as the console's break does.
-      console_puts("^C\n");
-      buffer[n] = 0;
-      return -1;
-    }
+    echo_byte(c);
     if (c == kBackspace) {
-      drop_next = false;
-      echo_byte(c);
       if (n == 0) {
         buffer[0] = 0;
         return kBackspace;
@@ -140,24 +144,16 @@ int read_line(char* buffer, int size) {
       console_printf(" %c", kBackspace);
       continue;
     }
-    if (static_cast<unsigned char>(c) < 0x20) {
-      echo_byte(c);
-      buffer[n] = 0;
-      return k;
-    }
-    if (drop_next) {
-      drop_next = false;
-      continue;
-    }
-    if (n >= size - 1) continue;  // the buffer is full: dropped up to the ending byte
-    if (is_lead_byte(static_cast<unsigned char>(c)) && n + 2 > size - 1 &&
-        !at_second_byte(buffer, n)) {
-      drop_next = true;
-      continue;
-    }
-    buffer[n++] = c;
-    echo_byte(c);
+    if (k < 0x20) break;
+    if (n < room) buffer[n] = c;
+    ++n;
   }
+  if (n > room) {
+    // Cut at the room, dropping a double-byte character that the cut would split.
+    n = at_second_byte(buffer, room) ? room - 1 : room;
+  }
+  buffer[n] = 0;
+  return k;
 }
 
 int type_file(int count, char** words) {

@@ -29,9 +29,11 @@ int set_variable(const char* text) {
 int get_variable(char* name, const char* compare, char* value) {
   upper_string(name);
   value[0] = 0;
-  if (eb != nullptr) {
+  size_t n = std::strlen(name);
+  // A name over 78 bytes cannot be in the store: its entry would not hold the equals sign.
+  if (eb != nullptr && n <= kVariableSize - 2) {
     char key[kVariableSize];
-    size_t n = cut_copy(key, kVariableSize - 1, name);  // at most 78 bytes of the name
+    std::memcpy(key, name, n);
     key[n] = '=';
     key[n + 1] = 0;
     size_t k = n + 1;

@@ -71,12 +71,12 @@ TEST_F(Keyboard, Input) {
       {"backspace first", def("INPUT"), "\bxyz\r", "{BS}[[] 8 BS]{LF}", 0},
       {"backspace erases one byte", def("INPUT"), "abx\bc\r", "abx{BS} {BS}c{CR}[[ABC] 13 CR]{LF}",
        0},
-      {"DEL is the backspace key", def("INPUT"), "abx\x7f\x7f\x7f\x7f",
-       "abx{BS} {BS}{BS} {BS}{BS} {BS}{BS}[[] 8 BS]{LF}", 0},
+      // Piped keys are bytes as typed: DEL is text, Ctrl-C a control byte like any other.
+      {"DEL is text", def("INPUT"), "ab\x7f\r", "ab{x7F}{CR}[[AB{x7F}] 13 CR]{LF}", 0},
       {"escape ends it", def("INPUT"), "ab\x1b", "ab{ESC}[[AB] 27 ESC]{LF}", 0},
       {"tab ends it", def("INPUT"), "ab\tcd\r", "ab{TAB}[[AB] 9 TAB]{LF}", 0},
       {"end of input ends the run", def("INPUT"), "abc", "abc", 1},
-      {"Ctrl-C ends the run", def("INPUT"), "ab\x03", "ab^C{LF}", 1},
+      {"Ctrl-C ends the text", def("INPUT"), "ab\x03", "ab{x03}[[AB] 3]{LF}", 0},
       {"a lone > joined to text is prompt text", def("INPUT a>b"), "\r",
        "{CR}{ESC}[Ka>b{CR}[[] 13 CR]{LF}", 0},
       {"> with no port ends the run", def("INPUT Name >"), "x\r", "", 1},
@@ -96,10 +96,10 @@ TEST_F(Keyboard, InputOfDoubleByteCharacters) {
   EXPECT_BYTES(r.console, sj("あい{BS} {BS}{BS} {BS}う{CR}[あう]{LF}"));
 }
 
-TEST_F(Keyboard, InputOf1000BytesKeepsWhatFits) {
+TEST_F(Keyboard, InputOf1000BytesShowsAllAndKeepsWhatFits) {
   RunResult r =
       run_def("INPUT\nSHOW %KEY_STR%\nINKEY\nSHOW %KEY_CHAR%\n", std::string(1000, 'x') + "\rq");
-  EXPECT_BYTES(r.console, sj("{255*x78}{CR}[{71*x58}]{LF}[Q]{LF}"));
+  EXPECT_BYTES(r.console, sj("{1000*x78}{CR}[{71*x58}]{LF}[Q]{LF}"));
   EXPECT_EQ(r.exit_code, 0);
 }
 

@@ -146,6 +146,21 @@ TEST_F(VariableStore, LongNameDoesNotOverflowTheKey) {
   EXPECT_EQ(r, -1);
 }
 
+TEST_F(VariableStore, NameOver78BytesIsNotTakenForAShorterStoredName) {
+  const std::string stored(78, 'N');
+  ASSERT_EQ(set_variable((stored + "=").c_str()), 0);
+  int r = 0;
+  EXPECT_EQ(get(stored, nullptr, &r), "");
+  EXPECT_EQ(r, 0);
+  for (size_t extra : {1u, 2u, 100u}) {
+    SCOPED_TRACE(extra);
+    EXPECT_EQ(get(stored + std::string(extra, 'N'), nullptr, &r), "");
+    EXPECT_EQ(r, -1);
+    get(stored + std::string(extra, 'N'), "", &r);
+    EXPECT_EQ(r, -1);
+  }
+}
+
 struct SubstituteCase {
   const char* line;
   const char* expected;
