@@ -139,6 +139,72 @@ TEST(Handoff, TheLauncherRunsTheProgramAndTheEngineGoesOn) {
   EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF", "B.DEF", "SHOW", "ran.txt", "two.txt"}));
 }
 
+// Through the real launcher: values that the preprocessing of a script line would change or cut
+// come back exactly, a label with a second word (found only through the table) is found at once,
+// and the second definition file is read after the resumed first one.
+TEST(Handoff, ARoundTripKeepsVariablesAndLabels) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "SET P=50\\%\n"
+              "SET S=a\\;b\n"
+              "SET B=C:\\\\WORK\\\\\n"
+              "INPUT\n"
+              ":SHOW now\n"
+              "/IF DONE==1\n"
+              "/PRINT_MSG\n"
+              "[%P%][%S%][%B%][%KEY_STR%][%KEY_CHAR%]\n"
+              "/END\n"
+              "/ENDIF\n"
+              "/IF NOT DONE==1\n"
+              "SET DONE=1\n"
+              "EXE echo ran>left.txt\n"
+              "GOTO SHOW\n"
+              "/ENDIF\n");
+  s.write_def("B.DEF", "/PRINT_MSG\nB %DONE%\n/END\n");
+  RunResult r = s.run({"A.DEF", "B.DEF"}, "two  words \r");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.read("left.txt"), "ran\n");
+  EXPECT_BYTES(s.printer(), "[50%][A;B][C:\\WORK\\][TWO  words ][CR]\r\nB 1\r\n");
+  EXPECT_BYTES(r.console, sj(std::string("reading(A.DEF)...{ESC}[K{CR}"
+                                         "two  words {CR}"
+                                         "reading(mok_label.$$$)....{ESC}[K{CR}"
+                                         "reading(A.DEF)...{ESC}[K{CR}"
+                                         "reading(mok_env.$$$)...{ESC}[K{CR}"
+                                         " Serching(:SHOW)...{ESC}[K{CR}"
+                                         "reading(B.DEF)...{ESC}[K{CR}") +
+                             kFinished));
+  EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF", "B.DEF", "left.txt", "prn.out"}));
+}
+
+// An EXE in the second file: the resumed run reads only that file and the later ones.
+TEST(Handoff, AnExeInTheSecondFileResumesThere) {
+  Scratch s;
+  s.write_def("A.DEF", "/PRINT_MSG\nA\n/END\n");
+  s.write_def("B.DEF", "/PRINT_MSG\nB1\n/END\nEXE true\n/PRINT_MSG\nB2\n/END\n");
+  s.write_def("C.DEF", "/PRINT_MSG\nC\n/END\n");
+  RunResult r = s.run({"/M", "A.DEF", "B.DEF", "C.DEF"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.printer(), "A\r\nB1\r\nB2\r\nC\r\n");
+  EXPECT_BYTES(r.console, sj(std::string("reading(mok_label.$$$)....{ESC}[K{CR}"
+                                         "reading(B.DEF)...{ESC}[K{CR}"
+                                         "reading(mok_env.$$$)...{ESC}[K{CR}"
+                                         "reading(C.DEF)...{ESC}[K{CR}") +
+                             kFinished));
+  EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF", "B.DEF", "C.DEF", "prn.out"}));
+}
+
+// An EXE on a last line without a line end resumes at the end of that file.
+TEST(Handoff, AnExeOnALastLineWithoutALineEnd) {
+  Scratch s;
+  s.write_raw("A.DEF", "SET X=1\r\nEXE true");
+  s.write_def("B.DEF", "");
+  RunResult r = s.run_engine({kLaunchMarker, "/M", "A.DEF", "B.DEF"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_BYTES(s.read("mok_prg.$$$"), " true");
+  EXPECT_BYTES(s.read("mok_tmp.$$$"), restart_line("17 A.DEF B.DEF"));
+  EXPECT_BYTES(s.read("mok_env.$$$"), "SET X=1\r\n");
+}
+
 TEST(Handoff, AHandoffFileThatCannotBeCreatedIsReported) {
   Scratch s;
   ::mkdir(s.path("mok_env.$$$").c_str(), 0700);

@@ -58,6 +58,21 @@ TEST(Startup, NothingAfterTheMarkerShowsTheUsage) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
+TEST(Startup, TheUsageIsReadableInAUtf8Locale) {
+  Scratch s;
+  RunResult r = s.run({"/?"}, "", {{"LC_ALL", "C.UTF-8"}});
+  const std::string lines[] = {
+      "\n<<<<< 使い方 (MOK.EXE) >>>>>\n\n",
+      "MOK [/オプション] 印刷(定義)ﾌｧｲﾙ名 [印刷(定義)ﾌｧｲﾙ名...]\n",
+      "    /P[PortName]  印刷出力ポートの指定(PRN, CON, file)．\n",
+      "    /M            メッセージの停止(Msg)．\n",
+  };
+  for (const std::string& line : lines) {
+    EXPECT_NE(r.console.find(line), std::string::npos) << line << show(r.console);
+  }
+  EXPECT_EQ(r.exit_code, 0);
+}
+
 TEST(Startup, OptionsWithoutFiles) {
   struct Case {
     const char* name;
@@ -170,6 +185,41 @@ TEST(Startup, AnAbortedRunLeavesTheErrorFile) {
   r = t.run_engine({kLaunchMarker, "/M", "A.DEF"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_FALSE(t.exists("mok_err.$$$"));
+}
+
+// Every early end leaves "1" for the launcher, which then ends with 1 and deletes the file.
+TEST(Startup, EveryEarlyEndLeavesTheErrorFile) {
+  struct Case {
+    const char* name;
+    const char* def;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"an abort answer", "/INCLUDE_FILE=NONE.DEF\n", "a"},
+      {"EXIT", "EXIT\n", ""},
+      {"a declined print start", "/PRINT_DATA\nx\n/END\n", "q"},
+      {"a print start at the end of input", "/PRINT_DATA\nx\n/END\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    s.write_def("A.DEF", c.def);
+    RunResult r = s.run_engine({kLaunchMarker, "A.DEF"}, c.keys);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_BYTES(s.read("mok_err.$$$"), "1");
+    r = s.run({"A.DEF"}, c.keys);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(s.files(), std::vector<std::string>{"A.DEF"});
+  }
+}
+
+TEST(Startup, AStaleErrorFileIsNoResult) {
+  Scratch s;
+  s.write_def("A.DEF", "");
+  s.write_raw("mok_err.$$$", "1");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(s.files(), std::vector<std::string>{"A.DEF"});
 }
 
 TEST(Startup, DefinitionFilesAreReadInTheirOrder) {
