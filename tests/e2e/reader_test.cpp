@@ -13,6 +13,11 @@ std::string prompt() {
   return sj(u8"{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}");
 }
 
+// UTF-8 text of the test as a plain string.
+std::string u(const char8_t* text) {
+  return reinterpret_cast<const char*>(text);
+}
+
 // A /PRINT_MSG section printing one line.
 std::string msg(const std::string& text) {
   return "/PRINT_MSG\n" + text + "\n/END\n";
@@ -39,6 +44,12 @@ TEST_F(Reader, LongLinesAreReadInPiecesOf255Bytes) {
       {"300 bytes", std::string(300, 'a'), sj("{255*x61}{CRLF}{45*x61}{CRLF}")},
       {"exactly 255 bytes and its line end", a255, sj("{255*x61}{CRLF}{CRLF}{CRLF}")},
       {"254 bytes", std::string(254, 'a'), sj("{254*x61}{CRLF}")},
+      // The cut falls between the two bytes of a character; each piece keeps its bytes.
+      {"a character across the cut", std::string(254, 'a') + u(u8"ア"),
+       sj("{254*x61}{x83}{CRLF}A{CRLF}")},
+      // The second byte of ソ is a backslash; before the line end it stays as it is.
+      {"a backslash second byte across the cut", std::string(254, 'a') + u(u8"ソ"),
+       sj("{254*x61}{x83}{CRLF}\\{CRLF}")},
   };
   for (const Case& c : cases) {
     Scratch t;
@@ -81,6 +92,31 @@ TEST_F(Reader, StartLine) {
     EXPECT_BYTES(t.printer(), c.printed) << c.option;
     EXPECT_BYTES(r.console, "") << c.option;
     EXPECT_EQ(r.exit_code, 0) << c.option;
+  }
+}
+
+// The first dropped line is entered in the table; the others before the start line are not.
+TEST_F(Reader, StartLineEntersOnlyTheFirstDroppedLabel) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string printed;
+    std::string console;
+  };
+  const std::string labels = ":B x\n:A x\n";
+  const Case cases[] = {
+      {"the first line", labels + msg("three") + "/IF NOT DONE==1\nSET DONE=1\nGOTO B\n/ENDIF\n",
+       "three\r\nthree\r\n", ""},
+      {"the second line", labels + "/IF NOT DONE==1\nSET DONE=1\nGOTO A\n/ENDIF\n" + msg("end"),
+       "end\r\n", sj(u8"ファイル(A.DEF)にラベル(:A)が見つかりません．{LF}") + prompt()},
+  };
+  for (const Case& c : cases) {
+    Scratch t;
+    t.write_def("A.DEF", c.file);
+    RunResult r = t.run({"/M", "/L3", "A.DEF"}, "C");
+    EXPECT_BYTES(t.printer(), c.printed) << c.what;
+    EXPECT_BYTES(r.console, c.console) << c.what;
+    EXPECT_EQ(r.exit_code, 0) << c.what;
   }
 }
 
@@ -197,6 +233,15 @@ TEST_F(Reader, GotoSearches) {
        sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + prompt(), 1},
       {"neither label", "GOTO ONE TWO\n" + msg("after"), "C", "after\r\n",
        sj(u8"ファイル(A.DEF)にラベル(:TWO)が見つかりません．{LF}") + prompt(), 0},
+      {"letter cases differ", "GOTO mEnU\n" + msg("skipped") + ":Menu\n" + msg("menu"), "",
+       "menu\r\n", "", 0},
+      // The second byte of ツ is a lower-case c, which upper-casing leaves alone.
+      {"a Japanese label", u(u8"GOTO ツ\n") + msg("skipped") + u(u8":ツ\n") + msg("found"), "",
+       "found\r\n", "", 0},
+      {"a label of 79 bytes",
+       "GOTO " + std::string(78, 'x') + "\n" + msg("skipped") + ":" + std::string(78, 'X') + "\n" +
+           msg("found"),
+       "", "found\r\n", "", 0},
   };
   for (const Case& c : cases) {
     Scratch t;
@@ -230,6 +275,72 @@ TEST_F(Reader, IncludeDirectiveInAnyLetterCase) {
     RunResult r = t.run({"/M", "A.DEF"});
     EXPECT_BYTES(t.printer(), "sub\r\na\r\n") << line;
     EXPECT_BYTES(r.console, "") << line;
+  }
+}
+
+TEST_F(Reader, IncludeLines) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string printed;
+  };
+  const std::string name80(80, 'n');
+  const Case cases[] = {
+      // Further words act as arguments: the start line applies to the included file.
+      {"a start line for the included file", "/INCLUDE_FILE=SUB.DEF /L3", "sub\r\na\r\n"},
+      {"a name from a variable", "SET S=sub.def\n/INCLUDE_FILE=%S%",
+       "skipped\r\n/PRINT_MSG\r\nsub\r\na\r\n"},
+      {"a name of 80 bytes", "/INCLUDE_FILE=" + name80, "long\r\na\r\n"},
+      {"in a skipped block", "/IF NEVER==1\n/INCLUDE_FILE=SUB.DEF\n/ENDIF", "a\r\n"},
+      {"while a label is sought", "GOTO GO\n/INCLUDE_FILE=SUB.DEF\n:GO", "a\r\n"},
+  };
+  for (const Case& c : cases) {
+    Scratch t;
+    t.write_def("A.DEF", c.line + "\n" + msg("a"));
+    t.write_def("SUB.DEF", "/PRINT_MSG\nskipped\n/PRINT_MSG\nsub\n/END\n");
+    t.write_def(name80, msg("long"));
+    RunResult r = t.run({"/M", "A.DEF"});
+    EXPECT_BYTES(t.printer(), c.printed) << c.what;
+    EXPECT_BYTES(r.console, "") << c.what;
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+  }
+}
+
+// An included file keeps its own name, whatever its own /PRINT_FILE= lines name.
+TEST_F(Reader, IncludedFileKeepsItsName) {
+  s.write_def("A.DEF", "/INCLUDE_FILE=SUB.DEF\n" + msg("a"));
+  s.write_def("SUB.DEF", "/PRINT_FILE=N.TXT\nGOTO NOWHERE\n" + msg("sub"));
+  s.write_def("N.TXT", "n\n");
+  RunResult r = run({"A.DEF"}, "C");
+  EXPECT_BYTES(r.console,
+               sj(u8"ファイル(SUB.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + prompt());
+  EXPECT_BYTES(s.printer(), "n\r\nsub\r\na\r\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, SkippedBlock) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"directives are not acted on",
+       "/IF NEVER==1\n/PRINT_FILE=N.TXT\n/PRINT_MSG\nx\n/END\n/ENDIF\n" + msg("a"), "a\r\n"},
+      // The label has a second word, so only the table can find it.
+      {"a label in it is entered in the table",
+       "/IF NEVER==1\n:IN x\n" + msg("in") +
+           "/ENDIF\n/IF NOT DONE==1\nSET DONE=1\nGOTO IN\n/ENDIF\n",
+       "in\r\n"},
+  };
+  for (const Case& c : cases) {
+    Scratch t;
+    t.write_def("A.DEF", c.file);
+    t.write_def("N.TXT", "n\n");
+    RunResult r = t.run({"/M", "A.DEF"});
+    EXPECT_BYTES(t.printer(), c.printed) << c.what;
+    EXPECT_BYTES(r.console, "") << c.what;
+    EXPECT_EQ(r.exit_code, 0) << c.what;
   }
 }
 
@@ -352,6 +463,15 @@ TEST_F(Reader, FileEndingInsideADoubleByteCharacter) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
+TEST_F(Reader, LastLineWithoutALineEnd) {
+  s.write_raw("A.DEF", "/PRINT_MSG\r\nx\r\n/END");
+  s.write_raw("B.DEF", "/PRINT_MSG\r\nb\r\n/END\r\nGOTO LAST\r\n/PRINT_MSG\r\nc\r\n/END\r\n:LAST");
+  RunResult r = run({"A.DEF", "B.DEF"});
+  EXPECT_BYTES(s.printer(), "x\r\nb\r\n");
+  EXPECT_BYTES(r.console, "");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
 TEST_F(Reader, OnlyCtrlZ) {
   s.write_raw("A.DEF", "\x1a");
   s.write_def("B.DEF", msg("b"));
@@ -396,6 +516,29 @@ TEST_F(Reader, ProgressMessages) {
                              u8" Serching(:X)...{ESC}[K{CR}"
                              u8" <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}"));
   EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(Reader, SearchMessages) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string messages;
+  };
+  const Case cases[] = {
+      {"a label read before", ":TOP\n/IF NOT D==1\nSET D=1\nGOTO top\n/ENDIF\n",
+       " Serching(:TOP)...{ESC}[K{CR}"},
+      {"the alternate", "GOTO NONE alt\n:ALT\n",
+       " Serching(:NONE)...{ESC}[K{CR} Serching(:ALT)...{ESC}[K{CR}"},
+  };
+  for (const Case& c : cases) {
+    Scratch t;
+    t.write_def("A.DEF", c.file);
+    RunResult r = t.run({"A.DEF"});
+    EXPECT_BYTES(r.console, sj("reading(A.DEF)...{ESC}[K{CR}" + c.messages +
+                               u(u8" <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}")))
+        << c.what;
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+  }
 }
 
 TEST_F(Reader, ResumeReplaysTheVariablesThenGoesToTheOffset) {
