@@ -80,6 +80,11 @@ TEST_F(Keyboard, Input) {
       {"a lone > joined to text is prompt text", def("INPUT a>b"), "\r",
        "{CR}{ESC}[Ka>b{CR}[[] 13 CR]{LF}", 0},
       {"> with no port ends the run", def("INPUT Name >"), "x\r", "", 1},
+      {"typed yes in any case", "INPUT\nIF KEY_STR==yes SHOW ok\n", "Yes\r", "Yes{CR}[OK]{LF}", 0},
+      {"NOT on the typed text, yes", "INPUT\nIF NOT KEY_STR==YES EXIT\nBEL\n", "yES\r",
+       "yES{CR}{BEL}", 0},
+      {"NOT on the typed text, no", "INPUT\nIF NOT KEY_STR==YES EXIT\nBEL\n", "no\r", "no{CR}", 1},
+      {"a second word is no yes", "INPUT\nIF KEY_STR==YES BEL\n", "yes sir\r", "yes sir{CR}", 0},
       {"a condition upper-cases the prompt", "SET A=1\nIF A==1 INPUT Your name\n", "\r",
        "{CR}{ESC}[KYOUR NAME{CR}", 0},
   };

@@ -85,6 +85,10 @@ TEST_F(Script, ProgramsAndComments) {
        "[SET]が実行できません．{LF}"
        "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}",
        0},
+      {"GOTO alone is a program", "GOTO\n", "c",
+       "[GOTO]が実行できません．{LF}"
+       "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}",
+       0},
       {"program exit status is its own", "COM exit 3\nBEL\n", "", "{BEL}", 0},
       {"comment lines do nothing",
        ":label\n[x]\n]y\n* star\n# hash\n.dot\n日本語\n{brace\nNON\n\n   \nBEL\n", "", "{BEL}", 0},
