@@ -26,10 +26,6 @@ bool is_barcode(int type) {
   return type >= kItemJan8 && type <= kItemCode39;
 }
 
-bool is_blank_byte(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
-}
-
 // Length of a text cut to at most `max` bytes without splitting a double-byte character.
 int safe_length(const char* text, int length, int max) {
   if (max <= 0) return 0;
@@ -112,7 +108,7 @@ void place_barcode_value(int line, int slot) {
   char* slot_line = prn_line[line][slot];
   int at = 0;
   for (int p = kSlotLimit; p >= 0; --p) {
-    if (!is_blank_byte(slot_line[p])) {
+    if (slot_line[p] != ' ') {
       at = p + 1;
       break;
     }
@@ -135,7 +131,6 @@ int text_column(const LayoutItem& item, int len, int label_index) {
     int64_t free_width = item.size == kSizeWide ? width - 2 * len : width - len;
     int64_t half = free_width / 2;
     if (half > 0) --half;
-    if (half < 0) half = 0;  // wider than the label: start at its left edge
     x = half + pitch;
   } else {
     x = item.column + pitch;
@@ -184,11 +179,13 @@ int group_digits(char* text, int size) {
   text[length] = 0;
   if (length > kSlotLimit) length = kSlotLimit;
   int start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-  int end = start;
-  while (end < length && text[end] != '.') ++end;
-  auto step = [&](int i) {
-    return is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < end ? 2 : 1;
+  auto width = [&](int i, int limit) {
+    return is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < limit ? 2 : 1;
   };
+  // The integer part ends at the first '.' that is a character of its own, not a second byte.
+  int end = start;
+  while (end < length && text[end] != '.') end += width(end, length);
+  auto step = [&](int i) { return width(i, end); };
   // Characters of the integer part; a double-byte character counts as one.
   int count = 0;
   for (int i = start; i < end; i += step(i)) ++count;

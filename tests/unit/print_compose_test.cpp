@@ -39,6 +39,12 @@ TEST(GroupDigits, InsertsCommasIntoTheIntegerPart) {
       {"-", "-"},
       {"1.2.3456", "1.2.3456"},
       {"AB1234", "AB1,234"},
+      {" 1234", " 1,234"},
+      {"1234,5", "123,4,5"},
+      // A '.' that is the second byte of a double-byte character does not end the integer part.
+      {"1234\x81.56", "1,234,\x81.56"},
+      {"12\x81", "12\x81"},
+      {"1234\x81", "12,34\x81"},
   };
   for (const GroupCase& c : cases) {
     char text[64] = {};
@@ -92,7 +98,13 @@ TEST_F(TextColumn, CentresShiftsAndScales) {
       {"centred wide, no code", -1, kSizeWide, 0, 4, 0, 0, nullptr, true, false, 11},
       {"centred wide, halved", -1, kSizeWide, 0, 4, 0, 0, nullptr, true, true, 5},
       {"centred quad, no code", -1, kSizeWide, 2, 4, 0, 0, nullptr, true, false, 11},
-      {"centred wide, wider than label", -1, kSizeWide, 0, 20, 1, 0, nullptr, true, false, 35},
+      // Wider than the label: the negative half of the free width moves the text to the left
+      // of its label; the first label of a row starts at position 0.
+      {"centred wide, wider than label", -1, kSizeWide, 0, 20, 1, 0, nullptr, true, false, 32},
+      {"centred wide, wider, halved", -1, kSizeWide, 0, 18, 1, 0, nullptr, true, true, 17},
+      {"centred wide, one too wide", -1, kSizeWide, 0, 17, 1, 0, nullptr, true, false, 35},
+      {"centred wide, wider, first label", -1, kSizeWide, 0, 20, 0, 0, nullptr, true, false, 0},
+      {"centred wide, wider, in the margin", -1, kSizeWide, 0, 20, 0, 5, nullptr, true, false, 2},
       {"column, second label, margin", 5, kSizeStandard, 0, 4, 1, 2, nullptr, true, true, 42},
       {"column, third label", 0, kSizeStandard, 0, 4, 2, 0, nullptr, true, true, 70},
       {"reduced without code", 10, kSizeReduced, 1, 4, 0, 0, nullptr, true, true, 10},
@@ -178,6 +190,40 @@ TEST_F(Compose, PlacesEachLabelOfTheRowAtItsOwnColumn) {
   EXPECT_EQ(slot_line(0, 0), expected);
 }
 
+TEST_F(Compose, ALaterLabelOverwritesWhereItsTextsReachBack) {
+  page_format[kLabelWidth] = 4;
+  page_format[kLabelRight] = 0;
+  LayoutItem& it = item(0, 0, kItemText, 1, 0);
+  std::strcpy(it.leading, "<<");
+  std::strcpy(it.trailing, ">>");
+  field(1, "ABCDEF");
+  compose_labels();
+  field(1, "WXYZ");
+  compose_labels();
+  EXPECT_EQ(slot_line(0, 0), slot_with(0, "<<AB<<WXYZ>>"));
+}
+
+TEST_F(Compose, FixedTextsWithoutAFieldOrWithAnEmptyOne) {
+  LayoutItem& fixed = item(0, 0, kItemText, -1, 2);
+  std::strcpy(fixed.leading, "TEL");
+  LayoutItem& price = item(1, 0, kItemText, 1, 0);
+  std::strcpy(price.leading, "[");
+  std::strcpy(price.trailing, "]");
+  item(2, 0, kItemText, 1, 0);
+  field(1, "");
+  compose_labels();
+  EXPECT_EQ(slot_line(0, 0), slot_with(2, "TEL"));
+  EXPECT_EQ(slot_line(1, 0), slot_with(0, "[]"));
+  EXPECT_EQ(slot_line(2, 0), std::string(kLineSize, ' '));
+}
+
+TEST_F(Compose, CentresADoubleByteTextByItsBytes) {
+  item(0, 0, kItemText, 1, -1);
+  field(1, sjis(u8"あい"));
+  compose_labels();
+  EXPECT_EQ(slot_line(0, 0), slot_with(13, sjis(u8"あい")));
+}
+
 TEST_F(Compose, CentresWithinTheLabel) {
   item(0, 0, kItemText, 1, -1);
   field(1, "ABCD");
@@ -253,6 +299,9 @@ TEST_F(Compose, GroupsDigitsAndFramesCodabarAndCode39) {
   EXPECT_EQ(slot_line(1, 0), slot_with(0, "a123a,"));
   EXPECT_EQ(slot_line(2, 0), slot_with(0, "*123*,"));
   EXPECT_EQ(slot_line(3, 0), slot_with(0, "aa,"));  // empty field: start and stop alone
+  item(4, 0, kItemCode39, 3, 0);
+  compose_labels();
+  EXPECT_EQ(slot_line(4, 0), slot_with(0, "**,"));
 }
 
 TEST_F(Compose, CollectsTheRowsBarcodeValuesAsAList) {
