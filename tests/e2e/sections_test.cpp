@@ -84,6 +84,10 @@ TEST(Sections, EchoLines) {
       {"a column of 0 or below", "/ECHO 0,1\na\n/END\n/ECHO -3,1\nb\n/END\n", "", "a\nb\n"},
       {"a word without a comma", "/ECHO 7\na\n/END\n", "", "a\n"},
       {"> with no name stays on the console", "/ECHO >\na\n/END\n", "", "a\n"},
+      {"an escaped end", "/ECHO\n\\/END\n/END\n", "", "/END\n"},
+      // LOCATE sends nothing under /M but sets the indent of the next section.
+      {"indented by an earlier LOCATE", "LOCATE 4,2\n/ECHO\nx\n/END\n/ECHO\ny\n/END\n", "",
+       sj("{ESC}[4Cx{LF}y{LF}")},
   });
 }
 
@@ -139,6 +143,8 @@ TEST(Sections, PrintFile) {
        sj(u8"ﾌﾟﾘﾝﾄﾌｧｲﾙ(MISSING.TXT)がオープンできません．{LF}") + prompt()},
       {"a blank after the equals", "/PRINT_FILE= notes.txt", "C", "x\r\n",
        sj(u8"ﾌﾟﾘﾝﾄﾌｧｲﾙ( notes.txt)がオープンできません．{LF}") + prompt()},
+      {"a second word belongs to the name", "/print_file=notes.txt x", "C", "x\r\n",
+       sj(u8"ﾌﾟﾘﾝﾄﾌｧｲﾙ(NOTES.TXT x)がオープンできません．{LF}") + prompt()},
   };
   for (const FileCase& c : cases) {
     Scratch t;
