@@ -312,6 +312,20 @@ TEST(Launcher, ExitEndsWithOne) {
   EXPECT_FALSE(s.exists("mok_err.$$$"));
 }
 
+// Two programs in turn, then EXIT in the third engine run: the launcher ends with that run's 1.
+TEST(Launcher, ResultOfTheLastEngineRun) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "EXE echo one >> log.txt\n"
+              "EXE echo two >> log.txt\n"
+              "EXIT\n"
+              "EXE echo three >> log.txt\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(s.read("log.txt"), "one\ntwo\n");
+  EXPECT_FALSE(s.exists("mok_err.$$$"));
+}
+
 // The handed-over command keeps the blank after EXE; one that cannot be started is named in the
 // message, and the engine still resumes (without /M, which a resume does not keep).
 TEST(Launcher, HandedOverProgramThatCannotBeStarted) {
