@@ -171,6 +171,80 @@ TEST(PrintSheet, AFullRowAtTheEndOfTheFileIsNotPrintedTwice) {
                     kStart + line("X{34*x20}Y{CR}") + "{ESC}A"}});
 }
 
+TEST(PrintSheet, CentredAndScaledColumns) {
+  run_print_cases({
+      {"centred double width, halved by the default 拡大始=; wider than its label: to the left",
+       page("横枚数=2\n縦枚数=10\nラベル行数=1\nラベル下=0\nラベル横幅=10\nラベル右=2\n") +
+           "/LABEL_FORMAT=\n文字=(c,1)横倍[1]\n/END\n/PRINT_DATA\nA\nABCDEFGHIJKL\n/END\n",
+       kStart + line("{x0E}{SP}A{SP}ABCDEFGHIJ{x0F}{CR}")},
+      {"reduced with a code of the definition: the column doubled",
+       page("横枚数=2\n縦枚数=10\nラベル行数=1\nラベル下=0\n") +
+           "/PRINTER_CODE\n始め=[18]\n１行=[ESC]\"T\"[n2]\n縮小始=[ESC]\"M\"\n縮小終=[ESC]\"P\"\n/"
+           "END\n/LABEL_FORMAT=\n文字=(3,1)縮小[1]\n/END\n/PRINT_DATA\nab\ncd\n/END\n",
+       "{x12}{ESC}T20{ESC}M{4*x20}ab{68*x20}cd{ESC}P{CR}" + kBare},
+  });
+}
+
+TEST(PrintSheet, TextsCutAndFixed) {
+  run_print_cases({
+      {"cut to the label width between characters",
+       page("横枚数=1\n縦枚数=10\nラベル行数=2\nラベル下=0\nラベル横幅=5\n") +
+           "/LABEL_FORMAT=\n文字=(1,1)標準[1]\n文字=(1,2)標準[2]\n/END\n"
+           "/PRINT_DATA\nあいう,ABあい\n/END\n",
+       kStart + line("あい{CR}") + line("ABあ{CR}")},
+      {"fixed texts around an empty field, and a fixed text without a field",
+       page("横枚数=1\n縦枚数=10\nラベル行数=2\nラベル下=0\n") +
+           "/LABEL_FORMAT=\n文字=(1,1)\"価格\"標準[1]\"円\"\n文字=(3,2)\"TEL\"標準[NON]\n/END\n"
+           "/PRINT_DATA\n,x\n/END\n",
+       kStart + line("価格円{CR}") + line("{SP}{SP}TEL{CR}")},
+      {"an empty data line: field 1 is its line end",
+       page("横枚数=1\n縦枚数=10\nラベル行数=2\nラベル下=0\n") +
+           "/LABEL_FORMAT=\n文字=(1,1)標準[1]\n文字=(1,2)\"<\"標準[1]\">\"\n/END\n"
+           "/PRINT_DATA\n\n/END\n",
+       kStart + line("") + line("<{CRLF}>{CR}")},
+  });
+}
+
+// The page position lives on after /END: the next data section goes on down the same page.
+TEST(PrintSheet, ThePageGoesOnInTheNextDataSection) {
+  const std::string layout = "/LABEL_FORMAT=\n文字=(1,1)標準[1]\n/END\n";
+  run_print_cases({
+      {"the third row of the page, in the second section, ends it",
+       page("横枚数=1\n縦枚数=3\nラベル行数=1\nラベル下=1\n頭送り=1\n") + layout +
+           "/PRINT_DATA\nX\n/END\n/PRINT_DATA\nY\nZ\n/END\n",
+       kStart + "{CRLF}" + line("X{CR}") + "{CRLF}" + kStart + line("Y{CR}") + "{CRLF}" +
+           line("Z{CR}") + "{FF}"},
+      {"a page already past a lowered 縦枚数= ends after its next row",
+       page("横枚数=1\n縦枚数=6\nラベル行数=1\nラベル下=1\n頭送り=1\n") + layout +
+           "/PRINT_DATA\nX\nY\nZ\n/END\n" + page("縦枚数=2\n") + "/PRINT_DATA\nW\nV\n/END\n",
+       kStart + "{CRLF}" + line("X{CR}") + "{CRLF}" + line("Y{CR}") + "{CRLF}" + line("Z{CR}") +
+           "{CRLF}" + kStart + line("W{CR}") + "{FF}" + "{CRLF}" + line("V{CR}") + "{CRLF}"},
+      {"no page end at 縦枚数=0: one head feed only",
+       page("横枚数=1\n縦枚数=0\nラベル行数=1\nラベル下=1\n頭送り=1\n") + layout +
+           "/PRINT_DATA\nX\nY\nZ\n/END\n",
+       kStart + "{CRLF}" + line("X{CR}") + "{CRLF}" + line("Y{CR}") + "{CRLF}" + line("Z{CR}") +
+           "{CRLF}"},
+      {"ページ送り=2 is not 1: the gap, no form feed",
+       page("横枚数=1\n縦枚数=1\nラベル行数=1\nラベル下=1\nページ送り=2\n") + layout +
+           "/PRINT_DATA\nX\nY\n/END\n",
+       kStart + line("X{CR}") + "{CRLF}" + line("Y{CR}") + "{CRLF}"},
+  });
+}
+
+TEST(PrintSheet, LabelsAcrossAtZeroPrintEachLabelAsARow) {
+  run_print_cases({{"横枚数=0",
+                    page("横枚数=0\n縦枚数=10\nラベル行数=1\nラベル下=0\n") +
+                        "/LABEL_FORMAT=\n文字=(1,1)標準[1]\n/END\n/PRINT_DATA\nA\nB\n/END\n",
+                    kStart + line("A{CR}") + line("B{CR}")}});
+}
+
+TEST(PrintSheet, ALastDataLineWithoutItsLineEnd) {
+  run_print_cases({{"no line end after the last record",
+                    page("横枚数=3\n縦枚数=10\nラベル行数=1\nラベル下=1\n") +
+                        "/LABEL_FORMAT=\n文字=(1,1)標準[1]\n/END\n/PRINT_DATA\nX\nY",
+                    kStart + line("X{34*x20}Y{CR}") + "{CRLF}" + "{ESC}A"}});
+}
+
 // The digits under the bars are placed by each value's place in the row's list: an empty value
 // first keeps label 1's place, so the second label's digits stand under the second label.
 TEST(PrintSheet, AnEmptyBarcodeValueKeepsItsLabelsPlace) {
