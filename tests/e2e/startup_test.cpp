@@ -73,7 +73,8 @@ TEST(Startup, TheUsageIsReadableInAUtf8Locale) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
-TEST(Startup, OptionsWithoutFiles) {
+TEST(Startup, OptionWords) {
+  const std::string kReadA = "reading(A.DEF)...{ESC}[K{CR}read{LF}";
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -85,6 +86,11 @@ TEST(Startup, OptionsWithoutFiles) {
       {"/L5 shows only the closing message", {"/L5"}, kFinished, 0},
       {"a start label alone", {":menu"}, kFinished, 0},
       {"/Q is ignored", {"/Q"}, kFinished, 0},
+      {"/S without digits is no resume", {"/S", "A.DEF"}, kReadA + kFinished, 0},
+      {"/S0 is no resume", {"-s0", "A.DEF"}, kReadA + kFinished, 0},
+      {"a negative /S is no resume", {"/S-5", "A.DEF"}, kReadA + kFinished, 0},
+      {"/L without digits reads the whole file", {"/L", "A.DEF"}, kReadA + kFinished, 0},
+      {"/L1 reads the whole file", {"/l1", "A.DEF"}, kReadA + kFinished, 0},
       {"help", {"/?"}, kUsage, 0},
       {"help after /M", {"/M", "-h", "A.DEF"}, kUsage, 0},
       {"an empty /P", {"/P", "A.DEF"}, std::string(" /P オプションエラー．{LF}") + kPrompt, 0},
