@@ -163,12 +163,22 @@ TEST_F(TypeFile, RangesAndLabels) {
       {"end label before the start label", "TYPE HELP.TXT :end :start\n", "", "", 0},
       {"line number to a label", "TYPE HELP.TXT 4 :end\n", "", "three{LF}", 0},
       {"label not in the file", "TYPE HELP.TXT :NOPE\n", "", "", 0},
+      {"labels compared over their own length", "TYPE HELP.TXT :st :e\n", "", "three{LF}", 0},
+      {"one line", "TYPE HELP.TXT 1 1\n", "", "one{LF}", 0},
+      {"an end below 0 is the end of the file", "TYPE HELP.TXT 6 -3\n", "", "four{LF}", 0},
+      {"a start word that is no number is 0", "TYPE HELP.TXT x 1\n", "", "one{LF}", 0},
       {"missing file, continue", "TYPE MISSING.TXT\nBEL\n", "c",
        "TYPEﾌｧｲﾙ(MISSING.TXT)がオープンできません．{LF}{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}{BEL}",
        0},
       {"missing file, abort", "TYPE MISSING.TXT\nBEL\n", "a",
        "TYPEﾌｧｲﾙ(MISSING.TXT)がオープンできません．{LF}{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}", 1},
   });
+}
+
+TEST_F(TypeFile, LastLineWithoutLineEnd) {
+  s.write_raw("NOEND.TXT", "a\r\nb");
+  RunResult r = run_def("TYPE NOEND.TXT\nBEL\n");
+  EXPECT_BYTES(r.console, sj("a{LF}b{BEL}"));
 }
 
 TEST_F(TypeFile, NameInAnyLetterCase) {
