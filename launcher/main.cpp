@@ -68,7 +68,8 @@ enum class EngineRun { kRan, kKilled, kNotStarted };
 // Runs the engine command line as words, without a shell.
 EngineRun run_engine(const std::string& command_line) {
   std::vector<std::string> words = split_words(command_line);
-  if (words.empty() || !names_engine(words[0])) return EngineRun::kNotStarted;
+  if (words.empty()) return EngineRun::kRan;  // the interpreter runs an empty line as nothing
+  if (!names_engine(words[0])) return EngineRun::kNotStarted;
   std::string path = engine_path();
   if (path.empty()) return EngineRun::kNotStarted;
   std::vector<char*> argv;

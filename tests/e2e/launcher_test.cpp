@@ -179,6 +179,20 @@ TEST_F(FakeEngine, EmptyRestartLineEndsTheCycle) {
   EXPECT_BYTES(r.console, sj("[mok_tmp.$$$]が読み取りできません．{LF}"));
 }
 
+// A re-invocation line of blanks alone is read, and running it runs nothing.
+TEST_F(FakeEngine, BlankRestartLineRunsNothing) {
+  engine(
+      "if [ $N = 1 ]; then\n"
+      "  printf 'true' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n"
+      "  printf ' \\r\\n' > mok_tmp.\\$\\$\\$\n"
+      "  echo 1 > mok_err.\\$\\$\\$\n"
+      "fi\n");
+  RunResult r = run({});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(r.console, "");
+  EXPECT_EQ(s.read("runs"), "1\n");
+}
+
 TEST_F(FakeEngine, RestartLineMustNameTheEngine) {
   engine(
       "if [ $N = 1 ]; then\n"
