@@ -150,12 +150,15 @@ int char_index(const char* text, char c) {
 }
 
 char jan13_check_digit(const char* value) {
-  // Only digits count; the value may be shorter than 12 characters or hold other bytes.
+  // Each character counts by its distance from 0, as a digit does; the sum stops at the end of a
+  // value shorter than 12 characters.
   int sum = 0;
   for (int i = 0; i < 12 && value[i] != 0; ++i) {
-    if (is_digit(value[i])) sum += (value[i] - '0') * (kEan13Weights[i] - '0');
+    sum += (static_cast<unsigned char>(value[i]) - '0') * (kEan13Weights[i] - '0');
   }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
+  int rest = sum % 10;
+  if (rest < 0) rest += 10;
+  return static_cast<char>('0' + (10 - rest) % 10);
 }
 
 int encode_jan(int length, const char* value, unsigned char* pattern) {

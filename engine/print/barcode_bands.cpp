@@ -52,14 +52,12 @@ char* prepared_value(int v, int type) {
   return value_text;
 }
 
-// The check digit goes into the 13th character of a value whose first 12 characters are digits.
+// The check digit goes into the 13th character, so a value shorter than 12 characters has none.
 void add_check_digit(char* value) {
-  for (int i = 0; i < 12; ++i) {
-    if (value[i] < '0' || value[i] > '9') return;
-  }
-  bool ends = value[12] == 0;
+  const size_t length = strnlen(value, 13);
+  if (length < 12) return;
   value[12] = jan13_check_digit(value);
-  if (ends) value[13] = 0;
+  if (length == 12) value[13] = 0;
 }
 
 // Fills the bar area of a slot with the row's values; returns the end byte of the last value.
@@ -187,16 +185,18 @@ int print_barcode_row(int line) {
     bar_drawn[slot] = true;
   }
   int found = 0;
-  int fed = 0;  // dots fed by the bands so far
+  // The paper never moves back: a band whose feed would be negative feeds 0, and the text line
+  // that follows gives up what that band could not take back.
+  int owed = 0;
   for (int band = 0;; ++band) {
     const int top = kBandFeed * band;
+    int feed = graphic_line_feed;
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
       if (!bar_drawn[slot]) continue;
       const LayoutItem& item = layout.item[slot];
       found = 1;
       const int t = item.role == 4 ? 2 : 1;
       p_code[kCodeGraphicFeed] = p_code[kCodeLinePitch];
-      int feed;
       int dots;
       if (top < pitch - kBandFeed * t) {
         feed = kBandFeed;
@@ -210,8 +210,6 @@ int print_barcode_row(int line) {
           dots = feed + (item.role == 1 || item.role == 3 ? 4 : 0);
         }
       }
-      // The paper never moves back; what a band cannot feed, the text line gives up.
-      graphic_line_feed = static_cast<int16_t>(feed < 0 ? 0 : feed);
       send_band(bar_area[slot], bar_end[slot], dot_mask(dots));
     }
     const bool last = top >= pitch - kBandFeed;
@@ -219,18 +217,17 @@ int print_barcode_row(int line) {
       for (int slot = 0; slot < kLayoutSlots; ++slot) {
         const LayoutItem& item = layout.item[slot];
         if (!is_barcode(item.type) || item.role != 4) continue;
-        // 16 dots, or what is left of the label line when that is less.
-        int room = pitch - fed;
-        if (room > kBandHeight) room = kBandHeight;
-        graphic_line_feed = static_cast<int16_t>(room < 0 ? 0 : room);
+        feed = kBandHeight - owed;
         send_text_line(line, slot, item);
       }
     }
-    send_printer_code(kCodeGraphicFeed);
-    if (found) {
-      print_port.put('\n');
-      fed += graphic_line_feed;
+    if (feed < 0) {
+      owed -= feed;
+      feed = 0;
     }
+    graphic_line_feed = static_cast<int16_t>(feed);
+    send_printer_code(kCodeGraphicFeed);
+    if (found) print_port.put('\n');
     if (last) break;
   }
   send_printer_code(kCodeLinePitch);

@@ -132,6 +132,7 @@ struct GeometryCase {
   int role;
   std::vector<std::pair<int, int>> bands;  // dots printed, feed after the band
   int text_band;                           // the band that carries the text line, -1 none
+  int moved = 0;                           // dots the paper moves, when not the line pitch
 };
 
 class Geometry : public Bands, public testing::WithParamInterface<GeometryCase> {};
@@ -153,7 +154,7 @@ TEST_P(Geometry, BandsOfTheLabelLine) {
   EXPECT_EQ(found, 1);
   int total = 0;
   for (auto& b : c.bands) total += b.second;
-  EXPECT_EQ(total, c.pitch);
+  EXPECT_EQ(total, c.moved != 0 ? c.moved : c.pitch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,11 +170,22 @@ INSTANTIATE_TEST_SUITE_P(
                     GeometryCase{"Role2Pitch12", 12, 2, {{12, 12}}, -1},
                     GeometryCase{"Role1Pitch32", 32, 1, {{16, 12}, {16, 12}, {12, 8}}, -1},
                     GeometryCase{"Role2Pitch8", 8, 2, {{8, 8}}, -1},
-                    // No feed goes backwards: the band that would feed -2 feeds 0 and the
+                    GeometryCase{"Role0Pitch20", 20, 0, {{16, 12}, {8, 8}}, -1},
+                    GeometryCase{"Role3Pitch10", 10, 3, {{14, 10}}, -1},
+                    GeometryCase{"Role1Pitch13", 13, 1, {{16, 12}, {5, 1}}, -1},
+                    GeometryCase{"Role2Pitch0", 0, 2, {{0, 0}}, -1},
+                    GeometryCase{"Role4Pitch16", 16, 4, {{0, 0}, {0, 16}}, 1},
+                    GeometryCase{"Role4Pitch28", 28, 4, {{16, 12}, {0, 0}, {0, 16}}, 2},
+                    // No feed goes backwards: the band that would feed 14 - 16 feeds 0 and the
                     // text line gives up the 2 dots.
+                    GeometryCase{"Role4Pitch14", 14, 4, {{0, 0}, {0, 14}}, 1},
+                    GeometryCase{"Role4Pitch13", 13, 4, {{0, 0}, {0, 13}}, 1},
+                    GeometryCase{"Role4Pitch25", 25, 4, {{16, 12}, {0, 0}, {0, 13}}, 2},
                     GeometryCase{"Role4Pitch26", 26, 4, {{16, 12}, {0, 0}, {0, 14}}, 2},
-                    // Too low for a text line: it takes what the label line has.
-                    GeometryCase{"Role4Pitch10", 10, 4, {{0, 10}}, 0}),
+                    GeometryCase{"Role4Pitch27", 27, 4, {{16, 12}, {0, 0}, {0, 15}}, 2},
+                    // Too low for a text line: its band is the first and feeds the full 16.
+                    GeometryCase{"Role4Pitch12", 12, 4, {{0, 16}}, 0, 16},
+                    GeometryCase{"Role4Pitch10", 10, 4, {{0, 16}}, 0, 16}),
     [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Bands, BandEndingAtByte26) {
@@ -281,6 +293,57 @@ TEST_F(Bands, TwoSlotsArePrintedInTwoPassesBeforeOneFeed) {
   std::string expected = band(first, 16) + band(second, 16) + esc_t(12) + "\n" + band(first, 8) +
                          band(second, 8) + esc_t(8) + "\n" + esc_t(20);
   EXPECT_EQ(run(0), device(expected));
+}
+
+// The feed after a band is that of the last slot drawn in it; the text line then feeds 16.
+TEST_F(Bands, LastSlotOfTheBandDecidesItsFeed) {
+  Bytes first = {204};
+  Bytes second = {0, 0, 0, 0, 0, 0, 204};
+  item(0, 0, kItemJan8, 0, 1, 4);
+  item(0, 1, kItemJan8, 3, 1, 2);
+  slot_line(0, 0, "1,");
+  slot_line(0, 1, "1,");
+  std::string expected = band(first, 4) + band(second, 16) + esc_t(12) + "\n" + band(first, 0) +
+                         band(second, 8) + "1\r" + esc_t(16) + "\n" + esc_t(20);
+  EXPECT_EQ(run(0), device(expected));
+
+  item(0, 0, kItemJan8, 0, 1, 2);
+  item(0, 1, kItemJan8, 3, 1, 4);
+  expected = band(first, 16) + band(second, 4) + esc_t(4) + "\n" + band(first, 8) +
+             band(second, 0) + "   1\r" + esc_t(16) + "\n" + esc_t(20);
+  EXPECT_EQ(run(0), device(expected));
+}
+
+struct CheckDigitCase {
+  const char* value;
+  Bytes bars;
+};
+
+// The check digit goes into the 13th character of every value of 12 characters or more.
+TEST_F(Bands, Jan13CheckDigitOfValuesThatAreNoSymbol) {
+  Bytes ean8 = {0xA8, 0xC5, 0x99, 0x26, 0xA8, 0x57, 0x27, 0x50, 0xA0};
+  Bytes split = {204, 204, 204, 0, 0, 0, 0, 0};
+  split.insert(split.end(), 9, 204);  // 567890129: the check digit joins the second group
+  const CheckDigitCase cases[] = {
+      {"123-56789012", split},
+      {"12345", Bytes(5, 204)},
+      {"12345678901", Bytes(11, 204)},
+      {"49012345678941", Bytes(14, 204)},
+      // Eight digits after a separator: too short to take a check digit, an EAN-8.
+      {"-49123456",
+       [&] {
+         Bytes b = {0, 0};
+         b.insert(b.end(), ean8.begin(), ean8.end());
+         return b;
+       }()},
+  };
+  item(0, 0, kItemJan13, 0, 1, 2);
+  for (const CheckDigitCase& c : cases) {
+    slot_line(0, 0, std::string(c.value) + ",");
+    std::string expected =
+        band(c.bars, 16) + esc_t(12) + "\n" + band(c.bars, 8) + esc_t(8) + "\n" + esc_t(20);
+    EXPECT_EQ(run(0), device(expected)) << c.value;
+  }
 }
 
 TEST_F(Bands, BarsAndTextPastTheLastColumnAreCut) {
