@@ -270,6 +270,21 @@ TEST_F(FakeEngine, MessagesFollowTheLocale) {
             "[no_such_program_for_mok]が実行できません．\n[mok_tmp.$$$]が読み取りできません．\n");
 }
 
+// On a UTF-8 console the typed text reaches the engine as Shift-JIS, and the printer and the
+// folder keep Shift-JIS; only the console shows UTF-8.
+TEST(Launcher, Utf8ConsoleKeepsShiftJisInside) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "INPUT\n"
+              "/PRINT_MSG\n"
+              "%KEY_STR%|ｱ\n"
+              "/END\n");
+  RunResult r = s.run({"/M", "A.DEF"}, "あ\r", {{"LC_ALL", "C.UTF-8"}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.printer(), "\x82\xA0|\xB1\r\n");
+  EXPECT_NE(r.console.find("あ"), std::string::npos) << show(r.console);
+}
+
 TEST(Launcher, EngineThatCannotBeFound) {
   Scratch s;
   std::filesystem::copy_file(build_dir() + "/mok", s.path("mok"));
