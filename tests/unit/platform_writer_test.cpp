@@ -57,6 +57,9 @@ TEST(TextWriter, FilesGetCrLfAndAreEmptiedAtEachOpening) {
   EXPECT_EQ(read_file(path), std::string("a\r\nb\x1b\r\n\r\n\r\n"));
   ASSERT_TRUE(write_job(path.c_str(), "c"));
   EXPECT_EQ(read_file(path), "c");
+  // A carriage return already there is a byte like any other.
+  ASSERT_TRUE(write_job(path.c_str(), "d\r\n\r"));
+  EXPECT_EQ(read_file(path), "d\r\r\n\r");
 }
 
 TEST(TextWriter, LargeWritesKeepEveryByte) {
