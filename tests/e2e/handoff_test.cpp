@@ -205,6 +205,33 @@ TEST(Handoff, AnExeOnALastLineWithoutALineEnd) {
   EXPECT_BYTES(s.read("mok_env.$$$"), "SET X=1\r\n");
 }
 
+// The resumed run starts from the default page format, port and printer codes.
+TEST(Handoff, TheResumedRunStartsFromTheDefaults) {
+  const std::string page =
+      "/PAGE_FORMAT\n"
+      "１行=30\n"
+      "ポート=OUT.TXT\n"
+      "/END\n";
+  const std::string print = "/PRINT_DATA\n/END\n";
+  {
+    SCOPED_TRACE("without EXE the settings hold");
+    Scratch s;
+    s.write_def("A.DEF", page + print);
+    RunResult r = s.run({"/M", "A.DEF"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_BYTES(s.read("OUT.TXT"), sj("{x11}{ESC}T30"));
+  }
+  Scratch s;
+  s.write_def("A.DEF", page + "EXE true\n" + print);
+  RunResult r = s.run({"/M", "A.DEF"}, "\r");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.printer(), sj("{x11}{ESC}T20"));
+  EXPECT_FALSE(s.exists("OUT.TXT"));
+  // /M is not kept either: the listing shows the defaults.
+  EXPECT_NE(r.console.find(sj("{TAB}１行= 20 ドット{TAB}")), std::string::npos) << show(r.console);
+  EXPECT_NE(r.console.find(sj("{TAB}ポート= PRN{TAB}")), std::string::npos) << show(r.console);
+}
+
 TEST(Handoff, AHandoffFileThatCannotBeCreatedIsReported) {
   Scratch s;
   ::mkdir(s.path("mok_env.$$$").c_str(), 0700);
