@@ -1,5 +1,6 @@
 // Printing sheets of labels through the real launcher: the exact bytes that reach the printer for
 // small sheets, with the default printer codes unless a case gives its own.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,28 @@ TEST(PrintSheet, RowsOfTwoLabelsWithAGapAndAFormFeed) {
                         "/PRINT_DATA\nA1,B1\nA2,B2\nA3,B3\n/END\n",
                     kStart + line("A1{10*x20}A2{CR}") + line("{SP}{SP}B1{10*x20}B2{CR}") +
                         "{CRLF}" + line("A3{CR}") + line("{SP}{SP}B3{CR}") + "{FF}"}});
+}
+
+// Four labels across, six rows to a page, eight label lines, a gap of three lines and a form
+// feed at the end of a page.
+TEST(PrintSheet, TheDefaultSheet) {
+  std::string data = "/PRINT_DATA\n";
+  std::string expected = kStart;
+  std::string bare_lines;
+  for (int i = 0; i < 7; ++i) bare_lines += kBare;
+  for (int row = 0; row < 7; ++row) {
+    std::string slot;
+    for (int label = 0; label < 4 && 4 * row + label < 25; ++label) {
+      char value[8];
+      std::snprintf(value, sizeof value, "r%02d", 4 * row + label + 1);
+      data += std::string(value) + "\n";
+      if (label > 0) slot += "{32*x20}";
+      slot += value;
+    }
+    expected += line(slot + "{CR}") + bare_lines + (row == 5 ? "{FF}" : "{CRLF}{CRLF}{CRLF}");
+  }
+  run_print_cases(
+      {{"25 records", "/LABEL_FORMAT=\n文字=(1,1)標準[1]\n/END\n" + data + "/END\n", expected}});
 }
 
 TEST(PrintSheet, HeadFeedAndTheEndOfAPage) {
