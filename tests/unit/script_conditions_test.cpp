@@ -224,6 +224,16 @@ TEST_F(Conditions, CheckLabelsRebuildsTheTable) {
   EXPECT_EQ(file_.tell(), 11);
 }
 
+TEST_F(Conditions, CheckLabelsDropsLabelsPastAFullTableSilently) {
+  std::string text;
+  for (int i = 0; i < kLabelCount + 2; ++i) text += ":L" + std::to_string(i) + "\n";
+  write_file("MOK_UNIT_FULL.DEF", text);
+  ASSERT_TRUE(file_.open("MOK_UNIT_FULL.DEF"));
+  EXPECT_EQ(check_labels(file_), 0);
+  EXPECT_STREQ(lb[0].name, ":L0");
+  EXPECT_STREQ(lb[kLabelCount - 1].name, (":L" + std::to_string(kLabelCount - 1)).c_str());
+}
+
 TEST_F(Conditions, DuplicateLabelWithTheErrorPortElsewhereEndsTheRun) {
   write_file("MOK_UNIT_DUP.DEF", ":A\n:B\n:a\n:C\n");
   ASSERT_TRUE(file_.open("MOK_UNIT_DUP.DEF"));
