@@ -40,8 +40,12 @@ int split_fields(const char* text, char (*fields)[kFieldSize]) {
   const char* p = text;
   while (*p != 0) {
     unsigned char b = static_cast<unsigned char>(*p);
-    if (is_lead_byte(b) && p[1] != 0) {
-      // A character that no longer fits is dropped whole.
+    if (is_lead_byte(b)) {
+      // A character that no longer fits is dropped whole; a pending escape stays pending.
+      if (p[1] == 0) {
+        put(p[0]);
+        break;
+      }
       if (w + 2 <= kFieldLimit) {
         fields[f][w++] = p[0];
         fields[f][w++] = p[1];

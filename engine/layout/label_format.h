@@ -40,8 +40,8 @@ static_assert(sizeof(LayoutLine) == 312);
 constexpr int kLabelDefLines = 150;
 constexpr int kLineSize = 409;
 
-extern LayoutLine* l_def;                 // 30 lines
-extern char (*label_def)[kLineSize];      // 150 lines, page set 1
+extern LayoutLine* l_def;             // 30 lines
+extern char (*label_def)[kLineSize];  // 150 lines, page set 1
 extern int16_t label_line_count;
 extern int16_t copies_selector;
 extern int16_t last_column, last_row, last_field;

@@ -3,22 +3,22 @@
 #include <cstdint>
 
 enum PageKey {
-  kLinePitch = 0,     // １行=
-  kCharSpacing = 1,   // 文字間=
-  kHeadFeed = 2,      // 頭送り=
-  kLeftMargin = 3,    // 左空き=
-  kAcross = 4,        // 横枚数=
-  kDown = 5,          // 縦枚数=
-  kLabelWidth = 6,    // ラベル横幅=
-  kLabelLines = 7,    // ラベル行数=
-  kLabelRight = 8,    // ラベル右=
-  kLabelBelow = 9,    // ラベル下=
-  kPageFeed = 10,     // ページ送り=
-  kQuoteCut = 11,     // 括弧カット=
-  kTabWidth = 12,     // ＴＡＢ=
-  kHeaderKey = 13,    // ヘッダ=
-  kPortKey = 14,      // ポート=
-  kErrorPortKey = 15, // エラーポート=
+  kLinePitch = 0,      // １行=
+  kCharSpacing = 1,    // 文字間=
+  kHeadFeed = 2,       // 頭送り=
+  kLeftMargin = 3,     // 左空き=
+  kAcross = 4,         // 横枚数=
+  kDown = 5,           // 縦枚数=
+  kLabelWidth = 6,     // ラベル横幅=
+  kLabelLines = 7,     // ラベル行数=
+  kLabelRight = 8,     // ラベル右=
+  kLabelBelow = 9,     // ラベル下=
+  kPageFeed = 10,      // ページ送り=
+  kQuoteCut = 11,      // 括弧カット=
+  kTabWidth = 12,      // ＴＡＢ=
+  kHeaderKey = 13,     // ヘッダ=
+  kPortKey = 14,       // ポート=
+  kErrorPortKey = 15,  // エラーポート=
   kGraphicColumns = 16,
   kGraphicLineFeed = 17,
 };

@@ -3,22 +3,22 @@
 #include <cstdint>
 
 enum CodeEntry {
-  kCodeStart = 0,          // 始め=
-  kCodeLinePitch = 1,      // １行=
-  kCodeCharSpacing = 2,    // 文字間=
-  kCodeWideOn = 3,         // 拡大始=
-  kCodeWideOff = 4,        // 拡大終=
-  kCodeBoldOn = 5,         // 強調始=
-  kCodeBoldOff = 6,        // 強調終=
-  kCodeUnderlineOn = 7,    // 下線始=
-  kCodeUnderlineOff = 8,   // 下線終=
-  kCodeQuadOn = 9,         // ４倍始=
-  kCodeQuadOff = 10,       // ４倍終=
-  kCodeReducedOn = 11,     // 縮小始=
-  kCodeReducedOff = 12,    // 縮小終=
-  kCodeGraphics = 13,      // グラフモード=
-  kCodeEnd = 14,           // 終り=
-  kCodeGraphicFeed = 15,   // no key
+  kCodeStart = 0,         // 始め=
+  kCodeLinePitch = 1,     // １行=
+  kCodeCharSpacing = 2,   // 文字間=
+  kCodeWideOn = 3,        // 拡大始=
+  kCodeWideOff = 4,       // 拡大終=
+  kCodeBoldOn = 5,        // 強調始=
+  kCodeBoldOff = 6,       // 強調終=
+  kCodeUnderlineOn = 7,   // 下線始=
+  kCodeUnderlineOff = 8,  // 下線終=
+  kCodeQuadOn = 9,        // ４倍始=
+  kCodeQuadOff = 10,      // ４倍終=
+  kCodeReducedOn = 11,    // 縮小始=
+  kCodeReducedOff = 12,   // 縮小終=
+  kCodeGraphics = 13,     // グラフモード=
+  kCodeEnd = 14,          // 終り=
+  kCodeGraphicFeed = 15,  // no key
 };
 constexpr int kCodeEntries = 20;
 constexpr int kCodeKeys = 15;
@@ -27,7 +27,7 @@ constexpr int kCodeBytes = 20;
 struct PrinterCode {
   unsigned char bytes[kCodeBytes];
   int16_t count;
-  int16_t kind;    // 0 none, 1 decimal, 2 two bytes, 3 one byte
+  int16_t kind;  // 0 none, 1 decimal, 2 two bytes, 3 one byte
   int16_t digits;
 };
 static_assert(sizeof(PrinterCode) == 26);

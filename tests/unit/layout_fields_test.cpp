@@ -115,9 +115,11 @@ TEST_F(Fields, LongTextsEndWithinTheField) {
   expect_split(wide, 0, {half});
 }
 
-TEST_F(Fields, ALeadByteAtTheEndIsOneByte) {
+TEST_F(Fields, ALeadByteAtTheEndIsKeptAlone) {
   expect_split("ab\x95", 0, {"ab\x95"});
-  expect_split("\\\x95", 0, {"\\\x95"});
+  // The escape passes over it, as over any double-byte character, and is dropped at the end.
+  expect_split("\\\x95", 0, {"\x95"});
+  expect_split("a,\x95", 1, {"a", "\x95"});
 }
 
 }  // namespace

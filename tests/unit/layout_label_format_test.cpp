@@ -11,12 +11,12 @@ namespace {
 
 // One expected slot; everything not given is zero.
 struct Slot {
-  int row;  // label line, from 1
-  int slot;
-  int type;
-  int source;
-  int field;
-  int column;
+  int row = 0;  // label line, from 1
+  int slot = 0;
+  int type = 0;
+  int source = 0;
+  int field = 0;
+  int column = 0;
   int size = 0;
   int height = 0;
   int bold = 0;
@@ -25,7 +25,62 @@ struct Slot {
   const char* leading = "";
   const char* trailing = "";
   int role = 0;
+
+  Slot sized(int s, int h) const {
+    Slot c = *this;
+    c.size = s;
+    c.height = h;
+    return c;
+  }
+  Slot styled(int b, int u, int g) const {
+    Slot c = *this;
+    c.bold = b;
+    c.underline = u;
+    c.grouping = g;
+    return c;
+  }
+  Slot texts(const char* lead, const char* trail) const {
+    Slot c = *this;
+    c.leading = lead;
+    c.trailing = trail;
+    return c;
+  }
 };
+using Slots = std::vector<Slot>;
+
+Slots operator+(Slots a, const Slots& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Slot at(int row, int slot, int type, int source, int field, int column) {
+  Slot s;
+  s.row = row;
+  s.slot = slot;
+  s.type = type;
+  s.source = source;
+  s.field = field;
+  s.column = column;
+  return s;
+}
+Slot text(int row, int slot, int source, int field, int column) {
+  return at(row, slot, kItemText, source, field, column);
+}
+// A barcode item; bars() places it.
+Slot bar(int type, int source, int field, int column, int size, int height) {
+  return at(0, 0, type, source, field, column).sized(size, height);
+}
+// A barcode and its copies on label lines row, row + 1, ...: in slots[s] with roles[s].
+Slots bars(int row, const std::vector<int>& slots, const std::vector<int>& roles, Slot item) {
+  Slots out;
+  for (size_t s = 0; s < slots.size(); ++s) {
+    item.row = row + static_cast<int>(s);
+    item.slot = slots[s];
+    item.role = roles[s];
+    out.push_back(item);
+  }
+  return out;
+}
 
 class LabelFormat : public LayoutState {
  protected:
@@ -46,7 +101,7 @@ class LabelFormat : public LayoutState {
   }
 
   // The whole layout must hold the expected slots and nothing else.
-  static void expect_layout(const std::vector<Slot>& slots) {
+  static void expect_layout(const Slots& slots) {
     LayoutLine expected[kLayoutLines];
     std::memset(expected, 0, sizeof expected);
     for (const Slot& s : slots) {
@@ -89,482 +144,172 @@ class LabelFormat : public LayoutState {
       }
     }
   }
+
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    Slots slots;
+  };
+  void run_cases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      reset();
+      compile_u8(c.lines);
+      expect_layout(c.slots);
+    }
+  }
 };
 
-struct CompileCase {
-  const char* name;
-  std::vector<const char*> lines;
-  std::vector<Slot> slots;
-};
-
-const std::vector<CompileCase>& compile_cases() {
-  static const std::vector<CompileCase> cases = {
-      {"position, column and field",
-       {"文字=(5,3)標準[2]"},
-       {{.row = 3, .slot = 0, .type = 2, .source = 1, .field = 2, .column = 4}}},
-      {"no attribute word: the field is not read",
-       {"文字=(5,3)[2]"},
-       {{.row = 3, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 4}}},
+TEST_F(LabelFormat, PositionsAndTheCompilerMemory) {
+  run_cases({
+      {"position, column and field", {"文字=(5,3)標準[2]"}, {text(3, 0, 1, 2, 4)}},
+      {"no attribute word: the field is not read", {"文字=(5,3)[2]"}, {text(3, 0, 1, 1, 4)}},
       {"next line and last column",
        {"文字=標準[1]", "文字=標準[2]"},
-       {{.row = 1, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
-        {.row = 2, .slot = 0, .type = 2, .source = 2, .field = 2, .column = 0}}},
+       {text(1, 0, 1, 1, 0), text(2, 0, 2, 2, 0)}},
       {"centred carries over",
        {"文字=(c,4)標準[1]", "文字=標準[2]", "文字=(C,1)標準[3]"},
-       {{.row = 4, .slot = 0, .type = 2, .source = 1, .field = 1, .column = -1},
-        {.row = 5, .slot = 0, .type = 2, .source = 2, .field = 2, .column = -1},
-        {.row = 1, .slot = 0, .type = 2, .source = 3, .field = 3, .column = -1}}},
+       {text(4, 0, 1, 1, -1), text(5, 0, 2, 2, -1), text(1, 0, 3, 3, -1)}},
       {"one number is the row",
        {"文字=(3,2)標準[1]", "文字=(7)標準[2]"},
-       {{.row = 2, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 2},
-        {.row = 7, .slot = 0, .type = 2, .source = 2, .field = 2, .column = 2}}},
+       {text(2, 0, 1, 1, 2), text(7, 0, 2, 2, 2)}},
       {"n and 0 mean the next row",
        {"文字=(1,2)標準", "文字=(4,n)標準", "文字=(2,0)標準", "文字=(3,N)標準"},
-       {{.row = 2, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
-        {.row = 3, .slot = 0, .type = 2, .source = 2, .field = 2, .column = 3},
-        {.row = 4, .slot = 0, .type = 2, .source = 3, .field = 3, .column = 1},
-        {.row = 5, .slot = 0, .type = 2, .source = 4, .field = 4, .column = 2}}},
+       {text(2, 0, 1, 1, 0), text(3, 0, 2, 2, 3), text(4, 0, 3, 3, 1), text(5, 0, 4, 4, 2)}},
+      {"a column of 0 is the last column; a negative one stays",
+       {"文字=(7,1)標準", "文字=(0,2)標準", "文字=(-3,3)標準", "文字=標準"},
+       {text(1, 0, 1, 1, 6), text(2, 0, 2, 2, 6), text(3, 0, 3, 3, -3), text(4, 0, 4, 4, -3)}},
       {"items on one line fill its slots",
        {"文字=(1,1)標準", "文字=(10,1)標準", "文字=(20,1)標準"},
-       {{.row = 1, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
-        {.row = 1, .slot = 1, .type = 2, .source = 2, .field = 2, .column = 9},
-        {.row = 1, .slot = 2, .type = 2, .source = 3, .field = 3, .column = 19}}},
-      {"bold and underline",
-       {"文字=(1,1)強調下線[1]"},
-       {{.row = 1,
-         .slot = 0,
-         .type = 2,
-         .source = 1,
-         .field = 1,
-         .column = 0,
-         .bold = 1,
-         .underline = 1}}},
+       {text(1, 0, 1, 1, 0), text(1, 1, 2, 2, 9), text(1, 2, 3, 3, 19)}},
+      {"newline items take no field",
+       {"改行(3,2)[5]", "改行", "文字=標準"},
+       {at(2, 0, kItemNewline, 1, 0, 2), at(3, 0, kItemNewline, 2, 0, 2), text(4, 0, 3, 1, 2)}},
+      {"lines without an item word are ignored",
+       {"", "; note", "文字", "CODE39", "jan8=(1,1)2x1", "x文字=標準", "文字=(2,2)標準"},
+       {text(2, 0, 7, 1, 1)}},
+      {"escaped delimiters",
+       {"文字=(3\\,2)標準[1]", "文字=\\(5,3)標準\\[9][4]"},
+       {text(3, 0, 1, 1, 0), text(4, 0, 2, 4, 0)}},
+      {"a later comma sets the column again",
+       {"文字=(5,3)標準\"a,b\"[1]"},
+       {text(3, 0, 1, 1, 2).texts("", "a,b")}},
+      {"a later parenthesis sets the row again",
+       {"文字=(5,3)標準\"(7)\"[1]"},
+       {text(7, 0, 1, 1, 4).texts("", "(7)")}},
+      // The scans go byte by byte: a second byte 5C escapes, 5B opens a group.
+      {"second bytes of characters count as bytes",
+       {"文字=ソ(4,2)標準[1]",        // ソ is 83 5C
+        "文字=(1,4)標準ー7]",         // ー is 81 5B
+        "文字=(2,5)標準\"ゼ3]\"[2]",  // ゼ is 83 5B
+        "文字=表(9,9)標準[4]"},       // 表 is 95 5C
+       {text(1, 0, 1, 1, 0), text(4, 0, 2, 7, 0), text(5, 0, 3, 3, 1).texts("", "ゼ3]"),
+        text(6, 0, 4, 4, 1)}},
+  });
+}
+
+TEST_F(LabelFormat, AttributesTextsAndFields) {
+  run_cases({
+      {"bold and underline", {"文字=(1,1)強調下線[1]"}, {text(1, 0, 1, 1, 0).styled(1, 1, 0)}},
       {"size words: the latest in the table wins",
        {"文字=(1,1)縮小[1]", "文字=(1,2)横倍[2]", "文字=(1,3)４倍縮小[3]", "文字=(1,4)横倍標準[4]",
         "文字=(1,5)桁[5]"},
-       {{.row = 1,
-         .slot = 0,
-         .type = 2,
-         .source = 1,
-         .field = 1,
-         .column = 0,
-         .size = 1,
-         .height = 1},
-        {.row = 2, .slot = 0, .type = 2, .source = 2, .field = 2, .column = 0, .size = 2},
-        {.row = 3,
-         .slot = 0,
-         .type = 2,
-         .source = 3,
-         .field = 3,
-         .column = 0,
-         .size = 2,
-         .height = 2},
-        {.row = 4, .slot = 0, .type = 2, .source = 4, .field = 4, .column = 0, .size = 2},
-        {.row = 5, .slot = 0, .type = 2, .source = 5, .field = 5, .column = 0, .grouping = 1}}},
+       {text(1, 0, 1, 1, 0).sized(1, 1), text(2, 0, 2, 2, 0).sized(2, 0),
+        text(3, 0, 3, 3, 0).sized(2, 2), text(4, 0, 4, 4, 0).sized(2, 0),
+        text(5, 0, 5, 5, 0).styled(0, 0, 1)}},
       {"leading and trailing texts",
        {"文字=(1,1)\"前\"標準\"後\"[1]", "文字=\"a\"\"b\"標準\"c\"\"d\"[2]",
         "文字=\"\"強調\"\"[3]"},
-       {{.row = 1,
-         .slot = 0,
-         .type = 2,
-         .source = 1,
-         .field = 1,
-         .column = 0,
-         .leading = "前",
-         .trailing = "後"},
-        {.row = 2,
-         .slot = 0,
-         .type = 2,
-         .source = 2,
-         .field = 2,
-         .column = 0,
-         .leading = "b",
-         .trailing = "c"},
-        {.row = 3, .slot = 0, .type = 2, .source = 3, .field = 3, .column = 0, .bold = 1}}},
+       {text(1, 0, 1, 1, 0).texts("前", "後"), text(2, 0, 2, 2, 0).texts("b", "c"),
+        text(3, 0, 3, 3, 0).styled(1, 0, 0)}},
       {"attribute word inside a quoted text",
        {"文字=(1,1)\"X\"\"Y標準\"[3]"},
-       {{.row = 1,
-         .slot = 0,
-         .type = 2,
-         .source = 1,
-         .field = 3,
-         .column = 0,
-         .leading = "X",
-         .trailing = "Y標準"}}},
+       {text(1, 0, 1, 3, 0).texts("X", "Y標準")}},
       {"the boundary is the word latest in table order, not the rightmost",
        {"文字=(1,1)\"P\"強調\"Q\"標準\"R\"[1]"},
-       {{.row = 1,
-         .slot = 0,
-         .type = 2,
-         .source = 1,
-         .field = 1,
-         .column = 0,
-         .bold = 1,
-         .leading = "P",
-         .trailing = "Q"}}},
+       {text(1, 0, 1, 1, 0).styled(1, 0, 0).texts("P", "Q")}},
+      {"a backslash does not protect a quote; an unclosed text is no text",
+       {"文字=標準\"a\\\"b\"[1]", "文字=\"L\"標準\"abc[2]"},
+       {text(1, 0, 1, 1, 0).texts("", "a\\"), text(2, 0, 2, 2, 0).texts("L", "")}},
       {"texts over 20 bytes are cut on whole characters",
        {"文字=(1,1)\"123456789012345678901234\"標準\"ABCDEFGHIJKLMNOPQRS表\"[1]",
         "文字=\"1234567890123456789表\"標準\"表表表表表表表表表表表\"[2]"},
-       {{.row = 1,
-         .slot = 0,
-         .type = 2,
-         .source = 1,
-         .field = 1,
-         .column = 0,
-         .leading = "12345678901234567890",
-         .trailing = "ABCDEFGHIJKLMNOPQRS"},
-        {.row = 2,
-         .slot = 0,
-         .type = 2,
-         .source = 2,
-         .field = 2,
-         .column = 0,
-         .leading = "1234567890123456789",
-         .trailing = "表表表表表表表表表表"}}},
+       {text(1, 0, 1, 1, 0).texts("12345678901234567890", "ABCDEFGHIJKLMNOPQRS"),
+        text(2, 0, 2, 2, 0).texts("1234567890123456789", "表表表表表表表表表表")}},
       {"NON field leaves the last field alone",
        {"文字=(1,1)標準[NON]", "文字=標準", "文字=標準[0]", "文字=標準[non]"},
-       {{.row = 1, .slot = 0, .type = 2, .source = 1, .field = -1, .column = 0},
-        {.row = 2, .slot = 0, .type = 2, .source = 2, .field = 1, .column = 0},
-        {.row = 3, .slot = 0, .type = 2, .source = 3, .field = 2, .column = 0},
-        {.row = 4, .slot = 0, .type = 2, .source = 4, .field = 3, .column = 0}}},
+       {text(1, 0, 1, -1, 0), text(2, 0, 2, 1, 0), text(3, 0, 3, 2, 0), text(4, 0, 4, 3, 0)}},
       {"a given field moves the last field",
        {"文字=標準[7]", "文字=標準", "文字=標準[2]", "文字=標準"},
-       {{.row = 1, .slot = 0, .type = 2, .source = 1, .field = 7, .column = 0},
-        {.row = 2, .slot = 0, .type = 2, .source = 2, .field = 8, .column = 0},
-        {.row = 3, .slot = 0, .type = 2, .source = 3, .field = 2, .column = 0},
-        {.row = 4, .slot = 0, .type = 2, .source = 4, .field = 3, .column = 0}}},
-      {"newline items take no field",
-       {"改行(3,2)[5]", "改行", "文字=標準"},
-       {{.row = 2, .slot = 0, .type = 1, .source = 1, .field = 0, .column = 2},
-        {.row = 3, .slot = 0, .type = 1, .source = 2, .field = 0, .column = 2},
-        {.row = 4, .slot = 0, .type = 2, .source = 3, .field = 1, .column = 2}}},
-      {"lines without an item word are ignored",
-       {"", "; note", "文字", "CODE39", "jan8=(1,1)2x1", "x文字=標準", "文字=(2,2)標準"},
-       {{.row = 2, .slot = 0, .type = 2, .source = 7, .field = 1, .column = 1}}},
-      {"escaped delimiters",
-       {"文字=(3\\,2)標準[1]", "文字=\\(5,3)標準\\[9][4]"},
-       {{.row = 3, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
-        {.row = 4, .slot = 0, .type = 2, .source = 2, .field = 4, .column = 0}}},
-      {"a later comma sets the column again",
-       {"文字=(5,3)標準\"a,b\"[1]"},
-       {{.row = 3, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 2, .trailing = "a,b"}}},
-      {"second bytes of characters are no delimiters",
-       {"文字=ソ(4,2)標準[1]", "文字=(1,4)標準ー2]"},  // ソ is 83 5C, ー is 81 5B
-       {{.row = 2, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 3},
-        {.row = 4, .slot = 0, .type = 2, .source = 2, .field = 2, .column = 0}}},
-      {"barcode over three lines with text",
-       {"JAN13=(2,5)2x3[4]"},
-       {{.row = 5,
-         .slot = 0,
-         .type = 4,
-         .source = 1,
-         .field = 4,
-         .column = 1,
-         .size = 2,
-         .height = 3,
-         .role = 3},
-        {.row = 6,
-         .slot = 0,
-         .type = 4,
-         .source = 1,
-         .field = 4,
-         .column = 1,
-         .size = 2,
-         .height = 3,
-         .role = 3},
-        {.row = 7,
-         .slot = 0,
-         .type = 4,
-         .source = 1,
-         .field = 4,
-         .column = 1,
-         .size = 2,
-         .height = 3,
-         .role = 4}}},
-      {"barcode without text line",
-       {"NW7=(2,5)2x3\"-\"[4]"},
-       {{.row = 5,
-         .slot = 0,
-         .type = 5,
-         .source = 1,
-         .field = 4,
-         .column = 1,
-         .size = 2,
-         .height = 3,
-         .trailing = "-",
-         .role = 1},
-        {.row = 6,
-         .slot = 0,
-         .type = 5,
-         .source = 1,
-         .field = 4,
-         .column = 1,
-         .size = 2,
-         .height = 3,
-         .trailing = "-",
-         .role = 1},
-        {.row = 7,
-         .slot = 0,
-         .type = 5,
-         .source = 1,
-         .field = 4,
-         .column = 1,
-         .size = 2,
-         .height = 3,
-         .trailing = "-",
-         .role = 2}}},
-      {"barcode copies go into the next free slot",
-       {"文字=(1,6)標準[1]", "文字=(9,6)標準[2]", "CODE39=(2,5)1x2[3]"},
-       {{.row = 6, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
-        {.row = 6, .slot = 1, .type = 2, .source = 2, .field = 2, .column = 8},
-        {.row = 5,
-         .slot = 0,
-         .type = 6,
-         .source = 3,
-         .field = 3,
-         .column = 1,
-         .size = 1,
-         .height = 2,
-         .role = 3},
-        {.row = 6,
-         .slot = 2,
-         .type = 6,
-         .source = 3,
-         .field = 3,
-         .column = 1,
-         .size = 1,
-         .height = 2,
-         .role = 4}}},
-      {"magnification and height are limited to 1 to 8",
-       {"JAN8=(1,1)12x0[1]", "JAN8=(1,3)0x9\"+\"[2]", "JAN8=(1,5)x[3]"},
-       {{.row = 1,
-         .slot = 0,
-         .type = 3,
-         .source = 1,
-         .field = 1,
-         .column = 0,
-         .size = 8,
-         .height = 1,
-         .role = 4},
-        {.row = 3,
-         .slot = 0,
-         .type = 3,
-         .source = 2,
-         .field = 2,
-         .column = 0,
-         .size = 1,
-         .height = 8,
-         .trailing = "+",
-         .role = 3},
-        {.row = 4,
-         .slot = 0,
-         .type = 3,
-         .source = 2,
-         .field = 2,
-         .column = 0,
-         .size = 1,
-         .height = 8,
-         .trailing = "+",
-         .role = 3},
-        {.row = 5,
-         .slot = 0,
-         .type = 3,
-         .source = 2,
-         .field = 2,
-         .column = 0,
-         .size = 1,
-         .height = 8,
-         .trailing = "+",
-         .role = 3},
-        {.row = 5,
-         .slot = 1,
-         .type = 3,
-         .source = 3,
-         .field = 3,
-         .column = 0,
-         .size = 1,
-         .height = 1,
-         .role = 4},
-        {.row = 6,
-         .slot = 0,
-         .type = 3,
-         .source = 2,
-         .field = 2,
-         .column = 0,
-         .size = 1,
-         .height = 8,
-         .trailing = "+",
-         .role = 3},
-        {.row = 7,
-         .slot = 0,
-         .type = 3,
-         .source = 2,
-         .field = 2,
-         .column = 0,
-         .size = 1,
-         .height = 8,
-         .trailing = "+",
-         .role = 3},
-        {.row = 8,
-         .slot = 0,
-         .type = 3,
-         .source = 2,
-         .field = 2,
-         .column = 0,
-         .size = 1,
-         .height = 8,
-         .trailing = "+",
-         .role = 3},
-        {.row = 9,
-         .slot = 0,
-         .type = 3,
-         .source = 2,
-         .field = 2,
-         .column = 0,
-         .size = 1,
-         .height = 8,
-         .trailing = "+",
-         .role = 3},
-        {.row = 10,
-         .slot = 0,
-         .type = 3,
-         .source = 2,
-         .field = 2,
-         .column = 0,
-         .size = 1,
-         .height = 8,
-         .trailing = "+",
-         .role = 4}}},
-      {"the last x wins; the number starts after the last = or )",
-       {"JAN13=(1,1)2x1)3x2[5]", "JAN13=(1,3)2x1 3x2[6]"},
-       {{.row = 1,
-         .slot = 0,
-         .type = 4,
-         .source = 1,
-         .field = 5,
-         .column = 0,
-         .size = 3,
-         .height = 2,
-         .role = 3},
-        {.row = 2,
-         .slot = 0,
-         .type = 4,
-         .source = 1,
-         .field = 5,
-         .column = 0,
-         .size = 3,
-         .height = 2,
-         .role = 4},
-        {.row = 3,
-         .slot = 0,
-         .type = 4,
-         .source = 2,
-         .field = 6,
-         .column = 0,
-         .size = 2,
-         .height = 2,
-         .role = 3},
-        {.row = 4,
-         .slot = 0,
-         .type = 4,
-         .source = 2,
-         .field = 6,
-         .column = 0,
-         .size = 2,
-         .height = 2,
-         .role = 4}}},
-      {"barcode without x has no size, height or role",
-       {"NW7=(1,1)[2]", "CODE39=(1,2)2X2[3]"},
-       {{.row = 1, .slot = 0, .type = 5, .source = 1, .field = 1, .column = 0},
-        {.row = 2, .slot = 0, .type = 6, .source = 2, .field = 2, .column = 0}}},
-      {"a character ending in 78 is no x",
-       {"JAN8=(1,1)2ベ3[2]"},  // ベ is 83 78
-       {{.row = 1, .slot = 0, .type = 3, .source = 1, .field = 1, .column = 0}}},
-  };
-  return cases;
+       {text(1, 0, 1, 7, 0), text(2, 0, 2, 8, 0), text(3, 0, 3, 2, 0), text(4, 0, 4, 3, 0)}},
+      {"field groups: blanks, signs, the first group, no closing bracket",
+       {"文字=標準[ 3]", "文字=標準[-2]", "文字=標準", "文字=標準\"[9]\"[1]", "文字=標準[5"},
+       {text(1, 0, 1, 3, 0), text(2, 0, 2, -2, 0), text(3, 0, 3, 4, 0),
+        text(4, 0, 4, 9, 0).texts("", "[9]"), text(5, 0, 5, 10, 0)}},
+  });
 }
 
-TEST_F(LabelFormat, Compiles) {
-  for (const CompileCase& c : compile_cases()) {
-    SCOPED_TRACE(c.name);
-    reset();
-    compile_u8(c.lines);
-    expect_layout(c.slots);
-  }
+TEST_F(LabelFormat, Barcodes) {
+  run_cases({
+      {"barcode over three lines with text",
+       {"JAN13=(2,5)2x3[4]"},
+       bars(5, {0, 0, 0}, {3, 3, 4}, bar(kItemJan13, 1, 4, 1, 2, 3))},
+      {"barcode without text line",
+       {"NW7=(2,5)2x3\"-\"[4]"},
+       bars(5, {0, 0, 0}, {1, 1, 2}, bar(kItemNw7, 1, 4, 1, 2, 3).texts("", "-"))},
+      {"barcode copies go into the next free slot",
+       {"文字=(1,6)標準[1]", "文字=(9,6)標準[2]", "CODE39=(2,5)1x2[3]"},
+       Slots{text(6, 0, 1, 1, 0), text(6, 1, 2, 2, 8)} +
+           bars(5, {0, 2}, {3, 4}, bar(kItemCode39, 3, 3, 1, 1, 2))},
+      {"magnification and height are limited to 1 to 8",
+       {"JAN8=(1,1)12x0[1]", "JAN8=(1,3)0x9\"+\"[2]", "JAN8=(1,5)x[3]"},
+       bars(1, {0}, {4}, bar(kItemJan8, 1, 1, 0, 8, 1)) +
+           bars(3, {0, 0, 0, 0, 0, 0, 0, 0}, {3, 3, 3, 3, 3, 3, 3, 4},
+                bar(kItemJan8, 2, 2, 0, 1, 8).texts("", "+")) +
+           bars(5, {1}, {4}, bar(kItemJan8, 3, 3, 0, 1, 1))},
+      {"the last x wins; the number starts after the last = or )",
+       {"JAN13=(1,1)2x1)3x2[5]", "JAN13=(1,3)2x1 3x2[6]"},
+       bars(1, {0, 0}, {3, 4}, bar(kItemJan13, 1, 5, 0, 3, 2)) +
+           bars(3, {0, 0}, {3, 4}, bar(kItemJan13, 2, 6, 0, 2, 2))},
+      {"texts around the x; an x in a text counts",
+       {"JAN13=(1,1)\"L\"2x2\"T\"[3]", "JAN13=\"L\"(1,3)2x2\"T\"[4]", "CODE39=(1,5)3x2\"box\"[1]"},
+       bars(1, {0, 0}, {3, 4}, bar(kItemJan13, 1, 3, 0, 1, 2).texts("L", "T")) +
+           bars(3, {0, 0}, {3, 4}, bar(kItemJan13, 2, 4, 0, 2, 2).texts("L", "T")) +
+           bars(5, {0}, {4}, bar(kItemCode39, 3, 1, 0, 3, 1).texts("", "box"))},
+      {"barcode without x has no size, height or role",
+       {"NW7=(1,1)[2]", "CODE39=(1,2)2X2[3]"},
+       {at(1, 0, kItemNw7, 1, 1, 0), at(2, 0, kItemCode39, 2, 2, 0)}},
+      {"a second byte 78 is an x",
+       {"JAN8=(1,1)2ベ3[2]"},  // ベ is 83 78
+       bars(1, {0, 0, 0}, {3, 3, 4}, bar(kItemJan8, 1, 2, 0, 2, 3))},
+  });
 }
 
 TEST_F(LabelFormat, PositionsOutsideTheTableAreLeftOut) {
-  const std::vector<CompileCase> cases = {
+  Slot code = bar(kItemJan8, 6, 2, 0, 1, 3);
+  run_cases({
       {"rows below 1 and above 30",
        {"文字=(1,-1)標準", "文字=(1,31)標準", "文字=(1,999)標準", "文字=(1,-3)標準",
         "JAN13=(1,-1)2x3", "文字=(1,30)標準[9]"},
-       {{.row = 30, .slot = 0, .type = 2, .source = 6, .field = 9, .column = 0}}},
+       {text(30, 0, 6, 9, 0)}},
       {"rows running on past 30",
        {"文字=(1,30)標準[1]", "文字=標準[2]", "文字=(1,2)標準[3]"},
-       {{.row = 30, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
-        {.row = 2, .slot = 0, .type = 2, .source = 3, .field = 3, .column = 0}}},
+       {text(30, 0, 1, 1, 0), text(2, 0, 3, 3, 0)}},
       {"a sixth item on one line",
        {"文字=(1,1)標準[1]", "文字=(1,1)標準[2]", "文字=(1,1)標準[3]", "文字=(1,1)標準[4]",
         "文字=(1,1)標準[5]", "文字=(1,1)標準[6]", "文字=(1,2)標準[7]"},
-       {{.row = 1, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
-        {.row = 1, .slot = 1, .type = 2, .source = 2, .field = 2, .column = 0},
-        {.row = 1, .slot = 2, .type = 2, .source = 3, .field = 3, .column = 0},
-        {.row = 1, .slot = 3, .type = 2, .source = 4, .field = 4, .column = 0},
-        {.row = 1, .slot = 4, .type = 2, .source = 5, .field = 5, .column = 0},
-        {.row = 2, .slot = 0, .type = 2, .source = 7, .field = 7, .column = 0}}},
+       {text(1, 0, 1, 1, 0), text(1, 1, 2, 2, 0), text(1, 2, 3, 3, 0), text(1, 3, 4, 4, 0),
+        text(1, 4, 5, 5, 0), text(2, 0, 7, 7, 0)}},
       {"a barcode running past line 30",
        {"JAN13=(1,29)2x4[1]"},
-       {{.row = 29,
-         .slot = 0,
-         .type = 4,
-         .source = 1,
-         .field = 1,
-         .column = 0,
-         .size = 2,
-         .height = 4,
-         .role = 3},
-        {.row = 30,
-         .slot = 0,
-         .type = 4,
-         .source = 1,
-         .field = 1,
-         .column = 0,
-         .size = 2,
-         .height = 4,
-         .role = 3}}},
+       bars(29, {0, 0}, {3, 3}, bar(kItemJan13, 1, 1, 0, 2, 4))},
       {"a barcode copy into a full line",
        {"文字=(1,2)標準[1]", "文字=(1,2)標準[1]", "文字=(1,2)標準[1]", "文字=(1,2)標準[1]",
         "文字=(1,2)標準[1]", "JAN8=(1,1)1x3[2]"},
-       {{.row = 2, .slot = 0, .type = 2, .source = 1, .field = 1, .column = 0},
-        {.row = 2, .slot = 1, .type = 2, .source = 2, .field = 1, .column = 0},
-        {.row = 2, .slot = 2, .type = 2, .source = 3, .field = 1, .column = 0},
-        {.row = 2, .slot = 3, .type = 2, .source = 4, .field = 1, .column = 0},
-        {.row = 2, .slot = 4, .type = 2, .source = 5, .field = 1, .column = 0},
-        {.row = 1,
-         .slot = 0,
-         .type = 3,
-         .source = 6,
-         .field = 2,
-         .column = 0,
-         .size = 1,
-         .height = 3,
-         .role = 3},
-        {.row = 3,
-         .slot = 0,
-         .type = 3,
-         .source = 6,
-         .field = 2,
-         .column = 0,
-         .size = 1,
-         .height = 3,
-         .role = 4}}},
-  };
-  for (const CompileCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset();
-    compile_u8(c.lines);
-    expect_layout(c.slots);
-  }
+       Slots{text(2, 0, 1, 1, 0), text(2, 1, 2, 1, 0), text(2, 2, 3, 1, 0), text(2, 3, 4, 1, 0),
+             text(2, 4, 5, 1, 0)} +
+           bars(1, {0}, {3}, code) + bars(3, {0}, {4}, code)},
+  });
 }
 
 TEST_F(LabelFormat, FullLinesOfDelimitersStayInside) {
@@ -596,8 +341,11 @@ TEST_F(LabelFormat, TheDirectiveSetsTheCopySelectorAndClearsTheLines) {
   const struct {
     const char* rest;
     int selector;
-  } cases[] = {{"3", 3}, {"X3", -3}, {"x2", -2}, {"X2", -2},      {"", 0},
-               {"0", 0}, {"-4", -4}, {"abc", 0}, {"70000", 4464}, {" 5", 5}};
+  } cases[] = {
+      {"3", 3},    {"X3", -3}, {"x2", -2},        {"X2", -2}, {"", 0},    {"0", 0},
+      {"-4", -4},  {"abc", 0}, {"70000", 4464},   {" 5", 5},  {"X", 0},   {"X 3", -3},
+      {"x+3", -3}, {"X-3", 3}, {"X70000", -4464}, {"3X", 3},  {"-X3", 0}, {" X3", 0},
+  };
   for (const auto& c : cases) {
     char line[] = "ABC";
     store_label_line(line);
