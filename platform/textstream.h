@@ -44,6 +44,8 @@ class TextReader {
 // is written (the terminal adds its carriage return).
 class TextWriter {
  public:
+  static constexpr size_t kBufferSize = 32768;  // bytes gathered before each write to the file
+
   TextWriter() = default;
   ~TextWriter() { close(); }
   TextWriter(const TextWriter&) = delete;
@@ -58,7 +60,13 @@ class TextWriter {
   bool is_open() const { return kind_ != Kind::kClosed; }
 
   void write(const char* data, size_t n);
-  void put(char c) { write(&c, 1); }
+  void put(char c) {
+    if (c != 10 && used_ < sizeof buffer_ && (kind_ == Kind::kFile || kind_ == Kind::kPipe)) {
+      buffer_[used_++] = c;
+      return;
+    }
+    write(&c, 1);
+  }
   void puts(const char* text);
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -74,7 +82,7 @@ class TextWriter {
   int fd_ = -1;
   int child_ = -1;  // process id of a printer command
   bool failed_ = false;
-  char buffer_[4096];
+  char buffer_[kBufferSize];
   size_t used_ = 0;
 };
 

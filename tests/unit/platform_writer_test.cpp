@@ -83,10 +83,30 @@ TEST(TextWriter, LargeWritesKeepEveryByte) {
 TEST(TextWriter, LineEndsAroundTheBufferEdge) {
   TempDir tmp;
   std::string path = tmp.path("edge.txt");
-  for (size_t before = 4088; before <= 4100; ++before) {
+  for (size_t before = TextWriter::kBufferSize - 8; before <= TextWriter::kBufferSize + 4;
+       ++before) {
     std::string text(before, 'a');
     ASSERT_TRUE(write_job(path.c_str(), text + "\n\nb"));
     EXPECT_EQ(read_file(path), text + "\r\n\r\nb") << before;
+  }
+}
+
+TEST(TextWriter, BytesPutOneByOneAroundTheBufferEdge) {
+  TempDir tmp;
+  std::string path = tmp.path("put.txt");
+  for (size_t before = TextWriter::kBufferSize - 3; before <= TextWriter::kBufferSize + 1;
+       ++before) {
+    TextWriter writer;
+    ASSERT_TRUE(writer.open(path.c_str()));
+    std::string want;
+    for (size_t i = 0; i < before + 4; ++i) {
+      char c = i == before || i == before + 2 ? '\n' : static_cast<char>('a' + i % 26);
+      writer.put(c);
+      if (c == '\n') want += '\r';
+      want += c;
+    }
+    ASSERT_TRUE(writer.close());
+    EXPECT_EQ(read_file(path), want) << before;
   }
 }
 
