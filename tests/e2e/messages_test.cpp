@@ -1,4 +1,7 @@
 // Error messages, the error port and the abort prompt, and failed writes on the ports.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -143,6 +146,51 @@ TEST_F(ErrorPrompt, AJobLeftOpenIsClosedAtTheEnd) {
     EXPECT_BYTES(r.console, sj(std::string("出力ポート(PRN)に書き込めません．{LF}") + kPrompt));
     EXPECT_EQ(r.exit_code, 1);
   }
+}
+
+// Each opening of a port that is a file empties it; the printer file keeps every job; a device
+// name is one in any letter case; a DOS name finds its folder.
+TEST(Ports, EachOpeningOfAFilePortEmptiesIt) {
+  struct Case {
+    const char* option;
+    const char* file;  // where the lines go
+    const char* bytes;
+    const char* console;
+  };
+  const Case cases[] = {
+      {"/Pout.txt", "out.txt", "second{CRLF}", ""},
+      {"/Psub\\OUT.TXT", "sub/OUT.TXT", "second{CRLF}", ""},
+      {"/PPRN", "prn.out", "first{CRLF}second{CRLF}", ""},
+      {"/Pprn", "prn.out", "first{CRLF}second{CRLF}", ""},
+      {"/PLpt1", "prn.out", "first{CRLF}second{CRLF}", ""},
+      {"/Pcon", nullptr, "", "first{LF}second{LF}"},
+      {"/Pnul", nullptr, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    Scratch s;
+    ASSERT_EQ(::mkdir(s.path("sub").c_str(), 0700), 0);
+    s.write_def("A.DEF", "/PRINT_MSG\nfirst\n/END\n/PRINT_MSG\nsecond\n/END\n");
+    RunResult r = s.run({"/M", c.option, "A.DEF"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_BYTES(r.console, sj(c.console));
+    std::vector<std::string> files = {"A.DEF", "sub"};
+    if (c.file != nullptr) {
+      EXPECT_BYTES(s.read(c.file), sj(c.bytes));
+      if (std::string(c.file).find('/') == std::string::npos) files.push_back(c.file);
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(s.files(), files);
+  }
+}
+
+TEST(Ports, EachEchoSectionEmptiesItsFile) {
+  Scratch s;
+  s.write_def("A.DEF", "/ECHO > ECHO.TXT\nfirst\n/END\n/ECHO > ECHO.TXT\nsecond\n/END\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(r.console, "");
+  EXPECT_BYTES(s.read("ECHO.TXT"), "second\r\n");
 }
 
 TEST_F(ErrorPrompt, AfterAPrintPortThatCannotOpenNothingIsPrinted) {
