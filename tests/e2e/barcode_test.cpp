@@ -227,6 +227,99 @@ TEST_F(BarcodePrint, Ean13WithItsTextLine) {
   EXPECT_BYTES(printed, expected);
 }
 
+struct BandCase {
+  const char* name;
+  const char* page;   // page keys
+  const char* label;  // label format lines
+  const char* record;
+  std::string expected;  // the printer's bytes after the start code {x11} and the line pitch
+};
+
+void PrintTo(const BandCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::vector<unsigned char> kEan8 = {0xA8, 0xC5, 0x99, 0x26, 0xA8, 0x57, 0x27, 0x50, 0xA0};
+const std::vector<unsigned char> kEan13 = {0xA2, 0xD3, 0x99, 0x26, 0x84, 0xEA,
+                                           0xA7, 0x50, 0x89, 0x23, 0xA5, 0xCA};
+
+std::vector<unsigned char> after(int zeros, const std::vector<unsigned char>& bars) {
+  std::vector<unsigned char> v(static_cast<size_t>(zeros), 0);
+  v.insert(v.end(), bars.begin(), bars.end());
+  return v;
+}
+
+// A role 4 label line of L = 20: the top 4 dots, then empty columns and the text line.
+std::string with_text(const char* head, const std::vector<unsigned char>& bars, const char* text) {
+  return sj(head) + band_data(bars, 15, 0) + sj("{CR}{ESC}T04{CRLF}") + sj(head) +
+         band_data(bars, 0, 0) + sj("{CR}") + sj(text) + sj("{CR}{ESC}T16{CRLF}{ESC}T20");
+}
+
+class BarcodeBands : public BarcodePrint, public testing::WithParamInterface<BandCase> {};
+
+TEST_P(BarcodeBands, PrinterBytes) {
+  const BandCase& c = GetParam();
+  EXPECT_BYTES(
+      print(definition(std::string(c.page) + "横枚数=1\nラベル下=0\n", c.label, {c.record})),
+      sj("{x11}") + c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BarcodeBands,
+    testing::Values(
+        // a12a from byte 2: 7 bytes, 72 dot columns; the text shows the start and stop characters.
+        BandCase{"CodabarWithText", "ラベル行数=1\n", "NW7=(2,1)1x1[1]\n", "12",
+                 sj("{ESC}T20") + with_text("{ESC}I0072",
+                                            after(2, {0xB8, 0x8A, 0xB8, 0xA8, 0xBA, 0xE2, 0x20}),
+                                            " a12a")},
+        // The bars and the text line are upper-cased.
+        BandCase{
+            "Code39WithText", "ラベル行数=1\n", "CODE39=(1,1)1x1[1]\n", "a1",
+            sj("{ESC}T20") +
+                with_text("{ESC}I0064", {0x8B, 0xBA, 0xEA, 0x2E, 0xE8, 0xAE, 0x8B, 0xBA}, "*A1*")},
+        // Centred on a label 33 wide: (33 - 12 / 2) / 2 = 13 characters, byte 26; no text line.
+        BandCase{"CentredJan13", "ラベル行数=1\n", "JAN13=(c,1)1x1[1]\"-\"\n", "490123456789",
+                 sj("{ESC}T20{ESC}I0304") + band_data(after(26, kEan13), 255, 255) +
+                     sj("{CR}{ESC}T12{CRLF}{ESC}I0304") + band_data(after(26, kEan13), 255, 0) +
+                     sj("{CR}{ESC}T08{CRLF}{ESC}T20")},
+        // Three label lines: twice full height and 4 dots into the next line, then the text.
+        BandCase{"ThreeLinesWithText", "ラベル行数=3\n", "JAN8=(1,1)1x3[1]\n", "49123456",
+                 [] {
+                   std::string role3 = sj("{ESC}I0072") + band_data(kEan8, 255, 255) +
+                                       sj("{CR}{ESC}T12{CRLF}{ESC}I0072") +
+                                       band_data(kEan8, 255, 15) + sj("{CR}{ESC}T08{CRLF}{ESC}T20");
+                   return sj("{ESC}T20") + role3 + role3 +
+                          with_text("{ESC}I0072", kEan8, "49123456");
+                 }()},
+        // A pitch of 14: the first band would feed 14 - 16; it feeds 0 and the text line 14.
+        BandCase{"Pitch14WithText", "１行=14\nラベル行数=1\n", "JAN8=(1,1)1x1[1]\n", "49123456",
+                 sj("{ESC}T14{ESC}I0072") + band_data(kEan8, 0, 0) +
+                     sj("{CR}{ESC}T00{CRLF}{ESC}I0072") + band_data(kEan8, 0, 0) +
+                     sj("{CR}49123456{CR}{ESC}T14{CRLF}{ESC}T14")}),
+    [](const testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
+
+// The page image in expanded memory or not, and the stored label format lines too or not: the
+// same bytes.
+TEST_F(BarcodePrint, SameBytesWithAnyExpandedMemory) {
+  s.write_def("A.DEF", definition("横枚数=2\nラベル行数=1\nラベル下=0\nラベル横幅=10\nラベル右=0\n",
+                                  "JAN8=(1,1)1x1[1]\"-\"\n", {"49123456", "49123456"}));
+  const std::vector<unsigned char> bars = [] {
+    std::vector<unsigned char> two = after(20, kEan8);
+    std::copy(kEan8.begin(), kEan8.end(), two.begin());
+    return two;
+  }();
+  const std::string expected = sj("{x11}{ESC}T20{ESC}I0232") + band_data(bars, 255, 255) +
+                               sj("{CR}{ESC}T12{CRLF}{ESC}I0232") + band_data(bars, 255, 0) +
+                               sj("{CR}{ESC}T08{CRLF}{ESC}T20");
+  for (const char* pages : {"", "4", "8", "0"}) {
+    std::remove(s.path("prn.out").c_str());
+    RunResult r = s.run({"/M", "A.DEF"}, "", {{"MOK_EMS_PAGES", pages}});
+    EXPECT_EQ(r.exit_code, 0) << pages << r.errors;
+    SCOPED_TRACE(std::string("MOK_EMS_PAGES=") + pages);
+    EXPECT_BYTES(s.printer(), expected);
+  }
+}
+
 TEST_F(BarcodePrint, WithoutGraphicsCodeBarcodeLinesAreFedLikeText) {
   std::string printed = print(
       "/PRINTER_CODE\n" + std::string("１行=[ESC]\"T\"[n2]\n") + "/END\n" +
