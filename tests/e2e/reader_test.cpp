@@ -167,6 +167,7 @@ TEST_F(Reader, StartLabelFromTheCommandLine) {
       // The first line is entered in the table before the table is asked.
       {"but found in the table", ":GO now\n" + msg("x"), "x\r\n"},
       {"only a whole label", ":GONE\n" + msg("x") + ":GO\n" + msg("go"), "go\r\n"},
+      {"blanks around the label", msg("skipped") + "  \t:go \t\n" + msg("go"), "go\r\n"},
       {"nothing runs while scanning", "SET X=1\n/PRINT_MSG\n:GO\n" + msg("[%X%]"), "[]\r\n"},
   };
   for (const Case& c : cases) {
