@@ -184,6 +184,7 @@ int search_at_end(Read& r) {
   if (report_errorf(texts::kLabelNotFound, r.name, start_label) == kEndRun) return kEndRun;
   start_label[0] = 0;
   alternate_label[0] = 0;
+  r.phase = 0;  // the search is over; the next one asks the table first
   if (return_position > 0) {
     r.file.seek(return_position);
     return_position = 0;

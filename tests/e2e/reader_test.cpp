@@ -234,6 +234,11 @@ TEST_F(Reader, GotoSearches) {
        sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + prompt(), 1},
       {"neither label", "GOTO ONE TWO\n" + msg("after"), "C", "after\r\n",
        sj(u8"ファイル(A.DEF)にラベル(:TWO)が見つかりません．{LF}") + prompt(), 0},
+      // After a search that failed, the next one still asks the table, which alone knows a
+      // label line with a second word.
+      {"a jump after a failed one",
+       "GOTO NOWHERE\n:MENU x\n/IF NOT DONE==1\nSET DONE=1\nGOTO MENU\n/ENDIF\n" + msg("end"), "CC",
+       "end\r\n", sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + prompt(), 0},
       {"letter cases differ", "GOTO mEnU\n" + msg("skipped") + ":Menu\n" + msg("menu"), "",
        "menu\r\n", "", 0},
       // The second byte of ツ is a lower-case c, which upper-casing leaves alone.
