@@ -218,6 +218,14 @@ TEST_F(Bands, BlankBarcodeSlotIsNotFound) {
   EXPECT_EQ(found, 0);
 }
 
+// A text line is due under every role 4 slot, also when its slot line is blank.
+TEST_F(Bands, BlankSlotWithTextLineSendsAnEmptyTextLine) {
+  item(0, 0, kItemJan13, 0, 1, 4);
+  int found = 1;
+  EXPECT_EQ(run(0, &found), esc_t(16) + "\r" + esc_t(16) + esc_t(20));
+  EXPECT_EQ(found, 0);
+}
+
 TEST_F(Bands, WithoutGraphicsCodeNothingIsSent) {
   p_code[kCodeGraphics].count = 0;
   item(0, 0, kItemJan13, 0, 1, 2);
@@ -252,6 +260,19 @@ TEST_F(Bands, Code39IsUpperCased) {
   EXPECT_EQ(run(0), device(expected));
 }
 
+// Only the first word is upper-cased: the small letters after a blank draw as 9.
+TEST_F(Bands, Code39UpperCasesTheFirstWordOnly) {
+  item(0, 0, kItemCode39, 0, 1, 4);
+  slot_line(0, 0, "*ab cd*,");
+  unsigned char pattern[kPatternBytes];
+  int n = encode_barcode(kBarcodeCode39, "*AB 99*", pattern, 1);
+  ASSERT_EQ(n, 14);
+  Bytes bars(pattern, pattern + n);
+  std::string expected =
+      band(bars, 4) + esc_t(4) + "\n" + band(bars, 0) + "*AB cd*\r" + esc_t(16) + "\n" + esc_t(20);
+  EXPECT_EQ(run(0), device(expected));
+}
+
 TEST_F(Bands, LaterValuesOverwriteEarlierOnes) {
   page_format[kLabelWidth] = 3;
   page_format[kLabelRight] = 1;
@@ -280,6 +301,11 @@ TEST_F(Bands, FailedMagnificationOfTheLastValueEndsBeforeIt) {
   Bytes bars = {0xF0, 0xF0, 0xF0, 0xF0, 0, 0, 0};
   std::string expected =
       band(bars, 16) + esc_t(12) + "\n" + band(bars, 8) + esc_t(8) + "\n" + esc_t(20);
+  EXPECT_EQ(run(0), device(expected));
+
+  // At column 0 it would end at byte -1: the band has no columns, never a negative count.
+  slot_line(0, 0, ",");
+  expected = band({}, 16) + esc_t(12) + "\n" + band({}, 8) + esc_t(8) + "\n" + esc_t(20);
   EXPECT_EQ(run(0), device(expected));
 }
 
