@@ -46,6 +46,15 @@ TEST_F(FakeEngine, ArgumentsArriveAsWordsWithoutAShell) {
   EXPECT_BYTES(r.console, "");
 }
 
+// A command line of more than 255 bytes reaches the engine whole.
+TEST_F(FakeEngine, LongCommandLineIsNotCut) {
+  engine("");
+  const std::string a(120, 'a'), b(120, 'b'), c(40, 'c');
+  RunResult r = run({a, b, c});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.read("calls.log"), "|" + kMarker + "|" + a + "|" + b + "|" + c + "\n");
+}
+
 TEST_F(FakeEngine, NoArgumentsGivesTheMarkerAlone) {
   engine("");
   RunResult r = run({});
