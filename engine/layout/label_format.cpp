@@ -238,8 +238,8 @@ void compile_layout_line(int source_line, int type, const char* line) {
   }
   if (item.field == 0) item.field = static_cast<int16_t>(last_field + 1);
   if (item.field > 0) last_field = item.field;
-  if (row < 0 || row >= kLayoutLines) return;
-
+  // Label lines outside the table are left out one by one: a barcode starting above line 1 keeps
+  // its lines inside.
   if (!barcode || item.height <= 0) {
     place(row, item);
     return;

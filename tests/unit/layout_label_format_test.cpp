@@ -39,6 +39,11 @@ struct Slot {
     c.grouping = g;
     return c;
   }
+  Slot with_role(int r) const {
+    Slot c = *this;
+    c.role = r;
+    return c;
+  }
   Slot texts(const char* lead, const char* trail) const {
     Slot c = *this;
     c.leading = lead;
@@ -291,7 +296,11 @@ TEST_F(LabelFormat, PositionsOutsideTheTableAreLeftOut) {
       {"rows below 1 and above 30",
        {"文字=(1,-1)標準", "文字=(1,31)標準", "文字=(1,999)標準", "文字=(1,-3)標準",
         "JAN13=(1,-1)2x3", "文字=(1,30)標準[9]"},
-       {text(30, 0, 6, 9, 0)}},
+       // The barcode's last line, label line 1, is inside.
+       {text(30, 0, 6, 9, 0), at(1, 0, kItemJan13, 5, 5, 0).sized(2, 3).with_role(4)}},
+      {"a barcode from label line 0",
+       {"文字=(1,-1)標準", "CODE39=2x2\"-\""},
+       {at(1, 0, kItemCode39, 2, 2, 0).sized(2, 2).texts("", "-").with_role(2)}},
       {"rows running on past 30",
        {"文字=(1,30)標準[1]", "文字=標準[2]", "文字=(1,2)標準[3]"},
        {text(30, 0, 1, 1, 0), text(2, 0, 3, 3, 0)}},
