@@ -18,7 +18,8 @@ int count_of(const std::string& text, const std::string& part) {
 TEST(DataLines, EachRecordIsEchoedOnOneConsoleLine) {
   Scratch s;
   s.write_def("A.DEF", "/PAGE_FORMAT\nラベル行数=1\n/END\n/PRINT_DATA\n1,2\n" +
-                           std::string(100, 'a') + "\n" + std::string(77, 'b') + "表c\n/END\n");
+                           std::string(100, 'a') + "\n" + std::string(77, 'b') +
+                           "表c\n\n;note\n   \n/END\n");
   RunResult r = s.run({"A.DEF"}, "\r");
   std::string started = sj(" <<< 印刷中(A.DEF) >>{ESC}[K{LF}");
   size_t at = r.console.find(started);
@@ -27,6 +28,9 @@ TEST(DataLines, EachRecordIsEchoedOnOneConsoleLine) {
                sj("{CR}{ESC}[K1,2{75*x20}{CR}"
                   "{CR}{ESC}[K{78*x61}{CR}"
                   "{CR}{ESC}[K{77*x62}{SP}{CR}"  // a character cut at 78 bytes is dropped whole
+                  "{CR}{ESC}[K{LF}{77*x20}{CR}"  // an empty line is its line end
+                  "{CR}{ESC}[K{78*x20}{CR}"      // a comment alone is nothing
+                  "{CR}{ESC}[K{78*x20}{CR}"      // blanks alone are one blank
                   " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}"));
   EXPECT_EQ(r.exit_code, 0);
 }
@@ -76,6 +80,8 @@ TEST(LabelFormat, CopiesPerRecord) {
       {"/LABEL_FORMAT=1", "3,qq", "qq{33*x20}qq{33*x20}qq{CR}"},
       {"/LABEL_FORMAT=", "qq", "qq{CR}"},
       {"/LABEL_FORMAT=0", "qq", "qq{CR}"},
+      {"/LABEL_FORMAT=X 2", "qq", "qq{33*x20}qq{CR}"},
+      {"/LABEL_FORMAT=X-2", "3,1", "1{CR}"},  // the copy count from field 2
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.directive);
@@ -114,6 +120,31 @@ TEST(LabelFormat, TheHundredAndFiftiethLineIsReported) {
   }
 }
 
+TEST(LabelFormat, EmptyAndCommentLinesAreStoredToo) {
+  Scratch s;
+  std::string def =
+      "/LABEL_FORMAT=\n" + std::string(148, '\n') + "; comment\n文字=(2,1)標準\n/END\n";
+  s.write_def("A.DEF", def + "/PRINT_DATA\nqq\n/END\n");
+  RunResult r = s.run({"/M", "A.DEF"}, "C");
+  EXPECT_BYTES(r.console, sj(std::string("ラベルフォーマットオーバー．{LF}") + kAbort));
+  EXPECT_EQ(r.exit_code, 0);
+  // The 150th line is stored and compiled: column 2 of label line 1.
+  EXPECT_NE(s.printer().find(sj("{ESC}T20{SP}qq{CR}")), std::string::npos) << show(s.printer());
+}
+
+// The format line scans go byte by byte: the second byte of ー (81 5B) opens the field group,
+// which then reads no number, so the field is the next one.
+TEST(LabelFormat, SecondBytesCountInTheScans) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "/PAGE_FORMAT\nラベル行数=1\n/END\n"
+              "/LABEL_FORMAT=\n文字=(1,1)標準\"コード\"[2]\n/END\n"
+              "/PRINT_DATA\nqq1,qq2\n/END\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(s.printer().find(sj("{ESC}T20qq1コード{CR}")), std::string::npos) << show(s.printer());
+}
+
 TEST(LabelFormat, TheHundredAndFiftiethLineIsStoredAndLaterOnesAreNot) {
   Scratch s;
   std::string def = "/LABEL_FORMAT=\n";
@@ -130,16 +161,23 @@ TEST(LabelFormat, TheHundredAndFiftiethLineIsStoredAndLaterOnesAreNot) {
   EXPECT_BYTES(r.console.substr(at + heading.size(), listed.size()), listed);
 }
 
-TEST(PageFormat, PortOptionLocksBothPortNames) {
-  Scratch s;
-  s.write_def("A.DEF",
-              "/PAGE_FORMAT\nポート=OTHER.TXT\nエラーポート=ERR.TXT\n/END\n"
-              "/PRINT_DATA\nqq1\n/END\n");
-  RunResult r = s.run({"/POUT.TXT", "/M", "A.DEF"});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(s.read("OUT.TXT").find("qq1\r"), std::string::npos) << show(s.read("OUT.TXT"));
-  EXPECT_FALSE(s.exists("OTHER.TXT"));
-  EXPECT_FALSE(s.exists("ERR.TXT"));
+TEST(PageFormat, EitherPortOptionLocksBothPortNames) {
+  const struct {
+    const char* option;
+    const char* printed_to;
+  } cases[] = {{"/POUT.TXT", "OUT.TXT"}, {"/EERR2.TXT", "prn.out"}, {"-pOUT.TXT", "OUT.TXT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    Scratch s;
+    s.write_def("A.DEF",
+                "/PAGE_FORMAT\nポート=OTHER.TXT\nエラーポート=ERR.TXT\n/END\n"
+                "/PRINT_DATA\nqq1\n/END\n");
+    RunResult r = s.run({c.option, "/M", "A.DEF"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(s.read(c.printed_to).find("qq1\r"), std::string::npos) << show(s.read(c.printed_to));
+    EXPECT_FALSE(s.exists("OTHER.TXT"));
+    EXPECT_FALSE(s.exists("ERR.TXT"));
+  }
 }
 
 TEST(HeaderFile, IsReadAtTheEndOfEveryLabelFormat) {
@@ -153,6 +191,19 @@ TEST(HeaderFile, IsReadAtTheEndOfEveryLabelFormat) {
   RunResult r = s.run({"/M", "A.DEF"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_BYTES(s.printer(), sj("FROM HEAD{CRLF}BETWEEN{CRLF}FROM HEAD{CRLF}"));
+}
+
+TEST(HeaderFile, ALeadingBlankGoesWhenPrintingStarts) {
+  Scratch s;
+  s.write_def("HEAD.DEF", "/PRINT_MSG\nFROM HEAD\n/END\n");
+  s.write_def("A.DEF",
+              "/PAGE_FORMAT\nヘッダ= HEAD.DEF\n/END\n"
+              "/PRINT_DATA\n/END\n"
+              "/LABEL_FORMAT=\n/END\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_BYTES(r.console, "");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.printer(), sj("{x11}{ESC}T20FROM HEAD{CRLF}"));
 }
 
 TEST(HeaderFile, NamesThatCannotBeRead) {

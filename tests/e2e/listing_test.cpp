@@ -82,6 +82,26 @@ TEST(Listing, EntriesAreSeparatedByTabsByTheirLength) {
   EXPECT_TRUE(s.exists("LONGNAME.TXT"));
 }
 
+TEST(Listing, ALaterPageFormatSectionChangesOnlyItsKeys) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "/PAGE_FORMAT\n横枚数=3\nラベル横幅=120\nＴＡＢ=4\n/END\n"
+              "/PAGE_FORMAT\n縦枚数=2\n/END\n");
+  s.write_def("B.DEF", "/PRINT_DATA\n/END\n");
+  RunResult r = s.run({"A.DEF", "B.DEF"}, "\r");
+  EXPECT_BYTES(screen_of(r.console),
+               screen("{TAB}１行= 20 ドット{TAB}{TAB}{TAB}文字間= 0 ドット{LF}"
+                      "{TAB}頭送り= 0 行{TAB}{TAB}{TAB}左空き= 0 文字{LF}"
+                      "{TAB}横枚数= 3 枚{TAB}{TAB}{TAB}縦枚数= 2 枚{LF}"
+                      "{TAB}ラベル横幅= 120 文字{TAB}{TAB}ラベル行数= 8 行{LF}"
+                      "{TAB}ラベル右= 2 文字{TAB}{TAB}ラベル下= 3 行{LF}"
+                      "{TAB}ページ送り= 1 (0/1){TAB}{TAB}括弧カット= 1 (0/1){LF}"
+                      "{TAB}ＴＡＢ= 4 文字{TAB}{TAB}{TAB}ヘッダ= NON{LF}"
+                      "{TAB}ポート= PRN{TAB}{TAB}{TAB}エラーポート= CON{LF}",
+                      "B.DEF{9*x20}", kNoLabel));
+  EXPECT_EQ(r.exit_code, 0);
+}
+
 TEST(Listing, LabelItemsWithTheirFormatLines) {
   Scratch s;
   s.write_def("A.DEF",
