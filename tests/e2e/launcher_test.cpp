@@ -233,6 +233,17 @@ TEST_F(FakeEngine, LongRestartLineIsTakenWhole) {
   EXPECT_BYTES(s.read("calls.log"), "|" + kMarker + "\n" + second);
 }
 
+// The keyboard's interrupt and quit reach the launcher too while the engine runs; the launcher
+// outlives them and still takes the engine's result.
+TEST_F(FakeEngine, KeyboardSignalsDuringTheEngineLeaveTheLauncherRunning) {
+  engine(
+      "kill -INT $PPID; kill -QUIT $PPID\n"
+      "printf 3 > mok_err.\\$\\$\\$\n");
+  RunResult r = run({});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_FALSE(s.exists("mok_err.$$$"));
+}
+
 TEST_F(FakeEngine, EngineEndedBySignalEndsWithOne) {
   engine(
       "printf 'echo ran > ran\\r\\n' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n"
