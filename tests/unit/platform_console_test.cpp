@@ -1,4 +1,5 @@
 // The console stream and the keyboard.
+#include <ctype.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <poll.h>
@@ -94,6 +95,13 @@ TEST_F(ConsoleTest, HeldLeadByteSurvivesTheFlushBeforeAKey) {
   console_write("\xA0", 1);
   console_flush();
   EXPECT_EQ(out.text(), "あ");
+}
+
+// Only the codeset is taken from the locale; byte handling stays that of the C locale.
+TEST_F(ConsoleTest, LocaleGoesBackToC) {
+  if (!use_locale("C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
+  EXPECT_STREQ(setlocale(LC_ALL, nullptr), "C");
+  EXPECT_EQ(toupper(0xE0), 0xE0);
 }
 
 TEST_F(ConsoleTest, LocaleNamedButNotInstalledStillGivesItsCodeset) {
