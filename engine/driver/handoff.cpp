@@ -2,6 +2,8 @@
 // label table brought back at start-up, the replay of the saved variables, and the error file.
 #include "engine/driver/handoff.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -66,6 +68,41 @@ bool write_file(const char* name, void (*content)(TextWriter&, const char*), con
   return true;
 }
 
+// Opens the saved variables to read; a folder is no file.
+std::FILE* open_saved(const char* name) {
+  std::FILE* file = std::fopen(resolve_dos_name(name).c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  struct stat st;
+  if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+// One saved line as fgets reads it into `size` bytes, CR LF read as LF. Unlike a definition file,
+// a byte 26 does not end the file: INKEY leaves one in KEY_CHAR for Ctrl-Z, and the variables
+// after it must come back too.
+int read_saved_line(std::FILE* file, char* line, int size) {
+  int n = 0;
+  while (n < size - 1) {
+    int c = std::getc(file);
+    if (c == EOF) break;
+    if (c == '\r') {
+      int next = std::getc(file);
+      if (next == '\n') {
+        c = '\n';
+      } else if (next != EOF) {
+        std::ungetc(next, file);
+      }
+    }
+    line[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  line[n] = 0;
+  return n;
+}
+
 // Drops one line end from a line as read.
 void drop_line_end(char* line, int length) {
   if (length > 0 && line[length - 1] == '\n') line[length - 1] = 0;
@@ -109,17 +146,17 @@ int load_label_table() {
 }
 
 int replay_saved_variables() {
-  TextReader file;
-  if (!file.open(kHandoffEnv)) return report_errorf(texts::kDefOpenFailed, kHandoffEnv);
+  std::FILE* file = open_saved(kHandoffEnv);
+  if (file == nullptr) return report_errorf(texts::kDefOpenFailed, kHandoffEnv);
   std::snprintf(message_text, sizeof message_text, "reading(%s)...%c[K\r", kHandoffEnv, kEsc);
   show_message(message_text);
   char line[kReadSize];
   int length;
-  while ((length = file.read_line(line, sizeof line)) > 0) {
+  while ((length = read_saved_line(file, line, sizeof line)) > 0) {
     drop_line_end(line, length);
     if (std::strncmp(line, "SET ", 4) == 0) set_variable(line + 4);
   }
-  file.close();
+  std::fclose(file);
   dos_remove(kHandoffEnv);
   return kGoOn;
 }

@@ -232,6 +232,21 @@ TEST(Handoff, TheResumedRunStartsFromTheDefaults) {
   EXPECT_NE(r.console.find(sj("{TAB}ポート= PRN{TAB}")), std::string::npos) << show(r.console);
 }
 
+// Ctrl-Z read by INKEY is a byte 26 in KEY_CHAR: it comes back, and so do the variables after it.
+TEST(Handoff, AKeyOfCtrlZComesBackWithTheLaterVariables) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "INKEY\n"
+              "SET LATER=1\n"
+              "EXE true\n"
+              "/PRINT_MSG\n"
+              "[%KEY_CODE%][%KEY_CHAR%][%LATER%]\n"
+              "/END\n");
+  RunResult r = s.run({"/M", "A.DEF"}, "\x1a");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_BYTES(s.printer(), "[26][\x1a][1]\r\n");
+}
+
 TEST(Handoff, AHandoffFileThatCannotBeCreatedIsReported) {
   Scratch s;
   ::mkdir(s.path("mok_env.$$$").c_str(), 0700);

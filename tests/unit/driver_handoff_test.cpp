@@ -1,5 +1,6 @@
 // The hand-off files written at an EXE line, the label table and the variables brought back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -115,6 +116,28 @@ TEST_F(HandoffFiles, ReplayStoresEverySetLineAsSaved) {
       read_file(err),
       std::string("\x88\xF3\x8D\xFC(\x92\xE8\x8B\x60)\xCC\xA7\xB2\xD9(mok_env.$$$)") +
           "\x82\xAA\x83I\x81[\x83v\x83\x93\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81\x44\r\n");
+}
+
+TEST_F(HandoffFiles, ReplayReadsPastAByte26AndKeepsALoneCarriageReturn) {
+  write_file("mok_env.$$$",
+             "SET KEY_CHAR=\x1a\r\n"
+             "SET CR=a\rb\r\n"
+             "SET LATER=1\r\n"
+             "SET LAST=no line end");
+  EXPECT_EQ(replay_saved_variables(), 0);
+  EXPECT_STREQ(eb[0], "KEY_CHAR=\x1a");
+  EXPECT_STREQ(eb[1], "CR=a\rb");
+  EXPECT_STREQ(eb[2], "LATER=1");
+  EXPECT_STREQ(eb[3], "LAST=no line end");
+  EXPECT_EQ(eb[4][0], 0);
+
+  // A folder is no file: reported, and left alone.
+  ASSERT_EQ(mkdir("mok_env.$$$", 0700), 0);
+  std::string err = dir_.path("ERR.TXT");
+  std::strcpy(error_port_name, err.c_str());
+  EXPECT_EQ(replay_saved_variables(), -1);
+  EXPECT_NE(read_file(err).find("(mok_env.$$$)"), std::string::npos);
+  EXPECT_TRUE(exists("mok_env.$$$"));
 }
 
 TEST_F(HandoffFiles, TheErrorFileHoldsOne) {
