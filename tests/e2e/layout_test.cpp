@@ -69,6 +69,24 @@ TEST(DataLines, OddLabelLineCountsAndManyCommasRunToTheEnd) {
   }
 }
 
+TEST(DataLines, QuotesGoOnlyWhenQuoteCutIsOne) {
+  const struct {
+    const char* setting;
+    const char* printed;
+  } cases[] = {
+      {"", "qq,x{CR}"}, {"括弧カット=1\n", "qq,x{CR}"}, {"括弧カット=0\n", "\"qq,x\"{CR}"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    Scratch s;
+    s.write_def("A.DEF", std::string("/PAGE_FORMAT\nラベル行数=1\n") + c.setting +
+                             "/END\n/PRINT_DATA\n\"qq\\,x\",2\n/END\n");
+    RunResult r = s.run({"/M", "A.DEF"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(s.printer().find(sj(std::string("{ESC}T20") + c.printed)), std::string::npos)
+        << show(s.printer());
+  }
+}
+
 TEST(LabelFormat, CopiesPerRecord) {
   const struct {
     const char* directive;
@@ -143,6 +161,15 @@ TEST(LabelFormat, SecondBytesCountInTheScans) {
   RunResult r = s.run({"/M", "A.DEF"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(s.printer().find(sj("{ESC}T20qq1コード{CR}")), std::string::npos) << show(s.printer());
+}
+
+TEST(LabelFormat, AnEndWithoutALineEndCompilesTheFormat) {
+  Scratch s;
+  s.write_raw("A.DEF", to_sjis("/LABEL_FORMAT=\r\n文字=(3,1)標準\r\n/END"));
+  s.write_def("B.DEF", "/PRINT_DATA\nqq\n/END\n");
+  RunResult r = s.run({"/M", "A.DEF", "B.DEF"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(s.printer().find(sj("{ESC}T20{SP}{SP}qq{CR}")), std::string::npos) << show(s.printer());
 }
 
 TEST(LabelFormat, TheHundredAndFiftiethLineIsStoredAndLaterOnesAreNot) {

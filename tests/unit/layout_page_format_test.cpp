@@ -95,8 +95,8 @@ TEST_F(PageFormat, NumericValues) {
 }
 
 TEST_F(PageFormat, LinesThatMatchNoKeyChangeNothing) {
-  const char* lines[] = {"1行=30",  "TAB=4",     "",       "   ",
-                         "横枚数3", "x横枚数=3", "ヘッダ", "ﾍｯﾀﾞ=A.DEF"};
+  const char* lines[] = {"1行=30", "TAB=4",      "",          "   ",      "横枚数3",  "x横枚数=3",
+                         "ヘッダ", "ﾍｯﾀﾞ=A.DEF", "横枚数 =3", "１ 行=30", "ＴＡＢ＝4"};
   for (const char* l : lines) {
     std::string line = sj(l);
     int16_t before[kPageFormatSize];

@@ -70,6 +70,12 @@ TEST_F(PrinterCodes, ValueSyntax) {
       {"[i]", {}, 2, 2},
       {"[c]", {}, 3, 1},
       {"[n]", {}, 1, 0},
+      {"[n 2]", {}, 1, 2},  // the number may follow blanks
+      {"[ n2]", {0}, 0, 0},
+      {"[N2]", {0}, 0, 0},  // names and parameters are compared in their own case
+      {"[I]", {0}, 0, 0},
+      {"[C]", {0}, 0, 0},
+      {"[Cr]", {0}, 0, 0},
       {"[n3][i]", {}, 2, 2},  // a later parameter group replaces an earlier one
       {"[i][n4]", {}, 1, 4},
       {"\"16dot98\"", {'1', '6', 'd', 'o', 't', '9', '8'}, 0, 0},
