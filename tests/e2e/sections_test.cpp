@@ -104,6 +104,10 @@ TEST(Sections, EchoHeaderSequences) {
       {"/ECHO 1,2,3,R", "{ESC}[2;1H{CR}{ESC}[7;33m{ESC}[1Cx\n{ESC}[0;37m"},
       {"/ECHO 1,2,d,D", "{ESC}[2;1H{CR}{ESC}[0;37m{ESC}[1Cx\n"},
       {"/ECHO 4,5,2,u", "{ESC}[5;4H{CR}{ESC}[4;32m{ESC}[4Cx\n{ESC}[0;37m"},
+      // Two commas are fewer than three: the default colours.
+      {"/ECHO 1,2,3", "{ESC}[2;1H{CR}{ESC}[0;37m{ESC}[1Cx\n"},
+      // The header stores no colour, so with the normal attribute the end resets nothing.
+      {"/ECHO 1,2,3,N", "{ESC}[2;1H{CR}{ESC}[0;33m{ESC}[1Cx\n"},
   };
   for (const EchoCase& c : cases) {
     Scratch s;
