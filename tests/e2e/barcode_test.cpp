@@ -295,7 +295,19 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"Pitch14WithText", "１行=14\nラベル行数=1\n", "JAN8=(1,1)1x1[1]\n", "49123456",
                  sj("{ESC}T14{ESC}I0072") + band_data(kEan8, 0, 0) +
                      sj("{CR}{ESC}T00{CRLF}{ESC}I0072") + band_data(kEan8, 0, 0) +
-                     sj("{CR}49123456{CR}{ESC}T14{CRLF}{ESC}T14")}),
+                     sj("{CR}49123456{CR}{ESC}T14{CRLF}{ESC}T14")},
+        // A pitch of 10 leaves no room for the text line: its one band feeds 16.
+        BandCase{"Pitch10WithText", "１行=10\nラベル行数=1\n", "JAN8=(1,1)1x1[1]\n", "49123456",
+                 sj("{ESC}T10{ESC}I0072") + band_data(kEan8, 0, 0) +
+                     sj("{CR}49123456{CR}{ESC}T16{CRLF}{ESC}T10")},
+        // Without a size word: no magnification, no line role, no text line.
+        BandCase{"WithoutSizeWord", "ラベル行数=1\n", "JAN8=(1,1)[1]\n", "49123456",
+                 sj("{ESC}T20{ESC}I0072") + band_data(kEan8, 255, 255) +
+                     sj("{CR}{ESC}T12{CRLF}{ESC}I0072") + band_data(kEan8, 255, 0) +
+                     sj("{CR}{ESC}T08{CRLF}{ESC}T20")},
+        // An empty field: the start and stop characters alone.
+        BandCase{"Code39EmptyField", "ラベル行数=1\n", "CODE39=(1,1)1x1[1]\n", ",",
+                 sj("{ESC}T20") + with_text("{ESC}I0032", {0x8B, 0xBA, 0x8B, 0xBA}, "**")}),
     [](const testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
 
 // The page image in expanded memory or not, and the stored label format lines too or not: the
