@@ -230,6 +230,10 @@ TEST_F(LabelFormat, AttributesTextsAndFields) {
       {"attribute word inside a quoted text",
        {"文字=(1,1)\"X\"\"Y標準\"[3]"},
        {text(1, 0, 1, 3, 0).texts("X", "Y標準")}},
+      // ヵ is 83 95, 準 is 8F 80: the bytes 95 57 8F 80 spell 標準.
+      {"an attribute word is found byte by byte, across characters",
+       {"文字=(1,1)\"ヵW準\"[2]"},
+       {text(1, 0, 1, 2, 0).texts("", "ヵW準")}},
       {"the boundary is the word latest in table order, not the rightmost",
        {"文字=(1,1)\"P\"強調\"Q\"標準\"R\"[1]"},
        {text(1, 0, 1, 1, 0).styled(1, 0, 0).texts("P", "Q")}},
