@@ -277,3 +277,56 @@ TEST(ConsoleLauncher, AnEngineThatCannotRunIsNamedWithItsCommandLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleOrder, ProgramOutputStandsWhereItWasWritten) {
+  struct Case {
+    const char* name;
+    const char8_t* def;
+    std::string console;
+  };
+  const Case cases[] = {
+      {"com", u8"BEL\nCOM printf X\nCLS\n", reading("A.DEF") + "{BEL}X{ESC}[2J" + kFinished},
+      {"exe", u8"BEL\nEXE printf P\nCLS\n",
+       reading("A.DEF") + "{BEL}P" + "reading(mok_label.$$$)....{ESC}[K{CR}" + reading("A.DEF") +
+           reading("mok_env.$$$") + "{ESC}[2J" + kFinished},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    s.write_def("A.DEF", c.def);
+    RunResult r = s.run({"A.DEF"});
+    EXPECT_BYTES(r.console, sj(c.console));
+    EXPECT_EQ(r.exit_code, 0);
+  }
+}
+
+TEST(ConsolePrintPort, AJobOnTheConsoleSendsItsEndCodeAfterTheClosingMessage) {
+  Scratch s;
+  s.write_def("A.DEF", u8"/PRINT_DATA\n");
+  RunResult r = s.run({"/PCON", "A.DEF"}, "\r");
+  EXPECT_BYTES(
+      after_prompt(r.console),
+      sj(std::string(" <<< 印刷中(A.DEF) >>{ESC}[K{LF}{x11}{ESC}T20") + kFinished + "{ESC}A"));
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST(ConsoleProgress, HeaderFileIsReadWithItsMessage) {
+  Scratch s;
+  s.write_def("A.DEF", u8"/PAGE_FORMAT\nヘッダ=HEAD.DEF\n/END\n/LABEL_FORMAT=1\n/END\nCLS\n");
+  s.write_def("HEAD.DEF", u8"BEL\n");
+  RunResult r = s.run({"A.DEF"});
+  EXPECT_BYTES(r.console, sj(reading("A.DEF") + reading("HEAD.DEF") + "{BEL}{ESC}[2J" + kFinished));
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST(ConsoleProgress, AnEmptyDataLineIsEchoedAsItsLineEnd) {
+  Scratch s;
+  s.write_def("A.DEF", u8"/PRINT_DATA\n\n/END\n");
+  RunResult r = s.run({"A.DEF"}, "\r");
+  EXPECT_BYTES(after_prompt(r.console),
+               sj(" <<< 印刷中(A.DEF) >>{ESC}[K{LF}" + data_echo("{LF}" + blanks(77)) + kFinished));
+}
+
+}  // namespace
