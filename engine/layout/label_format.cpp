@@ -33,17 +33,32 @@ void reset_memory() {
   last_field = 0;
 }
 
-// Steps through a line byte by byte; a byte is a delimiter only when the byte before it is not a
-// backslash.
+// Steps through a line as its delimiter scans see it: a byte is a delimiter only when the byte
+// before it is not a backslash, and a double-byte character is one step that is never a delimiter
+// (its second byte may be 5B, 5C or 78: ー, ソ and ベ must not open a field, escape or size).
 struct Scanner {
   const char* line;
   int i = 0;
+  bool after_backslash = false;
 
   explicit Scanner(const char* text) : line(text) {}
   bool done() const { return line[i] == 0; }
-  // The delimiter at i, or 0 when a backslash stands before it.
-  char delimiter() const { return i > 0 && line[i - 1] == '\\' ? 0 : line[i]; }
-  void next() { ++i; }
+  // The delimiter at i, or 0 when the byte at i is escaped or part of a character.
+  char delimiter() const {
+    unsigned char b = static_cast<unsigned char>(line[i]);
+    if (after_backslash || (is_lead_byte(b) && line[i + 1] != 0)) return 0;
+    return static_cast<char>(b);
+  }
+  void next() {
+    unsigned char b = static_cast<unsigned char>(line[i]);
+    if (is_lead_byte(b) && line[i + 1] != 0) {
+      i += 2;
+      after_backslash = false;
+    } else {
+      after_backslash = b == '\\';
+      ++i;
+    }
+  }
 };
 
 void read_position(const char* line, int& column, int& row) {
@@ -165,10 +180,8 @@ void place(int row, const LayoutItem& item) {
 }  // namespace
 
 void begin_label_format(char* rest) {
-  // An X right after the "=" turns the number that follows into its negative.
-  bool negative = rest[0] == 'x' || rest[0] == 'X';
-  uint32_t value = static_cast<uint32_t>(decimal32(negative ? rest + 1 : rest));
-  copies_selector = static_cast<int16_t>(static_cast<uint16_t>(negative ? 0u - value : value));
+  if (rest[0] == 'x' || rest[0] == 'X') rest[0] = '-';
+  copies_selector = decimal16(rest);
   select_page_set(1);
   std::memset(label_def, 0, kLabelDefBytes);
   select_page_set(0);

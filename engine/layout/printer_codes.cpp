@@ -109,6 +109,12 @@ void parse_printer_code(int entry, const char* value) {
   const char* p = value;
   while (*p != 0) {
     unsigned char b = static_cast<unsigned char>(*p);
+    if (is_lead_byte(b) && p[1] != 0) {
+      // A double-byte character is never a quote, a bracket or a backslash.
+      p += 2;
+      after_backslash = false;
+      continue;
+    }
     if (!after_backslash) {
       if (b == '"') {
         if (text_start == nullptr) {

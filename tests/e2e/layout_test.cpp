@@ -98,8 +98,9 @@ TEST(LabelFormat, CopiesPerRecord) {
       {"/LABEL_FORMAT=1", "3,qq", "qq{33*x20}qq{33*x20}qq{CR}"},
       {"/LABEL_FORMAT=", "qq", "qq{CR}"},
       {"/LABEL_FORMAT=0", "qq", "qq{CR}"},
-      {"/LABEL_FORMAT=X 2", "qq", "qq{33*x20}qq{CR}"},
-      {"/LABEL_FORMAT=X-2", "3,1", "1{CR}"},  // the copy count from field 2
+      // The X becomes a minus sign in front of what follows: "- 2" and "--2" read no digits.
+      {"/LABEL_FORMAT=X 2", "qq", "qq{CR}"},
+      {"/LABEL_FORMAT=X-2", "3,1", "1{CR}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.directive);
@@ -150,9 +151,9 @@ TEST(LabelFormat, EmptyAndCommentLinesAreStoredToo) {
   EXPECT_NE(s.printer().find(sj("{ESC}T20{SP}qq{CR}")), std::string::npos) << show(s.printer());
 }
 
-// The format line scans go byte by byte: the second byte of ー (81 5B) opens the field group,
-// which then reads no number, so the field is the next one.
-TEST(LabelFormat, SecondBytesCountInTheScans) {
+// In the format line scans a double-byte character is never a delimiter: the second byte of ー
+// (81 5B) does not open the field group, so [2] is read.
+TEST(LabelFormat, SecondBytesAreNoDelimiters) {
   Scratch s;
   s.write_def("A.DEF",
               "/PAGE_FORMAT\nラベル行数=1\n/END\n"
@@ -160,7 +161,7 @@ TEST(LabelFormat, SecondBytesCountInTheScans) {
               "/PRINT_DATA\nqq1,qq2\n/END\n");
   RunResult r = s.run({"/M", "A.DEF"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(s.printer().find(sj("{ESC}T20qq1コード{CR}")), std::string::npos) << show(s.printer());
+  EXPECT_NE(s.printer().find(sj("{ESC}T20qq2コード{CR}")), std::string::npos) << show(s.printer());
 }
 
 TEST(LabelFormat, AnEndWithoutALineEndCompilesTheFormat) {

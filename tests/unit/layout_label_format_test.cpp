@@ -202,14 +202,14 @@ TEST_F(LabelFormat, PositionsAndTheCompilerMemory) {
       {"a later parenthesis sets the row again",
        {"文字=(5,3)標準\"(7)\"[1]"},
        {text(7, 0, 1, 1, 4).texts("", "(7)")}},
-      // The scans go byte by byte: a second byte 5C escapes, 5B opens a group.
-      {"second bytes of characters count as bytes",
+      // A double-byte character is never a delimiter, whatever its second byte.
+      {"second bytes of characters are no delimiters",
        {"文字=ソ(4,2)標準[1]",        // ソ is 83 5C
         "文字=(1,4)標準ー7]",         // ー is 81 5B
         "文字=(2,5)標準\"ゼ3]\"[2]",  // ゼ is 83 5B
         "文字=表(9,9)標準[4]"},       // 表 is 95 5C
-       {text(1, 0, 1, 1, 0), text(4, 0, 2, 7, 0), text(5, 0, 3, 3, 1).texts("", "ゼ3]"),
-        text(6, 0, 4, 4, 1)}},
+       {text(2, 0, 1, 1, 3), text(4, 0, 2, 2, 0), text(5, 0, 3, 2, 1).texts("", "ゼ3]"),
+        text(9, 0, 4, 4, 8)}},
   });
 }
 
@@ -290,9 +290,9 @@ TEST_F(LabelFormat, Barcodes) {
       {"barcode without x has no size, height or role",
        {"NW7=(1,1)[2]", "CODE39=(1,2)2X2[3]"},
        {at(1, 0, kItemNw7, 1, 1, 0), at(2, 0, kItemCode39, 2, 2, 0)}},
-      {"a second byte 78 is an x",
+      {"a second byte 78 is no x",
        {"JAN8=(1,1)2ベ3[2]"},  // ベ is 83 78
-       bars(1, {0, 0, 0}, {3, 3, 4}, bar(kItemJan8, 1, 2, 0, 2, 3))},
+       {at(1, 0, kItemJan8, 1, 1, 0)}},
   });
 }
 
@@ -357,10 +357,10 @@ TEST_F(LabelFormat, TheDirectiveSetsTheCopySelectorAndClearsTheLines) {
     const char* rest;
     int selector;
   } cases[] = {
-      {"3", 3},           {"X3", -3},  {"x2", -2},       {"X2", -2},        {"", 0},
-      {"0", 0},           {"-4", -4},  {"abc", 0},       {"70000", 4464},   {" 5", 5},
-      {"X", 0},           {"X 3", -3}, {"x+3", -3},      {"X-3", 3},        {"X70000", -4464},
-      {"3X", 3},          {"-X3", 0},  {"32767", 32767}, {"32768", -32768}, {"X32767", -32767},
+      {"3", 3},           {"X3", -3}, {"x2", -2},       {"X2", -2},        {"", 0},
+      {"0", 0},           {"-4", -4}, {"abc", 0},       {"70000", 4464},   {" 5", 5},
+      {"X", 0},           {"X 3", 0}, {"x+3", 0},       {"X-3", 0},        {"X70000", -4464},
+      {"3X", 3},          {"-X3", 0}, {"32767", 32767}, {"32768", -32768}, {"X32767", -32767},
       {"X32768", -32768}, {" X3", 0},
   };
   for (const auto& c : cases) {

@@ -90,12 +90,12 @@ TEST_F(PrinterCodes, ValueSyntax) {
       {"[27", {}, 0, 0},    // unclosed group
       {"[27]\"ab", {27}, 0, 0},
       {"[n2", {}, 0, 0},
-      // The scan goes byte by byte: second bytes 5B and 5C are a bracket and a backslash.
-      {"ー27]", {27}, 0, 0},                  // ー is 81 5B
-      {"ソ\"T\"", {}, 0, 0},                  // ソ is 83 5C: the first quote opens nothing
-      {"\"表\"", {}, 0, 0},                   // 表 is 95 5C: the closing quote is escaped
-      {"\"表\"\"", {0x95, 0x5C, '"'}, 0, 0},  // the next quote closes it
-      {"\"ゼ\"[27]", {0x83, 0x5B, 0}, 0, 0},  // ゼ is 83 5B: its group takes in [27
+      // Second bytes of double-byte characters are never quotes, brackets or backslashes.
+      {"ー27]", {}, 0, 0},                     // ー is 81 5B
+      {"ソ\"T\"", {'T'}, 0, 0},                // ソ is 83 5C
+      {"\"表\"", {0x95, 0x5C}, 0, 0},          // 表 is 95 5C: the quote after it closes the text
+      {"\"表\"\"", {0x95, 0x5C}, 0, 0},        // the third quote opens a text that never closes
+      {"\"ゼ\"[27]", {0x83, 0x5B, 27}, 0, 0},  // ゼ is 83 5B
   };
   for (const Case& c : cases) {
     std::string value = sj(c.value);
