@@ -1,7 +1,6 @@
 // The error report with its abort prompt, the error port, and the print and echo ports.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,21 +13,13 @@
 #include "engine/script/textops.h"
 #include "platform/console.h"
 #include "tests/unit/platform_test_util.h"
+#include "tests/unit/sjis_literal.h"
 
 namespace {
 
 // UTF-8 to Shift-JIS, for expected messages.
 std::string sjis(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  std::string out(utf8.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t in_left = utf8.size();
-  char* to = out.data();
-  size_t to_left = out.size();
-  iconv(cd, &in, &in_left, &to, &to_left);
-  iconv_close(cd);
-  out.resize(out.size() - to_left);
-  return out;
+  return utf8_to_sjis(utf8);
 }
 
 const std::string kPrompt = sjis("\r<<< 中止[A] / 続行[C] >>>\n\a");

@@ -1,7 +1,6 @@
 // Shared pieces of the layout tests: Shift-JIS literals and a fixture owning the work buffers.
 #pragma once
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstring>
 #include <string>
@@ -13,21 +12,11 @@
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
+#include "tests/unit/sjis_literal.h"
 
 // UTF-8 text as the Shift-JIS bytes the engine works with.
 inline std::string sj(const std::string& utf8) {
-  std::string in(utf8);
-  std::string out(in.size() * 2 + 1, '\0');
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  char* src = in.data();
-  size_t src_left = in.size();
-  char* dst = out.data();
-  size_t dst_left = out.size();
-  size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  EXPECT_NE(r, static_cast<size_t>(-1)) << "not convertible";
-  out.resize(out.size() - dst_left);
-  return out;
+  return utf8_to_sjis(utf8);
 }
 
 class LayoutState : public ::testing::Test {

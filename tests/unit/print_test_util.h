@@ -2,7 +2,6 @@
 // print port caught in a file, Shift-JIS literals and layout items set by hand.
 #pragma once
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <stdlib.h>
 
 #include <cstring>
@@ -19,23 +18,13 @@
 #include "engine/layout/printer_codes.h"
 #include "engine/memory/page_sets.h"
 #include "engine/print/compose.h"
+#include "tests/unit/sjis_literal.h"
 
 namespace print_test {
 
 // UTF-8 text as the Shift-JIS bytes the engine works with.
 inline std::string sjis(const char8_t* utf8) {
-  std::string in(reinterpret_cast<const char*>(utf8));
-  std::string out(in.size() * 2 + 1, '\0');
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  char* src = in.data();
-  size_t src_left = in.size();
-  char* dst = out.data();
-  size_t dst_left = out.size();
-  size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  EXPECT_NE(r, static_cast<size_t>(-1)) << "not convertible";
-  out.resize(out.size() - dst_left);
-  return out;
+  return utf8_to_sjis(reinterpret_cast<const char*>(utf8));
 }
 
 // A slot line of 409 bytes: spaces with `text` placed at `at`.
