@@ -1,0 +1,155 @@
+// Failures through the whole system: what the operator sees, what the printer gets and how the
+// launcher ends, for errors answered at the prompt, errors sent to the printer, a printer that
+// cannot be opened, and keyboard input that ends at a prompt.
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+const char kPrompt[] = "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}";
+const char kReading[] = "reading(A.DEF)...{ESC}[K{CR}";
+const char kClosing[] = " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}";
+const char kNoInclude[] = "印刷(定義)ﾌｧｲﾙ(NONE.DEF)がオープンできません．{LF}";
+
+const char kIncludeThenMessage[] =
+    "/INCLUDE_FILE=NONE.DEF\n"
+    "/PRINT_MSG\n"
+    "after\n"
+    "/END\n";
+
+TEST(ScenarioErrors, MissingIncludeContinued) {
+  Scratch s;
+  s.write_def("A.DEF", kIncludeThenMessage);
+  RunResult r = s.run({"A.DEF"}, "xc");
+  // The key x is no answer: the prompt and its bell come again.
+  EXPECT_BYTES(r.console, sj(std::string(kReading) + kNoInclude + kPrompt + kPrompt + kClosing));
+  EXPECT_BYTES(s.printer(), sj("after{CRLF}"));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+  EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF", "prn.out"}));
+}
+
+TEST(ScenarioErrors, MissingIncludeAborted) {
+  Scratch s;
+  s.write_def("A.DEF", kIncludeThenMessage);
+  RunResult r = s.run({"A.DEF"}, "A");
+  EXPECT_BYTES(r.console, sj(std::string(kReading) + kNoInclude + kPrompt));
+  EXPECT_FALSE(s.exists("prn.out"));
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF"}));
+}
+
+// With the error port on the printer the message is printed after what was printed before, and
+// the first error ends the run without a prompt.
+TEST(ScenarioErrors, ErrorPortOnThePrinter) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "/PRINT_MSG\n"
+              "first\n"
+              "/END\n"
+              "/INCLUDE_FILE=NONE.DEF\n"
+              "/PRINT_MSG\n"
+              "never\n"
+              "/END\n");
+  RunResult r = s.run({"/EPRN", "A.DEF"}, "c");
+  EXPECT_BYTES(r.console, sj(kReading));
+  EXPECT_BYTES(s.printer(), sj("first{CRLF}印刷(定義)ﾌｧｲﾙ(NONE.DEF)がオープンできません．{CRLF}"));
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF", "prn.out"}));
+}
+
+// A GOTO to a label that no line holds: after Continue reading goes on after the GOTO line.
+TEST(ScenarioErrors, LabelNotFoundContinued) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "GOTO nowhere\n"
+              "/PRINT_MSG\n"
+              "back\n"
+              "/END\n");
+  RunResult r = s.run({"A.DEF"}, "c");
+  EXPECT_BYTES(r.console,
+               sj(std::string(kReading) + " Serching(:NOWHERE)...{ESC}[K{CR}" +
+                  "ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}" + kPrompt + kClosing));
+  EXPECT_BYTES(s.printer(), sj("back{CRLF}"));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+}
+
+// The printer cannot be opened: each opening is reported, the operator goes on, everything
+// meant for the printer is dropped and the run ends normally.
+TEST(ScenarioErrors, PrinterCannotBeOpenedAndTheOperatorGoesOn) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "/PAGE_FORMAT\n"
+              "横枚数=1\n"
+              "ラベル行数=1\n"
+              "/END\n"
+              "/PRINT_MSG\n"
+              "lost\n"
+              "/END\n"
+              "/PRINT_DATA\n"
+              "X\n"
+              "Y\n"
+              "/END\n"
+              "/PRINT_FILE=A.DEF\n");
+  RunResult r = s.run({"/M", "A.DEF"}, "ccc", {{"MOK_PRINTER", s.path("missing/prn.out")}});
+  const std::string failed = std::string("出力ポート(PRN)がオープンできません．{LF}") + kPrompt;
+  EXPECT_BYTES(r.console, sj(failed + failed + failed));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+  EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF"}));
+}
+
+struct EndOfInputCase {
+  const char* name;
+  std::string def;
+  std::string keys;
+  std::string console;  // in the notation of sj()
+};
+
+// No key can come any more: every place that waits for one ends the run as an abort.
+TEST(ScenarioErrors, EndOfInputAtEveryPrompt) {
+  const std::string separator =
+      "-------------------------------------------------------------------------------{LF}";
+  const std::string listing =
+      "{ESC}[2J" + separator +
+      "         タグ印刷ユーティリティー(MOK.EXE ver 1.0){LF}"
+      "--------------------------------【ページ定義】---------------------------------{LF}"
+      "{TAB}１行= 20 ドット{TAB}{TAB}{TAB}文字間= 0 ドット{LF}"
+      "{TAB}頭送り= 0 行{TAB}{TAB}{TAB}左空き= 0 文字{LF}"
+      "{TAB}横枚数= 4 枚{TAB}{TAB}{TAB}縦枚数= 6 枚{LF}"
+      "{TAB}ラベル横幅= 33 文字{TAB}{TAB}ラベル行数= 8 行{LF}"
+      "{TAB}ラベル右= 2 文字{TAB}{TAB}ラベル下= 3 行{LF}"
+      "{TAB}ページ送り= 1 (0/1){TAB}{TAB}括弧カット= 1 (0/1){LF}"
+      "{TAB}ＴＡＢ= 8 文字{TAB}{TAB}{TAB}ヘッダ= NON{LF}"
+      "{TAB}ポート= PRN{TAB}{TAB}{TAB}エラーポート= CON{LF}"
+      "{TAB}印刷(定義)ﾌｧｲﾙ= A.DEF{10*x20}{LF}"
+      "--------------------------------【ラベル定義】---------------------------------{LF}"
+      "{TAB}ラベル未設定(既定値){LF}" +
+      separator + " [RETERN]キーで、印刷開始(else Quit){CR}";
+  const std::string never = "/PRINT_MSG\nnever\n/END\n";
+  const std::vector<EndOfInputCase> cases = {
+      {"abort prompt", "/INCLUDE_FILE=NONE.DEF\n" + never, "",
+       std::string(kReading) + kNoInclude + kPrompt},
+      {"abort prompt after a key that is no answer", "/INCLUDE_FILE=NONE.DEF\n" + never, "x",
+       std::string(kReading) + kNoInclude + kPrompt + kPrompt},
+      {"start prompt", "/PRINT_DATA\nX\n/END\n" + never, "",
+       kReading + listing + " 印刷を中止しました．               {LF}{BEL}"},
+      {"PAUSE", "PAUSE\n" + never, "", kReading},
+      {"INKEY with a prompt", "INKEY Key?\n" + never, "",
+       std::string(kReading) + "{CR}{ESC}[K{ESC}[0;37m{CR}Key?{LF}"},
+      {"INPUT in the middle of a line", "INPUT Name?\n" + never, "ab",
+       std::string(kReading) + "{CR}{ESC}[K{ESC}[0;37mName?ab"},
+  };
+  for (const EndOfInputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    s.write_def("A.DEF", c.def);
+    RunResult r = s.run({"A.DEF"}, c.keys);
+    EXPECT_BYTES(r.console, sj(c.console));
+    EXPECT_FALSE(s.exists("prn.out"));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF"}));
+  }
+}
+
+}  // namespace
