@@ -216,6 +216,12 @@ TEST(ConsoleErrors, LineEndsOnTheConsoleAndInAnErrorFile) {
        0},
       {"file", {"/EERR.TXT", "NONE.DEF", "A.DEF"}, "", "", none + "{CRLF}", 1},
       {"lower-case con", {"/Econ", "NONE.DEF", "A.DEF"}, "c", none + "{LF}", "-", 1},
+      {"unopenable error port quiet",
+       {"/M", "/ENODIR/ERR.TXT", "NONE.DEF"},
+       "c",
+       "出力ポート(NODIR/ERR.TXT)がオープンできません．{LF}{BEL}",
+       "-",
+       1},
       {"unopenable error port",
        {"/ENODIR/ERR.TXT", "NONE.DEF", "A.DEF"},
        "c",
@@ -288,6 +294,10 @@ TEST(ConsoleOrder, ProgramOutputStandsWhereItWasWritten) {
   };
   const Case cases[] = {
       {"com", u8"BEL\nCOM printf X\nCLS\n", reading("A.DEF") + "{BEL}X{ESC}[2J" + kFinished},
+      {"exe program that cannot run", u8"EXE nosuchprogram_x\nBEL\n",
+       reading("A.DEF") + "[ nosuchprogram_x]が実行できません．{LF}" +
+           "reading(mok_label.$$$)....{ESC}[K{CR}" + reading("A.DEF") + reading("mok_env.$$$") +
+           "{BEL}" + kFinished},
       {"exe", u8"BEL\nEXE printf P\nCLS\n",
        reading("A.DEF") + "{BEL}P" + "reading(mok_label.$$$)....{ESC}[K{CR}" + reading("A.DEF") +
            reading("mok_env.$$$") + "{ESC}[2J" + kFinished},
@@ -327,6 +337,41 @@ TEST(ConsoleProgress, AnEmptyDataLineIsEchoedAsItsLineEnd) {
   RunResult r = s.run({"A.DEF"}, "\r");
   EXPECT_BYTES(after_prompt(r.console),
                sj(" <<< 印刷中(A.DEF) >>{ESC}[K{LF}" + data_echo("{LF}" + blanks(77)) + kFinished));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConsoleErrors, ArgumentErrorsPromptAndEndTheRunWithoutAnErrorFile) {
+  std::vector<std::string> eleven;
+  for (int i = 0; i < 11; ++i) eleven.push_back("F" + std::to_string(i) + ".DEF");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string console;
+  };
+  const Case cases[] = {
+      {"empty /P", {"/P", "X.DEF"}, std::string(" /P オプションエラー．{LF}") + kAbort},
+      {"empty -e", {"/M", "-e"}, std::string(" /E オプションエラー．{LF}") + kAbort},
+      {"eleven files", eleven, std::string("印刷(定義)ﾌｧｲﾙは 10 個まで設定可．{LF}") + kAbort},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    RunResult r = s.run(c.args, "c");
+    EXPECT_BYTES(r.console, sj(c.console));
+    EXPECT_EQ(r.exit_code, 0);
+  }
+}
+
+TEST(ConsoleErrors, DuplicateLabelFoundByLabelChecking) {
+  Scratch s;
+  s.write_def("A.DEF", u8"CHK_LABEL\n:X\n:x\nBEL\n");
+  RunResult r = s.run({"A.DEF"}, "c");
+  EXPECT_BYTES(r.console, sj(reading("A.DEF") + " label checking...{ESC}[K" +
+                             "ラベル名(:X)が重複しています．{LF}" + kAbort + "{BEL}" + kFinished));
+  EXPECT_EQ(r.exit_code, 0);
 }
 
 }  // namespace

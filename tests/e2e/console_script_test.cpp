@@ -88,6 +88,13 @@ const Case kCases[] = {
     // /ECHO sections: position and colours on the console, lines on the echo port.
     {"EchoOnConsole", u8"/ECHO 3,4\nline one\n\n/END\n", "", false,
      "{ESC}[4;3H{CR}{ESC}[0;37m{ESC}[3Cline one{LF}{LF}", "-", ""},
+    {"EchoOnConsoleQuiet", u8"/ECHO 3,4\nline one\n\n/END\n", "", true, "{ESC}[3Cline one{LF}{LF}",
+     "-", ""},
+    {"EchoToPrinter", u8"/ECHO 2,1 > PRN\nab\n/END\n", "", false, "{ESC}[1;2H{CR}{ESC}[0;37m", "-",
+     "{ESC}[2Cab{CRLF}"},
+    {"ComFailureIsReported", u8"COM nosuchprogram_x\nBEL\n", "c", false,
+     "[ nosuchprogram_x]が実行できません．{LF}{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}{BEL}", "-",
+     ""},
     {"EchoToFile", u8"/ECHO 3,4 > OUT.TXT\nline one\n\n/END\n", "", false,
      "{ESC}[4;3H{CR}{ESC}[0;37m", "{ESC}[3Cline one{CRLF}{CRLF}", ""},
     {"EchoToFileQuiet", u8"/ECHO 3,4 > OUT.TXT\nline one\n\n/END\n", "", true, "",
