@@ -1,0 +1,36 @@
+// A whole definition file read in-process: the input is written to a file and read as the
+// engine reads its files, with messages off, the error port on NUL and no keyboard. Programs
+// that a script would run are not started.
+#include <cstdio>
+
+#include "engine/driver/messages.h"
+#include "engine/driver/reader.h"
+#include "engine/print/page_output.h"
+#include "platform/shell.h"
+#include "tests/fuzz/fuzz_setup.h"
+
+// Stands in for the command interpreter: a fuzzed script must not run programs.
+int run_command_line(const char* text) {
+  return text[0] == 0 ? -1 : 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::setup_process();
+  static const char kName[] = "FUZZ.DEF";
+  FILE* file = std::fopen(kName, "wb");
+  if (file == nullptr) return 0;
+  std::fwrite(data, 1, size, file);
+  std::fclose(file);
+  reset_engine_state();
+  messages_off = 1;
+  ports_fixed = 1;
+  std::strcpy(error_port_name, "NUL");
+  std::strcpy(print_port_name, "NUL");
+  std::strcpy(echo_port_name, "NUL");
+  read_definition_file(kName, 0);
+  finish_printing();
+  close_echo_port();
+  print_port.close();
+  echo_port.close();
+  return 0;
+}

@@ -1,0 +1,39 @@
+// Shared set-up of the fuzz targets: a private working folder, no console, no keyboard, a printer
+// that discards, and the engine state reset before each input.
+#pragma once
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/driver/startup.h"
+
+namespace fuzz {
+
+// Runs once: the engine may create files named by the input, so it works in a folder of its own.
+inline void setup_process() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  char folder[] = "/tmp/mok_fuzz_XXXXXX";
+  if (mkdtemp(folder) != nullptr && chdir(folder) != 0) std::perror("chdir");
+  setenv("MOK_PRINTER", "/dev/null", 1);
+  setenv("LC_ALL", "C", 1);
+  int null_in = open("/dev/null", O_RDONLY);
+  if (null_in >= 0) dup2(null_in, 0);
+  int null_out = open("/dev/null", O_WRONLY);
+  if (null_out >= 0) dup2(null_out, 1);
+}
+
+// Reads a little-endian 16-bit value from the input, 0 past its end.
+inline int16_t take16(const uint8_t* data, size_t size, size_t at) {
+  uint16_t low = at < size ? data[at] : 0;
+  uint16_t high = at + 1 < size ? data[at + 1] : 0;
+  return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
+}
+
+}  // namespace fuzz
