@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/launch.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -103,6 +104,94 @@ TEST(ScenarioScript, OptionSilencesTheRestOfTheRun) {
                                line_end + rest + "{CRLF}{CRLF}{CRLF}"));
   EXPECT_EQ(r.exit_code, 0) << r.errors;
   EXPECT_EQ(s.files(), (std::vector<std::string>{"MENU.DEF", "prn.out"}));
+}
+
+// A program run through the launcher in the middle of the first of two definition files: the
+// hand-off files as the program finds them, the resumed run with its variable and its label, the
+// defaults back in force (/M is not kept), and the second file read afterwards.
+TEST(ScenarioScript, HandOffResumeAndTheSecondFile) {
+  Scratch s;
+  const std::vector<std::string> lines = {
+      "SET who=Taro",
+      ":TOP",
+      "/IF EXIST done.txt",
+      "GOTO FINISH",
+      "/ENDIF",
+      "EXE cat 'mok_prg.$$$' 'mok_tmp.$$$' 'mok_env.$$$' 'mok_label.$$$' >saved.txt && echo "
+      "ran>done.txt",
+      "/PRINT_MSG",
+      "resumed %WHO%",
+      "/END",
+      "GOTO top",
+      ":FINISH",
+      "/PRINT_MSG",
+      "finished %who%",
+      "/END",
+  };
+  std::string def;
+  long after_top = 0, after_exe = 0, offset = 0;
+  for (const std::string& l : lines) {
+    def += l + "\n";
+    offset += static_cast<long>(l.size()) + 2;  // stored with CR LF
+    if (l == ":TOP") after_top = offset;
+    if (l.rfind("EXE ", 0) == 0) after_exe = offset;
+  }
+  s.write_def("A.DEF", def);
+  s.write_def("B.DEF", "/PRINT_MSG\nB %WHO%\n/END\n");
+  s.write_raw("mok_err.$$$", "1");  // stale, from an earlier run
+  RunResult r = s.run({"/M", "A.DEF", "B.DEF"});
+
+  EXPECT_BYTES(s.read("saved.txt"),
+               " cat 'mok_prg.$$$' 'mok_tmp.$$$' 'mok_env.$$$' 'mok_label.$$$' >saved.txt && "
+               "echo ran>done.txt" +
+                   std::string("mok_ovl ") + kLaunchMarker + " /S" + std::to_string(after_exe) +
+                   " A.DEF B.DEF" + "SET WHO=TARO\r\n" + ":TOP\r\n" + std::to_string(after_top) +
+                   "\r\n");
+  EXPECT_BYTES(r.console, sj("reading(mok_label.$$$)....{ESC}[K{CR}"
+                             "reading(A.DEF)...{ESC}[K{CR}"
+                             "reading(mok_env.$$$)...{ESC}[K{CR}"
+                             " Serching(:TOP)...{ESC}[K{CR}"
+                             " Serching(:FINISH)...{ESC}[K{CR}"
+                             "reading(B.DEF)...{ESC}[K{CR}"
+                             " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}"));
+  EXPECT_BYTES(s.printer(), sj("resumed TARO{CRLF}finished TARO{CRLF}B TARO{CRLF}"));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+  EXPECT_EQ(s.files(),
+            (std::vector<std::string>{"A.DEF", "B.DEF", "done.txt", "prn.out", "saved.txt"}));
+}
+
+// Records built from variables and escapes: a doubled backslash is one backslash by the time the
+// record is split, so it joins the comma after it; quotes around a field are cut; an included
+// file adds its records and prints its partial row at its end.
+TEST(ScenarioScript, RecordsFromVariablesEscapesAndAnIncludedFile) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "/PAGE_FORMAT\n"
+              "横枚数=2\n"
+              "ラベル行数=1\n"
+              "ラベル横幅=8\n"
+              "ラベル右=0\n"
+              "ラベル下=0\n"
+              "/END\n"
+              "SET sep=\\;\n"
+              "/LABEL_FORMAT=X1\n"
+              "文字=(1,1)標準[1]\":\"\n"
+              "文字=(1,1)標準[2]\n"
+              "/END\n"
+              "/PRINT_DATA\n"
+              "a\\\\,b,c\n"
+              "\"q\",%SEP%x\n"
+              "/INCLUDE_FILE=MORE.DEF\n"
+              "z\n"
+              "/END\n");
+  s.write_def("MORE.DEF", "m1\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  // Slot 0 shows field 1 with a colon, slot 1 field 2, both from column 0 of each label.
+  const std::string line_end = "{ESC}T16{ESC}T16{ESC}T20{ESC}T20{CRLF}";
+  EXPECT_BYTES(s.printer(), sj("{x11}{ESC}T20"
+                               "a,b:{4*x20}q:{CR}c{7*x20};x{CR}" +
+                               line_end + "m1:{CR}" + line_end + "z:{CR}" + line_end));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
 }
 
 }  // namespace
