@@ -1,0 +1,96 @@
+// Sections working together over one run: a new label format that feeds the page, echo sections
+// to a file and to the console with their colours, a text file shown between two labels after
+// the label table was rebuilt.
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+const char kReading[] = "reading(A.DEF)...{ESC}[K{CR}";
+const char kClosing[] = " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}";
+const char kLineEnd[] = "{ESC}T16{ESC}T16{ESC}T20{ESC}T20{CRLF}";
+
+TEST(ScenarioSections, NewLabelFormatFeedsTheStartedPage) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "/PAGE_FORMAT\n"
+              "横枚数=1\n"
+              "縦枚数=3\n"
+              "ラベル行数=1\n"
+              "ラベル下=0\n"
+              "頭送り=1\n"
+              "/END\n"
+              "/LABEL_FORMAT=\n"
+              "文字=(1,1)標準[1]\n"
+              "/END\n"
+              "/PRINT_DATA\n"
+              "one\n"
+              "/END\n"
+              "/LABEL_FORMAT=\n"
+              "文字=(3,1)標準[2]\n"
+              "/END\n"
+              "/PRINT_DATA\n"
+              "x,two\n"
+              "/END\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  // The second label format finds one row on the page: a form feed, and the next job starts
+  // a page with its head feed.
+  EXPECT_BYTES(s.printer(), sj(std::string("{x11}{ESC}T20{CRLF}one{CR}") + kLineEnd + "{FF}" +
+                               "{x11}{ESC}T20{CRLF}{SP}{SP}two{CR}" + kLineEnd));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+}
+
+TEST(ScenarioSections, EchoToAFileThenToTheConsole) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "/ECHO 5,3,2,R > ECHO.TXT\n"
+              "first\n"
+              "\n"
+              "   \n"
+              ";only a comment\n"
+              "\\/END\n"
+              "/END\n"
+              "/ECHO\n"
+              "plain\n"
+              "/END\n");
+  RunResult r = s.run({"A.DEF"});
+  // Position and colours go to the console; the reverse attribute is reset at the first /END.
+  EXPECT_BYTES(r.console, sj(std::string(kReading) + "{ESC}[3;5H{CR}{ESC}[7;32m{ESC}[0;37m" +
+                             "plain{LF}" + kClosing));
+  EXPECT_BYTES(s.read("ECHO.TXT"), sj("{ESC}[5Cfirst{CRLF}"
+                                      "{CRLF}"
+                                      "{ESC}[5C{SP}{CRLF}"
+                                      "{ESC}[5C{CRLF}"
+                                      "{ESC}[5C/END{CRLF}"));
+  EXPECT_FALSE(s.exists("prn.out"));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+}
+
+TEST(ScenarioSections, CheckedLabelsTypedPartAndJump) {
+  Scratch s;
+  s.write_raw("help.txt", "intro\r\n:PART1\r\none\r\n:part2\r\ntwo\r\n");
+  s.write_def("A.DEF",
+              "CHK_LABEL\n"
+              "TYPE help.txt :part1 :PART2\n"
+              "GOTO END\n"
+              "/PRINT_MSG\n"
+              "skipped\n"
+              "/END\n"
+              ":DUP\n"
+              ":END\n"
+              ":dup\n"
+              "/PRINT_MSG\n"
+              "after\n"
+              "/END\n");
+  RunResult r = s.run({"A.DEF"}, "c");
+  EXPECT_BYTES(r.console, sj(std::string(kReading) + " label checking...{ESC}[K" +
+                             "ラベル名(:DUP)が重複しています．{LF}" +
+                             "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}" + "one{LF}" +
+                             " Serching(:END)...{ESC}[K{CR}" + kClosing));
+  EXPECT_BYTES(s.printer(), sj("after{CRLF}"));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+}
+
+}  // namespace
