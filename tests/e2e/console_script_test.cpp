@@ -106,6 +106,15 @@ const Case kCases[] = {
      "{ESC}[1;1H{CR}{ESC}[1;34m{ESC}[1Cx{LF}{ESC}[0;37m{BEL}", "-", ""},
     {"EchoEscapedEnd", u8"/ECHO\n\\/END of it\n/END\n", "", false, "/END of it{LF}", "-", ""},
 
+    // The end of an /ECHO section leaves its port open under its name: TYPE opens that port
+    // afresh; the next /ECHO or keyboard command goes back to the console.
+    {"TypeAfterEchoToFile", u8"/ECHO > OUT.TXT\na\n/END\nTYPE help.txt 1 1\n", "", false, "",
+     "one{CRLF}", ""},
+    {"EchoAfterEchoToFile", u8"/ECHO > OUT.TXT\na\n/END\n/ECHO\nb\n/END\n", "", false, "b{LF}",
+     "a{CRLF}", ""},
+    {"PauseAfterEchoToFile", u8"/ECHO > OUT.TXT\na\n/END\nPAUSE\nINKEY k\n", "xy", false,
+     "{CR}{ESC}[K{ESC}[0;37m{CR}k{LF}", "a{CRLF}", ""},
+
     // The colour reset at /END follows the state left by COLOR and DEFCOLOR.
     {"ColorResetAtEndOfPrintMsg", u8"COLOR 2,H\n/PRINT_MSG\nx\n/END\n", "", false,
      "{ESC}[1;32m{ESC}[0;37m", "-", "x{CRLF}"},
