@@ -53,6 +53,8 @@ const Case kCases[] = {
     {"BelAndClsQuiet", u8"BEL\nCLS\n", "", true, "{BEL}{ESC}[2J", "-", ""},
     {"LocateAndColor", u8"LOCATE 12,3\nCOLOR 1,r\n", "", false, "{ESC}[3;12H{ESC}[7;31m", "-", ""},
     {"LocateAndColorQuiet", u8"LOCATE 12,3\nCOLOR 1,r\nBEL\n", "", true, "{BEL}", "-", ""},
+    {"NumbersWithoutRangeCheck", u8"COLOR 12,x\nCOLOR -1,S\nLOCATE +3,-2\nLOCATE 70000,1x\n", "",
+     false, "{ESC}[0;42m{ESC}[8;29m{ESC}[-2;3H{ESC}[1;4464H", "-", ""},
     {"DefColorThenColorD", u8"DEFCOLOR 6,b\nCOLOR d,d\nCOLOR 2\n", "", false,
      "{ESC}[5;36m{ESC}[5;36m{ESC}[0;32m", "-", ""},
 
