@@ -375,3 +375,32 @@ TEST(ConsoleErrors, DuplicateLabelFoundByLabelChecking) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleUsage, ArgumentsOfAnIncludeLineDoNotEndTheRun) {
+  struct Case {
+    const char* name;
+    const char8_t* def;
+    const char* keys;
+    std::string console;
+  };
+  const Case cases[] = {
+      {"usage", u8"/INCLUDE_FILE=B.DEF /?\nBEL\n", "",
+       reading("A.DEF") + kUsage + reading("B.DEF") + "{BEL}" + kFinished},
+      {"option error answered with abort", u8"/INCLUDE_FILE=B.DEF /P\nBEL\n", "a",
+       reading("A.DEF") + " /P オプションエラー．{LF}" + kAbort + reading("B.DEF") + "{BEL}" +
+           kFinished},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    s.write_def("A.DEF", c.def);
+    s.write_def("B.DEF", u8"");
+    RunResult r = s.run({"A.DEF"}, c.keys);
+    EXPECT_BYTES(r.console, sj(c.console));
+    EXPECT_EQ(r.exit_code, 0);
+  }
+}
+
+}  // namespace
