@@ -68,6 +68,8 @@ const Case kCases[] = {
      "{ESC}[5;10H{CR}{ESC}[10C{ESC}[0;37m{CR}Choose{LF}", "-", ""},
     {"InputAfterLocate", u8"LOCATE 10,5\nINPUT Name?\n", "ab{CR}", false,
      "{ESC}[5;10H{CR}{ESC}[10C{ESC}[0;37mName?ab{CR}", "-", ""},
+    {"SectionEndClearsTheIndent", u8"LOCATE 10,5\n/PRINT_MSG\n/END\nINPUT q\n", "z{CR}", false,
+     "{ESC}[5;10H{CR}{ESC}[K{ESC}[0;37mqz{CR}", "-", ""},
     {"InputQuietKeepsTheIndent", u8"LOCATE 4,1\nINPUT Q\n", "z{CR}", true, "{CR}{ESC}[4CQz{CR}",
      "-", ""},
     {"InputEchoAndBackspace", u8"INPUT\n", "ab{BS}c{ESC}", false, "ab{BS} {BS}c{ESC}", "-", ""},
