@@ -194,4 +194,38 @@ TEST(ScenarioScript, RecordsFromVariablesEscapesAndAnIncludedFile) {
   EXPECT_EQ(r.exit_code, 0) << r.errors;
 }
 
+// Screen state through a menu: default colours and a cursor position used by a prompt sent to
+// the printer, an echo section indented by the position and reset to the default colours at its
+// end, a prompt from the environment, and a key whose byte is 0.
+TEST(ScenarioScript, ColoursPositionsPromptsAndAZeroKey) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "DEFCOLOR 6,H\n"
+              "LOCATE 10,5\n"
+              "INPUT Name > PRN\n"
+              "COLOR 3,R\n"
+              "/ECHO\n"
+              "x\n"
+              "/END\n"
+              "INKEY %MOKVAR%\n"
+              "IF KEY_CODE==0 GOTO zero\n"
+              "EXIT\n"
+              ":ZERO\n"
+              "/PRINT_MSG\n"
+              "[%KEY_STR%][%KEY_CHAR%]\n"
+              "/END\n");
+  RunResult r = s.run({"A.DEF"}, std::string("ab\r") + '\0', {{"MOKVAR", "hello world"}});
+  EXPECT_BYTES(r.console, sj("reading(A.DEF)...{ESC}[K{CR}"
+                             "{ESC}[1;36m{ESC}[5;10H"
+                             "{ESC}[1;36mab{CR}"
+                             "{ESC}[7;33m"
+                             "{ESC}[10Cx{LF}{ESC}[1;36m"
+                             "{CR}{ESC}[K{ESC}[1;36m{CR}HELLO world{LF}"
+                             " Serching(:ZERO)...{ESC}[K{CR}"
+                             "{ESC}[1;36m"  // the colour is not 7: every /END sets the defaults
+                             " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}"));
+  EXPECT_BYTES(s.printer(), sj("{CR}{ESC}[10CName{SP}[AB][]{CRLF}"));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+}
+
 }  // namespace
