@@ -114,4 +114,23 @@ TEST(ScenarioPrintDetails, WholeRuns) {
   }
 }
 
+// A row of three centred EAN-8 labels whose middle record has no value: the empty value keeps
+// its label's place, so the third symbol and its text stay under the third label.
+TEST(ScenarioPrintDetails, EmptyBarcodeValueKeepsItsLabel) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "/PAGE_FORMAT\n横枚数=3\nラベル行数=1\nラベル横幅=12\nラベル右=0\n/END\n"
+              "/LABEL_FORMAT=\nJAN8=(c,1)1x1[1]\n/END\n"
+              "/PRINT_DATA\n49123456\n\"\"\n49123456\n/END\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  // 9 pattern bytes, centred at (12 - 4) / 2 = 4: character columns 4 and 28, bytes 8 and 56.
+  const std::string ean8 = sj("{xA8}{xC5}{x99}{x26}{xA8}{x57}{x27}{x50}{xA0}");
+  const std::string area = std::string(8, '\0') + ean8 + std::string(39, '\0') + ean8;
+  EXPECT_BYTES(s.printer(), sj(std::string(kStart) + "{ESC}I0520") + band(area, 0x0F, 0x00) +
+                                sj("{CR}{ESC}T04{CRLF}{ESC}I0520") + band(area, 0, 0) +
+                                sj("{CR}{4*x20}49123456{16*x20}49123456{CR}{ESC}T16{CRLF}{ESC}T20" +
+                                   std::string(kGap)));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+}
+
 }  // namespace
