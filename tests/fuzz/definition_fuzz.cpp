@@ -1,17 +1,36 @@
 // A whole definition file read in-process: the input is written to a file and read as the
 // engine reads its files, with messages off, the error port on NUL and no keyboard. Programs
-// that a script would run are not started.
+// that a script would run are not started. A script may loop for ever by design (a GOTO back);
+// past a bound on the lines read, every line reads as EXIT, so that each input ends.
 #include <cstdio>
 
 #include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
 #include "engine/print/page_output.h"
+#include "engine/script/variables.h"
 #include "platform/shell.h"
 #include "tests/fuzz/fuzz_setup.h"
 
 // Stands in for the command interpreter: a fuzzed script must not run programs.
 int run_command_line(const char* text) {
   return text[0] == 0 ? -1 : 0;
+}
+
+namespace {
+
+constexpr int kLineBound = 5000;
+int lines_read = 0;
+
+}  // namespace
+
+// The reader's call of substitute_variables comes here (linked with --wrap).
+extern "C" void __real__Z20substitute_variablesPc(char* line);
+extern "C" void __wrap__Z20substitute_variablesPc(char* line) {
+  if (++lines_read > kLineBound) {
+    std::strcpy(line, "EXIT\n");
+    return;
+  }
+  __real__Z20substitute_variablesPc(line);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fwrite(data, 1, size, file);
   std::fclose(file);
   reset_engine_state();
+  lines_read = 0;
   messages_off = 1;
   ports_fixed = 1;
   std::strcpy(error_port_name, "NUL");
