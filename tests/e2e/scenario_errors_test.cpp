@@ -152,4 +152,20 @@ TEST(ScenarioErrors, EndOfInputAtEveryPrompt) {
   }
 }
 
+// A handed-over program that cannot be run: the launcher says so and starts the engine again,
+// which goes on after the EXE line; the run ends normally.
+TEST(ScenarioErrors, HandedOverProgramCannotBeRun) {
+  Scratch s;
+  s.write_def("A.DEF", "EXE nosuchprog x\n/PRINT_MSG\nafter\n/END\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_BYTES(r.console, sj("[ nosuchprog x]が実行できません．{LF}"
+                             "reading(mok_label.$$$)....{ESC}[K{CR}"
+                             "reading(A.DEF)...{ESC}[K{CR}"
+                             "reading(mok_env.$$$)...{ESC}[K{CR}" +
+                             std::string(kClosing)));
+  EXPECT_BYTES(s.printer(), sj("after{CRLF}"));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+  EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF", "prn.out"}));
+}
+
 }  // namespace

@@ -93,4 +93,28 @@ TEST(ScenarioSections, CheckedLabelsTypedPartAndJump) {
   EXPECT_EQ(r.exit_code, 0) << r.errors;
 }
 
+// A label line inside a message section is entered in the label table like any other: a jump
+// to it goes on with the lines after it read as script lines, outside any section.
+TEST(ScenarioSections, LabelInsideASectionIsAJumpTarget) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "/PRINT_MSG\n"
+              ":HERE\n"
+              "[comment]\n"
+              "/END\n"
+              "SET n=%n%x\n"
+              "IF N==XXX GOTO OUT\n"
+              "GOTO HERE\n"
+              ":OUT\n"
+              "/PRINT_MSG\n"
+              "N=%N%\n"
+              "/END\n");
+  RunResult r = s.run({"A.DEF"});
+  EXPECT_BYTES(r.console,
+               sj(std::string(kReading) + " Serching(:HERE)...{ESC}[K{CR}" +
+                  " Serching(:HERE)...{ESC}[K{CR}" + " Serching(:OUT)...{ESC}[K{CR}" + kClosing));
+  EXPECT_BYTES(s.printer(), sj(":HERE{CRLF}[comment]{CRLF}N=XXX{CRLF}"));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+}
+
 }  // namespace
