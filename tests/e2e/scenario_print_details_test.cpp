@@ -133,4 +133,26 @@ TEST(ScenarioPrintDetails, EmptyBarcodeValueKeepsItsLabel) {
   EXPECT_EQ(r.exit_code, 0) << r.errors;
 }
 
+// Two barcodes on one label line at a line pitch of 24, without text lines: each band draws
+// both slots in turn, each pass ending in a carriage return, before the band's one feed.
+TEST(ScenarioPrintDetails, TwoBarcodeSlotsOnOneLineMagnifiedAtAnotherPitch) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "/PAGE_FORMAT\n横枚数=1\nラベル行数=1\nラベル横幅=30\n１行=24\n/END\n"
+              "/LABEL_FORMAT=\nJAN8=(1,1)2x1[1]\"-\"\nCODE39=(13,1)1x1[2]\"-\"\n/END\n"
+              "/PRINT_DATA\n49123456,a1\n/END\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  // EAN-8 of 49123456 with every module doubled, and Code 39 of *A1* from column 12.
+  const std::string ean8x2 = sj(
+      "{xCC}{xC0}{xF0}{x33}{xC3}{xC3}{x0C}{x3C}{xCC}{xC0}{x33}{x3F}{x0C}{x3F}{x33}{x00}{xCC}{x00}");
+  const std::string code39 = std::string(24, '\0') + sj("{x8B}{xBA}{xEA}{x2E}{xE8}{xAE}{x8B}{xBA}");
+  auto band_pair = [&](unsigned char low, unsigned char high) {
+    return sj("{ESC}I0144") + band(ean8x2, low, high) + sj("{CR}{ESC}I0256") +
+           band(code39, low, high) + sj("{CR}{ESC}T12{CRLF}");
+  };
+  EXPECT_BYTES(s.printer(), sj("{x11}{ESC}T24") + band_pair(0xFF, 0xFF) + band_pair(0xFF, 0x0F) +
+                                sj(std::string("{ESC}T24") + kGap));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+}
+
 }  // namespace
