@@ -168,4 +168,69 @@ TEST(ScenarioErrors, HandedOverProgramCannotBeRun) {
   EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF", "prn.out"}));
 }
 
+struct ErrorPortCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string def;
+  std::string keys;
+  std::string console;  // in the notation of sj()
+  std::string file;     // the file that receives the message, "" for none
+  std::string content;  // its bytes, in the notation of sj()
+  int exit_code;
+};
+
+// Where an error message goes, and whether the operator is asked.
+TEST(ScenarioErrors, ErrorPortNamedInEveryWay) {
+  const std::string include = "/INCLUDE_FILE=NONE.DEF\n";
+  const std::string message = "印刷(定義)ﾌｧｲﾙ(NONE.DEF)がオープンできません．";
+  const std::vector<ErrorPortCase> cases = {
+      {"a file named by /E",
+       {"/EERR.TXT", "A.DEF"},
+       include,
+       "",
+       kReading,
+       "ERR.TXT",
+       message + "{CRLF}",
+       1},
+      {"a file that cannot be created: the message falls back to the console",
+       {"/Emissing/err.txt", "A.DEF"},
+       include,
+       "",
+       std::string(kReading) + "出力ポート(missing/err.txt)がオープンできません．{LF}{BEL}",
+       "",
+       "",
+       1},
+      {"the printer named in the page format",
+       {"/M", "A.DEF"},
+       "/PAGE_FORMAT\nエラーポート=PRN\n/END\n" + include,
+       "",
+       "",
+       "prn.out",
+       message + "{CRLF}",
+       1},
+      {"a port option locks the page format's port names",
+       {"/M", "/PPRN", "A.DEF"},
+       "/PAGE_FORMAT\nエラーポート=PRN\n/END\n" + include,
+       "c",
+       message + "{LF}" + kPrompt,
+       "",
+       "",
+       0},
+  };
+  for (const ErrorPortCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    s.write_def("A.DEF", c.def);
+    RunResult r = s.run(c.args, c.keys);
+    EXPECT_BYTES(r.console, sj(c.console));
+    std::vector<std::string> files = {"A.DEF"};
+    if (!c.file.empty()) {
+      EXPECT_BYTES(s.read(c.file), sj(c.content));
+      files.push_back(c.file);
+    }
+    EXPECT_EQ(s.files(), files);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+  }
+}
+
 }  // namespace
