@@ -117,4 +117,41 @@ TEST(ScenarioSections, LabelInsideASectionIsAJumpTarget) {
   EXPECT_EQ(r.exit_code, 0) << r.errors;
 }
 
+// The end of an echo section leaves its port open and named: a TYPE after it opens that port
+// again, emptying the file, and leaves the console as the echo port for the next one.
+TEST(ScenarioSections, TypeAfterAnEchoSectionUsesItsPort) {
+  Scratch s;
+  s.write_raw("t.txt", "l1\r\nl2\r\n");
+  s.write_def("A.DEF",
+              "/ECHO > E.TXT\n"
+              "echo line\n"
+              "/END\n"
+              "TYPE t.txt\n"
+              "TYPE t.txt 2 2\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_BYTES(r.console, "l2\n");
+  EXPECT_BYTES(s.read("E.TXT"), "l1\r\nl2\r\n");
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+}
+
+// A data section in a file included by the second definition file is listed as the first
+// file's: nested reads stand for entry 0 of the file list.
+TEST(ScenarioSections, ListingOfADataSectionInAnIncludedFile) {
+  Scratch s;
+  s.write_def("A.DEF", "SET a=1\n");
+  s.write_def("B.DEF", "/INCLUDE_FILE=SUB.DEF\n/PRINT_DATA\n/END\n");
+  s.write_def("SUB.DEF", "/PRINT_DATA\n/END\n");
+  RunResult r = s.run({"A.DEF", "B.DEF"}, "\r\r");
+  const std::string in_sub = sj("{TAB}印刷(定義)ﾌｧｲﾙ= A.DEF B.DEF{9*x20}{LF}");
+  const std::string in_b = sj("{TAB}印刷(定義)ﾌｧｲﾙ= B.DEF{9*x20}{LF}");
+  size_t first = r.console.find(in_sub);
+  ASSERT_NE(first, std::string::npos) << show(r.console);
+  size_t printing = r.console.find(sj(" <<< 印刷中(A.DEF) >>{ESC}[K{LF}"), first);
+  ASSERT_NE(printing, std::string::npos) << show(r.console);
+  size_t second = r.console.find(in_b, printing);
+  ASSERT_NE(second, std::string::npos) << show(r.console);
+  EXPECT_NE(r.console.find(sj(" <<< 印刷中(B.DEF) >>{ESC}[K{LF}"), second), std::string::npos);
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+}
+
 }  // namespace
