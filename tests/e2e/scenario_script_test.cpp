@@ -228,4 +228,24 @@ TEST(ScenarioScript, ColoursPositionsPromptsAndAZeroKey) {
   EXPECT_EQ(r.exit_code, 0) << r.errors;
 }
 
+// Conditions that run commands: the command after a condition is upper-cased and rejoined with
+// single blanks, a condition's command may be another condition, and a variable set to the
+// empty value differs from one never set.
+TEST(ScenarioScript, CommandsRunByConditions) {
+  Scratch s;
+  s.write_raw("t.txt", "shown\r\n");
+  s.write_def("A.DEF",
+              "SET A=1\n"
+              "IF A==1 INPUT Your   name\n"
+              "IF KEY_STR==yes IF NOT KEY_CODE==27 TYPE t.txt\n"
+              "IF X== GOTO empty\n"
+              "SET X=\n"
+              "IF X== GOTO empty\n"
+              "EXIT\n"
+              ":EMPTY\n");
+  RunResult r = s.run({"/M", "A.DEF"}, "Yes\r");
+  EXPECT_BYTES(r.console, sj("{CR}{ESC}[KYOUR NAMEYes{CR}shown{LF}"));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+}
+
 }  // namespace
