@@ -248,4 +248,27 @@ TEST(ScenarioScript, CommandsRunByConditions) {
   EXPECT_EQ(r.exit_code, 0) << r.errors;
 }
 
+// A typed text holding a percent sign, a semicolon, a backslash and a blank survives a hand-off
+// exactly; an escaped include opens a section whose lines are dropped, and an include written
+// in mixed case is read.
+TEST(ScenarioScript, TypedTextAcrossAHandOffAndIncludesInOtherForms) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "INPUT\n"
+              "EXE true\n"
+              "/PRINT_MSG\n"
+              "[%KEY_STR%][%KEY_CODE%][%KEY_CHAR%]\n"
+              "/END\n"
+              "\\/INCLUDE_FILE=X\n"
+              "/PRINT_MSG\n"
+              "dropped\n"
+              "/END\n"
+              "/Include_File=SUB.DEF\n");
+  s.write_def("SUB.DEF", "/PRINT_MSG\nsub\n/END\n");
+  RunResult r = s.run({"/M", "A.DEF"}, "a%b;c\\d e\t");
+  EXPECT_BYTES(s.printer(), sj("[A%B;C\\D e][9][TAB]{CRLF}sub{CRLF}"));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+  EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF", "SUB.DEF", "prn.out"}));
+}
+
 }  // namespace
