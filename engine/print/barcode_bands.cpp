@@ -20,7 +20,6 @@ constexpr int kBarAreaBytes = kPatternBytes;  // 136 character cells across the 
 constexpr int kTextColumns = kBarAreaBytes / 2;
 constexpr int kBandHeight = 16;
 constexpr int kBandFeed = 12;
-constexpr int kSlotLineLength = kLineSize - 1;
 
 // The bars of each slot's values, drawn once and printed in every band of the label line.
 unsigned char bar_area[kLayoutSlots][kBarAreaBytes];
@@ -179,7 +178,7 @@ int print_barcode_row(int line) {
     const LayoutItem& item = layout.item[slot];
     bar_drawn[slot] = false;
     if (!is_barcode(item.type)) continue;
-    trim_line(prn_line[line][slot], kSlotLineLength, true);
+    trim_slot_line(prn_line[line][slot]);
     if (prn_line[line][slot][0] == 0) continue;
     bar_end[slot] = draw_slot(line, slot, item);
     bar_drawn[slot] = true;

@@ -1,6 +1,7 @@
 // Page output: rows of labels, text slot lines, printer codes and the end of a job.
 #include "engine/print/page_output.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -120,6 +121,21 @@ void send_code_parameter(int entry) {
   }
 }
 
+int trim_slot_line(char* slot_line) {
+  // Past the last non-blank byte only blanks follow, which change nothing in the trim; one byte
+  // more is scanned for the second byte of a character that may end there.
+  int last = static_cast<int>(strnlen(slot_line, kSlotLimit)) - 1;
+  constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+  while (last >= 7) {
+    uint64_t word;
+    std::memcpy(&word, slot_line + last - 7, sizeof word);
+    if (word != kEightSpaces) break;
+    last -= 8;
+  }
+  while (last >= 0 && static_cast<unsigned char>(slot_line[last]) <= ' ') --last;
+  return trim_line(slot_line, last + 2 < kSlotLimit ? last + 2 : kSlotLimit, true);
+}
+
 void print_text_line(int line, int slot) {
   if (line < 0 || line >= kLayoutLines || slot < 0 || slot >= kLayoutSlots) return;
   const LayoutItem& item = l_def[line].item[slot];
@@ -176,7 +192,7 @@ void print_label_row() {
         // A slot without an item holds nothing, and the whole image is refilled below.
         if (layout.item[slot].type == kItemEmpty) continue;
         char* slot_line = prn_line[r][slot];
-        trim_line(slot_line, kSlotLimit, true);
+        trim_slot_line(slot_line);
         if (slot_line[0] != 0 && layout.item[slot].type == kItemText) print_text_line(r, slot);
       }
       printed = print_barcode_row(r);
