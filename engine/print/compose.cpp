@@ -106,13 +106,17 @@ void place_barcode_value(int line, int slot) {
   const char* text = prn_chr[line][slot];
   int len = static_cast<int>(std::strlen(text));
   char* slot_line = prn_line[line][slot];
-  int at = 0;
-  for (int p = kSlotLimit; p >= 0; --p) {
-    if (slot_line[p] != ' ') {
-      at = p + 1;
-      break;
-    }
+  // After the last byte that is not a space; the spaces are skipped eight at a time.
+  constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+  int p = kSlotLimit;
+  while (p >= 7) {
+    uint64_t word;
+    std::memcpy(&word, slot_line + p - 7, sizeof word);
+    if (word != kEightSpaces) break;
+    p -= 8;
   }
+  while (p >= 0 && slot_line[p] == ' ') --p;
+  int at = p + 1;
   // A value that does not fit keeps its place in the list with its comma alone.
   if (at + len + 1 > kSlotLimit) len = 0;
   if (at + 1 > kSlotLimit) return;
