@@ -255,6 +255,13 @@ void TextWriter::printf(const char* format, ...) {
   va_end(args);
 }
 
+void TextWriter::flush() {
+  if ((kind_ == Kind::kFile || kind_ == Kind::kPipe) && used_ > 0) {
+    write_raw(buffer_, used_);
+    used_ = 0;
+  }
+}
+
 bool TextWriter::close() {
   bool ok = true;
   if (kind_ == Kind::kFile || kind_ == Kind::kPipe) {

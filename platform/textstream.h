@@ -69,6 +69,8 @@ class TextWriter {
   }
   void puts(const char* text);
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Writes out the bytes gathered so far; the stream stays open.
+  void flush();
 
   // Closes the stream. Returns false when any write failed or a printer command did not end well,
   // so that the caller can report the lost output. Closing a closed stream returns true.

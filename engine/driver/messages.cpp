@@ -63,7 +63,18 @@ void show_message(const char* text) {
   if (messages_off == 0) console_puts(text);
 }
 
+namespace {
+
+// Ports may name the same printer or file: what one has gathered goes out before another opens.
+void flush_ports() {
+  print_port.flush();
+  echo_port.flush();
+}
+
+}  // namespace
+
 int write_port_message(const char* port_name, const char* text) {
+  flush_ports();
   TextWriter port;
   if (!port.open(port_name)) {
     char fallback[256];
@@ -102,6 +113,7 @@ int report_errorf(const char* format, ...) {
 }
 
 int open_print_port() {
+  flush_ports();
   if (print_port.is_open()) {
     int answer = close_print_port();
     down_count = 0;
@@ -127,6 +139,7 @@ int close_print_port() {
 }
 
 int open_echo_port() {
+  flush_ports();
   if (echo_port.is_open() && close_echo_stream() == kEndRun) return kEndRun;
   if (!echo_port.open(echo_port_name)) {
     return report_errorf(texts::kEchoPortOpenFailed, echo_port_name);
