@@ -63,15 +63,10 @@ void show_message(const char* text) {
   if (messages_off == 0) console_puts(text);
 }
 
-namespace {
-
-// Ports may name the same printer or file: what one has gathered goes out before another opens.
 void flush_ports() {
   print_port.flush();
   echo_port.flush();
 }
-
-}  // namespace
 
 int write_port_message(const char* port_name, const char* text) {
   flush_ports();

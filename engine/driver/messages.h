@@ -15,6 +15,9 @@ int report_error(const char* text);  // 0 continue, -1 end the run
 // Formats into message_text and reports it.
 int report_errorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Ports may name the same printer or file: what the print and echo ports have gathered goes out
+// before another port opens or a program runs.
+void flush_ports();
 int open_print_port();
 int open_echo_port();
 void close_echo_port();

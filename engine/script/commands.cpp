@@ -207,6 +207,7 @@ void locate_cursor(int column, int row) {
 }
 
 int run_program(const char* command) {
+  flush_ports();
   if (run_command_line(command) == 0) return kGoOn;
   return report_with_text(texts::kCannotRun, command);
 }

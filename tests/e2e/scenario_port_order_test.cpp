@@ -42,6 +42,11 @@ TEST(ScenarioPortOrder, EachPortsBytesArriveInTheOrderWritten) {
        "prn.out",
        "{x11}{ESC}T20r1{CR}{ESC}T16{ESC}T16{ESC}T20{ESC}T20{CRLF}{CRLF}{CRLF}{CRLF}"
        "{FF}{CR}{ESC}[Kask{SP}"},
+      {"an echo section on the printer, then a program that prints",
+       {"/M", "A.DEF"},
+       "/ECHO > PRN\necho1\n/END\nCOM echo second >>prn.out\n",
+       "prn.out",
+       "echo1{CRLF}second{LF}"},
       {"an echo file emptied by the print port opened on it",
        {"/M", "A.DEF"},
        "/ECHO > OUT.TXT\necho1\n/END\n/PAGE_FORMAT\nポート=OUT.TXT\n/END\n/PRINT_MSG\nmsg\n/END\n",
