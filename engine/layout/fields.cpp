@@ -6,6 +6,7 @@
 
 #include "engine/common.h"
 #include "engine/driver/messages.h"
+#include "engine/driver/startup.h"
 #include "engine/layout/page_format.h"
 #include "engine/print/compose.h"
 #include "engine/script/textops.h"
@@ -71,11 +72,14 @@ int split_fields(const char* text, char (*fields)[kFieldSize]) {
 }
 
 int data_line(const char* line) {
-  // The echo shows whole characters only; a cut one leaves a blank.
-  char shown[kEchoWidth + 1];
-  cut_copy(shown, sizeof shown, line);
-  std::snprintf(message_text, sizeof message_text, "\r%c[K%-78.78s\r", kEsc, shown);
-  show_message(message_text);
+  // The echo shows whole characters only; a cut one leaves a blank. Under /M it is not shown,
+  // and every message formats its own text, so it is not made either.
+  if (messages_off == 0) {
+    char shown[kEchoWidth + 1];
+    cut_copy(shown, sizeof shown, line);
+    std::snprintf(message_text, sizeof message_text, "\r%c[K%-78.78s\r", kEsc, shown);
+    show_message(message_text);
+  }
   split_fields(line, prn_data);
   compose_labels();
   return kGoOn;
