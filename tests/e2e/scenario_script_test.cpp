@@ -271,4 +271,23 @@ TEST(ScenarioScript, TypedTextAcrossAHandOffAndIncludesInOtherForms) {
   EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF", "SUB.DEF", "prn.out"}));
 }
 
+// What the engine and the programs it runs write to the console arrives in the order written.
+TEST(ScenarioScript, ConsoleOrderWithProgramsInPlaceAndThroughTheLauncher) {
+  Scratch s;
+  s.write_def("A.DEF",
+              "/ECHO\nbefore\n/END\n"
+              "COM echo child\n"
+              "INPUT in?\n"
+              "/ECHO\nafter\n/END\n"
+              "EXE echo exe\n"
+              "BEL\n");
+  RunResult r = s.run({"/M", "A.DEF"}, "k\r");
+  EXPECT_BYTES(r.console, sj("before{LF}child{LF}{CR}{ESC}[Kin?k{CR}after{LF}exe{LF}"
+                             "reading(mok_label.$$$)....{ESC}[K{CR}"
+                             "reading(A.DEF)...{ESC}[K{CR}"
+                             "reading(mok_env.$$$)...{ESC}[K{CR}"
+                             "{BEL} <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}"));
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+}
+
 }  // namespace
