@@ -28,6 +28,9 @@ bool bar_drawn[kLayoutSlots];
 unsigned char band_data[kBarAreaBytes * 8 * 2];
 char text_line[kTextColumns + 1];
 char value_text[kFieldSize];
+// The slot of the label line whose values prn_data holds from the last split, and their count.
+int split_slot = -1;
+int split_count = 0;
 
 bool is_barcode(int type) {
   return type >= kItemJan8 && type <= kItemCode39;
@@ -42,6 +45,15 @@ int kind_of(int type) {
     default:
       return kBarcodeJan;
   }
+}
+
+// Splits the slot line's values into prn_data, unless they are there from the last split.
+int split_values(int line, int slot) {
+  if (slot != split_slot) {
+    split_count = split_fields(prn_line[line][slot], prn_data);
+    split_slot = slot;
+  }
+  return split_count;
 }
 
 // Value v of the last split, prepared as the bars or the text line show it.
@@ -63,7 +75,7 @@ void add_check_digit(char* value) {
 int draw_slot(int line, int slot, const LayoutItem& item) {
   unsigned char* bars = bar_area[slot];
   std::memset(bars, 0, kBarAreaBytes);
-  int count = split_fields(prn_line[line][slot], prn_data);
+  int count = split_values(line, slot);
   int end = 0;
   for (int v = 0; v < count; ++v) {
     char* value = prepared_value(v, item.type);
@@ -133,12 +145,16 @@ void cut_text_line(int end) {
 
 void send_text_line(int line, int slot, const LayoutItem& item) {
   std::memset(text_line, ' ', kTextColumns);
-  int count = split_fields(prn_line[line][slot], prn_data);
+  int count = split_values(line, slot);
   int end = 0;
   for (int v = 0; v < count; ++v) {
     const char* value = prepared_value(v, item.type);
-    unsigned char pattern[kPatternBytes];
-    int m = encode_barcode(kind_of(item.type), value, pattern, item.size);
+    // Only a centred barcode needs its width to place the text.
+    int m = 0;
+    if (item.column == -1) {
+      unsigned char pattern[kPatternBytes];
+      m = encode_barcode(kind_of(item.type), value, pattern, item.size);
+    }
     int column = barcode_column(slot, line, v, m);
     place_text(value, column);
     end = column + static_cast<int>(std::strlen(value));
@@ -174,6 +190,7 @@ int print_barcode_row(int line) {
   const LayoutLine& layout = l_def[line];
   const int pitch = page_format[kLinePitch];
   // The slot lines do not change between bands: each slot's bars are drawn once.
+  split_slot = -1;
   for (int slot = 0; slot < kLayoutSlots; ++slot) {
     const LayoutItem& item = layout.item[slot];
     bar_drawn[slot] = false;
