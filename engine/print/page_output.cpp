@@ -47,9 +47,19 @@ void write_underlined(const char* text, int length) {
 void write_decimal(int value, int digits) {
   if (digits > kMaxDigits) digits = kMaxDigits;
   if (digits <= 0) return;
+  // As "%0*d" writes it: the sign, then the digits, with zeros between up to `digits` in all.
+  char reversed[12];
+  int r = 0;
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    reversed[r++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
   char text[48];
-  int n = std::snprintf(text, sizeof text, "%0*d", digits, value);
-  if (n <= 0) return;
+  int n = 0;
+  if (value < 0) text[n++] = '-';
+  for (int pad = digits - n - r; pad > 0; --pad) text[n++] = '0';
+  while (r > 0) text[n++] = reversed[--r];
   int from = n > digits ? n - digits : 0;
   print_port.write(text + from, static_cast<size_t>(n - from));
 }
