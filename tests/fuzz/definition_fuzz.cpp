@@ -43,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_engine_state();
   lines_read = 0;
   messages_off = 1;
-  ports_fixed = 1;
   std::strcpy(error_port_name, "NUL");
   std::strcpy(print_port_name, "NUL");
   std::strcpy(echo_port_name, "NUL");

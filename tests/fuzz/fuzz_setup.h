@@ -1,5 +1,5 @@
 // Shared set-up of the fuzz targets: a private working folder, no console, no keyboard, a printer
-// that discards, and the engine state reset before each input.
+// that discards, and files written nowhere else.
 #pragma once
 #include <fcntl.h>
 #include <stdlib.h>
@@ -11,6 +11,15 @@
 #include <cstring>
 
 #include "engine/driver/startup.h"
+#include "platform/textstream.h"
+
+// Ports and files named by the input are written only in the working folder: a name with a
+// directory in it goes to NUL (every fuzz target is linked with --wrap for this).
+extern "C" bool __real__ZN10TextWriter4openEPKc(TextWriter* self, const char* name);
+extern "C" bool __wrap__ZN10TextWriter4openEPKc(TextWriter* self, const char* name) {
+  if (std::strpbrk(name, "/\\") != nullptr) name = "NUL";
+  return __real__ZN10TextWriter4openEPKc(self, name);
+}
 
 namespace fuzz {
 
