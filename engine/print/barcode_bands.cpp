@@ -28,9 +28,35 @@ bool bar_drawn[kLayoutSlots];
 unsigned char band_data[kBarAreaBytes * 8 * 2];
 char text_line[kTextColumns + 1];
 char value_text[kFieldSize];
-// The slot of the label line whose values prn_data holds from the last split, and their count.
-int split_slot = -1;
+// The label lines of a barcode that spans several of them hold the same values. While
+// print_label_row prints a row, what one of them split and drew is kept for the next; outside a
+// row nothing is kept from one call to the next.
+bool row_held = false;
+// The slot line text whose values prn_data holds from the last split, and their count.
+bool split_valid = false;
 int split_count = 0;
+char split_text[kLineSize];
+// What each slot's bar area holds: drawn from `text` for an item of this type, size and column.
+struct DrawnSlot {
+  bool valid;
+  int16_t type;
+  int16_t size;
+  int16_t column;
+  int end;
+  char text[kLineSize];
+};
+DrawnSlot drawn[kLayoutSlots];
+
+void forget_splits() {
+  split_valid = false;
+  for (DrawnSlot& d : drawn) d.valid = false;
+}
+
+// Length of a slot line's text, or -1 when it has no terminator in the line and is not kept.
+int kept_length(const char* text) {
+  size_t n = strnlen(text, kLineSize);
+  return n < kLineSize ? static_cast<int>(n) : -1;
+}
 
 bool is_barcode(int type) {
   return type >= kItemJan8 && type <= kItemCode39;
@@ -49,10 +75,12 @@ int kind_of(int type) {
 
 // Splits the slot line's values into prn_data, unless they are there from the last split.
 int split_values(int line, int slot) {
-  if (slot != split_slot) {
-    split_count = split_fields(prn_line[line][slot], prn_data);
-    split_slot = slot;
-  }
+  const char* text = prn_line[line][slot];
+  if (split_valid && std::strcmp(text, split_text) == 0) return split_count;
+  split_count = split_fields(text, prn_data);
+  int length = kept_length(text);
+  split_valid = length >= 0;
+  if (split_valid) std::memcpy(split_text, text, static_cast<size_t>(length) + 1);
   return split_count;
 }
 
@@ -73,6 +101,13 @@ void add_check_digit(char* value) {
 
 // Fills the bar area of a slot with the row's values; returns the end byte of the last value.
 int draw_slot(int line, int slot, const LayoutItem& item) {
+  const char* text = prn_line[line][slot];
+  DrawnSlot& d = drawn[slot];
+  if (d.valid && d.type == item.type && d.size == item.size && d.column == item.column &&
+      std::strcmp(text, d.text) == 0) {
+    split_values(line, slot);  // prn_data as drawing leaves it
+    return d.end;
+  }
   unsigned char* bars = bar_area[slot];
   std::memset(bars, 0, kBarAreaBytes);
   int count = split_values(line, slot);
@@ -90,8 +125,18 @@ int draw_slot(int line, int slot, const LayoutItem& item) {
     }
     end = x + m;
   }
-  if (end < 0) return 0;
-  return end > kBarAreaBytes ? kBarAreaBytes : end;
+  if (end < 0) end = 0;
+  if (end > kBarAreaBytes) end = kBarAreaBytes;
+  int length = kept_length(text);
+  d.valid = length >= 0;
+  if (d.valid) {
+    d.type = item.type;
+    d.size = item.size;
+    d.column = item.column;
+    d.end = end;
+    std::memcpy(d.text, text, static_cast<size_t>(length) + 1);
+  }
+  return end;
 }
 
 // One graphics band of `end` bytes of the bar area, each module a dot column.
@@ -171,6 +216,11 @@ uint16_t dot_mask(int dots) {
 
 }  // namespace
 
+void hold_barcode_row(bool held) {
+  row_held = held;
+  forget_splits();
+}
+
 int barcode_column(int slot, int line, int label_index, int pattern_bytes) {
   if (line < 0 || line >= kLayoutLines || slot < 0 || slot >= kLayoutSlots) return 0;
   const LayoutItem& item = l_def[line].item[slot];
@@ -190,7 +240,7 @@ int print_barcode_row(int line) {
   const LayoutLine& layout = l_def[line];
   const int pitch = page_format[kLinePitch];
   // The slot lines do not change between bands: each slot's bars are drawn once.
-  split_slot = -1;
+  if (!row_held) forget_splits();
   for (int slot = 0; slot < kLayoutSlots; ++slot) {
     const LayoutItem& item = layout.item[slot];
     bar_drawn[slot] = false;

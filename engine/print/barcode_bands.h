@@ -2,4 +2,7 @@
 #pragma once
 
 int print_barcode_row(int line);  // 1 when a barcode slot was found
+// While held, the barcodes of one row's label lines are split and drawn once for lines that hold
+// the same values; print_label_row holds the row it prints.
+void hold_barcode_row(bool held);
 int barcode_column(int slot, int line, int label_index, int pattern_bytes);

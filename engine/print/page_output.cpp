@@ -190,6 +190,7 @@ void print_text_line(int line, int slot) {
 
 void print_label_row() {
   select_page_set(0);
+  hold_barcode_row(true);
   if (down_count == 0) line_feeds(page_format[kHeadFeed]);
   int lines = page_format[kLabelLines];
   if (lines < 1 || lines > kLayoutLines) lines = kLayoutLines;
@@ -213,6 +214,7 @@ void print_label_row() {
       print_port.put('\n');
     }
   }
+  hold_barcode_row(false);
   across_count = 0;
   if (down_count < INT16_MAX) ++down_count;
   bool form_feed = false;
