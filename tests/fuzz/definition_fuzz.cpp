@@ -3,9 +3,14 @@
 // that a script would run are not started. A script may loop for ever by design (a GOTO back);
 // past a bound on the lines read, every line reads as EXIT, so that each input ends.
 #include <cstdio>
+#include <initializer_list>
 
 #include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
+#include "engine/layout/fields.h"
+#include "engine/layout/label_format.h"
+#include "engine/layout/page_format.h"
+#include "engine/memory/page_sets.h"
 #include "engine/print/page_output.h"
 #include "engine/script/variables.h"
 #include "platform/shell.h"
@@ -47,6 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::strcpy(print_port_name, "NUL");
   std::strcpy(echo_port_name, "NUL");
   read_definition_file(kName, 0);
+  fuzz::check_terminated(eb[0], kVariableCount, kVariableSize);
+  for (int i = 0; i < kLabelCount; ++i) fuzz::check_terminated(lb[i].name, 1, sizeof lb[i].name);
+  fuzz::check_terminated(prn_data[0], kFieldCount, kFieldSize);
+  fuzz::check_terminated(pfl[0], kFileListSize, kNameSize);
+  for (const char* name : {header_name, print_port_name, error_port_name, echo_port_name,
+                           alternate_label, start_label, print_file_name}) {
+    fuzz::check_terminated(name, 1, 81);
+  }
+  select_page_set(1);
+  fuzz::check_terminated(label_def[0], kLabelDefLines, kLineSize);
+  select_page_set(0);
   finish_printing();
   close_echo_port();
   print_port.close();

@@ -10,5 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> text(data, data + size);
   text.push_back(0);
   split_fields(text.data(), prn_data);
+  fuzz::check_terminated(prn_data[0], kFieldCount, kFieldSize);
   return 0;
 }

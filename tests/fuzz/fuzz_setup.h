@@ -45,4 +45,13 @@ inline int16_t take16(const uint8_t* data, size_t size, size_t at) {
   return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
 }
 
+// Aborts (a finding) unless each of `count` entries of `size` bytes holds its terminator: a text
+// that ran over its entry into the next one shows here, where the sanitizer cannot see it.
+inline void check_terminated(const char* table, int count, size_t size) {
+  if (table == nullptr) return;
+  for (int i = 0; i < count; ++i) {
+    if (memchr(table + i * size, 0, size) == nullptr) abort();
+  }
+}
+
 }  // namespace fuzz

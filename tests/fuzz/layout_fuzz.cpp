@@ -75,5 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (across_count > 0) print_label_row();
   finish_printing();
+  fuzz::check_terminated(prn_chr[0][0], kLayoutLines * kLayoutSlots, kLineSize);
+  fuzz::check_terminated(prn_data[0], kFieldCount, kFieldSize);
   return 0;
 }
