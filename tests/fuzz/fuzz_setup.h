@@ -31,7 +31,7 @@ inline void setup_process() {
   char folder[] = "/tmp/mok_fuzz_XXXXXX";
   if (mkdtemp(folder) != nullptr && chdir(folder) != 0) std::perror("chdir");
   setenv("MOK_PRINTER", "/dev/null", 1);
-  setenv("LC_ALL", "C", 1);
+  setenv("LC_ALL", "C", 0);  // a target may ask for another locale first
   int null_in = open("/dev/null", O_RDONLY);
   if (null_in >= 0) dup2(null_in, 0);
   int null_out = open("/dev/null", O_WRONLY);
