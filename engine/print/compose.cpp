@@ -160,14 +160,26 @@ void compose_labels() {
   int width = page_format[kLabelWidth];
   if (width < 0) width = 0;
   if (width > kSlotLimit) width = kSlotLimit;
+  // The slots that hold an item; each writes only its own slot line, so they go in any order.
+  struct Place {
+    int8_t line;
+    int8_t slot;
+  };
+  Place places[kLayoutLines * kLayoutSlots];
+  int used = 0;
+  for (int line = 0; line < kLayoutLines; ++line) {
+    for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      if (l_def[line].item[slot].type != kItemEmpty)
+        places[used++] = {static_cast<int8_t>(line), static_cast<int8_t>(slot)};
+    }
+  }
   for (int copy = 0; copy < copies; ++copy) {
-    for (int line = 0; line < kLayoutLines; ++line) {
-      for (int slot = 0; slot < kLayoutSlots; ++slot) {
-        if (l_def[line].item[slot].type == kItemEmpty) continue;
-        cut_text(prn_chr[line][slot], static_cast<size_t>(width));
-        place_text(line, slot, across_count);
-      }
-      for (int slot = 0; slot < kLayoutSlots; ++slot) place_barcode_value(line, slot);
+    for (int i = 0; i < used; ++i) {
+      const int line = places[i].line;
+      const int slot = places[i].slot;
+      cut_text(prn_chr[line][slot], static_cast<size_t>(width));
+      place_text(line, slot, across_count);
+      place_barcode_value(line, slot);
     }
     ++across_count;
     if (across_count >= page_format[kAcross]) {
