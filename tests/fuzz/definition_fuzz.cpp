@@ -1,7 +1,8 @@
 // A whole definition file read in-process: the input is written to a file and read as the
-// engine reads its files, with messages off, the error port on NUL and no keyboard. Programs
-// that a script would run are not started. A script may loop for ever by design (a GOTO back);
-// past a bound on the lines read, every line reads as EXIT, so that each input ends.
+// engine reads its files, with messages off (on for a file starting with #), the error port on NUL
+// and no keyboard. Programs that a script would run are not started. A script may loop for ever by
+// design (a GOTO back); past a bound on the lines read, every line reads as EXIT, so that each
+// input ends.
 #include <cstdio>
 #include <initializer_list>
 
@@ -47,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(file);
   reset_engine_state();
   lines_read = 0;
-  messages_off = 1;
+  // A file that starts with '#' runs with messages on: the listing and the start prompt (which the
+  // end of input declines) are shown.
+  messages_off = size > 0 && data[0] == '#' ? 0 : 1;
   std::strcpy(error_port_name, "NUL");
   std::strcpy(print_port_name, "NUL");
   std::strcpy(echo_port_name, "NUL");
