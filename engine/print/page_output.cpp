@@ -29,19 +29,20 @@ bool is_quad(const LayoutItem& item) {
 
 void write_underlined(const char* text, int length) {
   bool on = false;
+  int run = 0;  // start of the bytes not yet written
   for (int i = 0; i < length;) {
     unsigned char b = static_cast<unsigned char>(text[i]);
     int n = is_lead_byte(b) && i + 1 < length ? 2 : 1;
-    if (is_lead_byte(b) || b > ' ') {
-      if (!on) send_printer_code(kCodeUnderlineOn);
-      on = true;
-    } else if (on) {
-      send_printer_code(kCodeUnderlineOff);
-      on = false;
+    bool visible = is_lead_byte(b) || b > ' ';
+    if (visible != on) {
+      print_port.write(text + run, static_cast<size_t>(i - run));
+      run = i;
+      send_printer_code(visible ? kCodeUnderlineOn : kCodeUnderlineOff);
+      on = visible;
     }
-    print_port.write(text + i, static_cast<size_t>(n));
     i += n;
   }
+  print_port.write(text + run, static_cast<size_t>(length - run));
 }
 
 void write_decimal(int value, int digits) {
