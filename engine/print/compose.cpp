@@ -49,13 +49,23 @@ int copy_count() {
   return 1;
 }
 
-// Builds the texts of the current record's items in prn_chr.
-void fill_field_texts() {
+// A slot that holds an item.
+struct Place {
+  int8_t line;
+  int8_t slot;
+};
+
+// Builds the texts of the current record's items in prn_chr and lists their slots; a slot
+// without an item is never read, so its entry is left as it is.
+int fill_field_texts(Place* places) {
+  int used = 0;
   for (int line = 0; line < kLayoutLines; ++line) {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      const LayoutItem& item = l_def[line].item[slot];
+      if (item.type == kItemEmpty) continue;
+      places[used++] = {static_cast<int8_t>(line), static_cast<int8_t>(slot)};
       char* text = prn_chr[line][slot];
       text[0] = 0;
-      const LayoutItem& item = l_def[line].item[slot];
       if (item.field < 1) continue;
       if (item.field <= kFieldCount) cut_copy(text, kLineSize, prn_data[item.field - 1]);
       if (item.grouping != 0) group_digits(text, kLineSize);
@@ -71,6 +81,7 @@ void fill_field_texts() {
       }
     }
   }
+  return used;
 }
 
 void write_slot(char* slot_line, int at, const char* text, int length) {
@@ -155,24 +166,13 @@ int text_column(const LayoutItem& item, int len, int label_index) {
 void compose_labels() {
   int copies = copy_count();
   if (copies <= 0) return;
-  fill_field_texts();
+  // Each item writes only its own slot line, so the items go in any order.
+  Place places[kLayoutLines * kLayoutSlots];
+  const int used = fill_field_texts(places);
   select_page_set(0);
   int width = page_format[kLabelWidth];
   if (width < 0) width = 0;
   if (width > kSlotLimit) width = kSlotLimit;
-  // The slots that hold an item; each writes only its own slot line, so they go in any order.
-  struct Place {
-    int8_t line;
-    int8_t slot;
-  };
-  Place places[kLayoutLines * kLayoutSlots];
-  int used = 0;
-  for (int line = 0; line < kLayoutLines; ++line) {
-    for (int slot = 0; slot < kLayoutSlots; ++slot) {
-      if (l_def[line].item[slot].type != kItemEmpty)
-        places[used++] = {static_cast<int8_t>(line), static_cast<int8_t>(slot)};
-    }
-  }
   for (int copy = 0; copy < copies; ++copy) {
     for (int i = 0; i < used; ++i) {
       const int line = places[i].line;
