@@ -25,7 +25,18 @@ constexpr int kBandFeed = 12;
 unsigned char bar_area[kLayoutSlots][kBarAreaBytes];
 int bar_end[kLayoutSlots];
 bool bar_drawn[kLayoutSlots];
-unsigned char band_data[kBarAreaBytes * 8 * 2];
+// The graphics bytes of recent bands, each from a bar area, a width and a dot mask. The lines of
+// a row repeat the same few bands, which then go out as they were built.
+struct BuiltBand {
+  bool valid;
+  const unsigned char* bars;
+  int end;
+  uint16_t mask;
+  unsigned char data[kBarAreaBytes * 8 * 2];
+};
+constexpr int kBuiltBands = 4;
+BuiltBand built[kBuiltBands];
+int next_built = 0;
 char text_line[kTextColumns + 1];
 char value_text[kFieldSize];
 // The label lines of a barcode that spans several of them hold the same values. While
@@ -50,6 +61,7 @@ DrawnSlot drawn[kLayoutSlots];
 void forget_splits() {
   split_valid = false;
   for (DrawnSlot& d : drawn) d.valid = false;
+  for (BuiltBand& b : built) b.valid = false;
 }
 
 // Length of a slot line's text, or -1 when it has no terminator in the line and is not kept.
@@ -109,6 +121,9 @@ int draw_slot(int line, int slot, const LayoutItem& item) {
     return d.end;
   }
   unsigned char* bars = bar_area[slot];
+  for (BuiltBand& b : built) {
+    if (b.bars == bars) b.valid = false;
+  }
   std::memset(bars, 0, kBarAreaBytes);
   int count = split_values(line, slot);
   int end = 0;
@@ -139,10 +154,13 @@ int draw_slot(int line, int slot, const LayoutItem& item) {
   return end;
 }
 
-// One graphics band of `end` bytes of the bar area, each module a dot column.
-void send_band(const unsigned char* bars, int end, uint16_t mask) {
-  graphic_columns = static_cast<int16_t>(8 * end);
-  send_printer_code(kCodeGraphics);
+// The band's bytes, built unless a recent band had the same bar area, width and mask.
+const BuiltBand& band_of(const unsigned char* bars, int end, uint16_t mask) {
+  for (const BuiltBand& b : built) {
+    if (b.valid && b.bars == bars && b.end == end && b.mask == mask) return b;
+  }
+  BuiltBand& b = built[next_built];
+  next_built = (next_built + 1) % kBuiltBands;
   const unsigned char low = static_cast<unsigned char>(mask & 0xFF);
   const unsigned char high = static_cast<unsigned char>(mask >> 8);
   // The 8 bytes of the 4 dot columns of each half byte of the bar area.
@@ -154,12 +172,24 @@ void send_band(const unsigned char* bars, int end, uint16_t mask) {
       columns[nibble][2 * k + 1] = bar ? high : 0;
     }
   }
-  size_t n = 0;
-  for (int i = 0; i < end; ++i, n += 16) {
-    std::memcpy(band_data + n, columns[bars[i] >> 4], 8);
-    std::memcpy(band_data + n + 8, columns[bars[i] & 15], 8);
+  for (int i = 0; i < end; ++i) {
+    std::memcpy(b.data + 16 * i, columns[bars[i] >> 4], 8);
+    std::memcpy(b.data + 16 * i + 8, columns[bars[i] & 15], 8);
   }
-  print_port.write(reinterpret_cast<const char*>(band_data), n);
+  b.valid = true;
+  b.bars = bars;
+  b.end = end;
+  b.mask = mask;
+  return b;
+}
+
+// One graphics band of `end` bytes of the bar area, each module a dot column.
+void send_band(const unsigned char* bars, int end, uint16_t mask) {
+  graphic_columns = static_cast<int16_t>(8 * end);
+  send_printer_code(kCodeGraphics);
+  const BuiltBand& band = band_of(bars, end, mask);
+  const size_t bytes = static_cast<size_t>(end > 0 ? end : 0) * 16;
+  print_port.write(reinterpret_cast<const char*>(band.data), bytes);
   print_port.put('\r');
 }
 
