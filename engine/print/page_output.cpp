@@ -144,6 +144,16 @@ int trim_slot_line(char* slot_line) {
     last -= 8;
   }
   while (last >= 0 && static_cast<unsigned char>(slot_line[last]) <= ' ') --last;
+  if (last < 0) {
+    slot_line[0] = 0;
+    return 0;
+  }
+  // A last byte that cannot start a character ends the text there, whether it stands alone or
+  // is a second byte; a lead byte, or one at the end of the line, takes the full scan.
+  if (last < kSlotLimit - 2 && !is_lead_byte(static_cast<unsigned char>(slot_line[last]))) {
+    slot_line[last + 1] = 0;
+    return last;
+  }
   return trim_line(slot_line, last + 2 < kSlotLimit ? last + 2 : kSlotLimit, true);
 }
 

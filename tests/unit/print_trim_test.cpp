@@ -33,6 +33,8 @@ TEST(TrimSlotLine, KeepsLeadingBlanksAndCutsAfterTheLastCharacter) {
       {"tabs only", slot(5, "\t\t"), "", 0},
       {"character at the end", slot(2, "x" + kanji), "  x" + kanji, 4},
       {"blank second byte", slot(6, "\x81 "), std::string(6, ' ') + "\x81 ", 7},
+      {"second byte of lead value", slot(6, "\x81\x81 "), std::string(6, ' ') + "\x81\x81", 7},
+      {"lead byte after a character", slot(0, "\x8A\xBF\x81 "), "\x8A\xBF\x81 ", 3},
       {"terminator ends it", slot(1, std::string("AB\0CD", 5)), " AB", 2},
       {"lead byte before the terminator", slot(0, std::string("A\x81\0", 3)), "A\x81", 1},
       {"last position", slot(kSlotLimit - 1, "Z"), std::string(kSlotLimit - 1, ' ') + "Z",
