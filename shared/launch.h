@@ -4,8 +4,8 @@
 // First argument of every engine command line; the engine refuses to run without it.
 inline constexpr char kLaunchMarker[] = "MOK-LAUNCH-3F7A";
 
-inline constexpr char kHandoffProgram[] = "mok_prg.$$$";  // the command to run
-inline constexpr char kHandoffRestart[] = "mok_tmp.$$$";  // the re-invocation line
-inline constexpr char kHandoffEnv[] = "mok_env.$$$";      // the variables as SET lines
-inline constexpr char kHandoffLabels[] = "mok_label.$$$"; // the label table
-inline constexpr char kHandoffError[] = "mok_err.$$$";    // "1" when the run ended early
+inline constexpr char kHandoffProgram[] = "mok_prg.$$$";   // the command to run
+inline constexpr char kHandoffRestart[] = "mok_tmp.$$$";   // the re-invocation line
+inline constexpr char kHandoffEnv[] = "mok_env.$$$";       // the variables as SET lines
+inline constexpr char kHandoffLabels[] = "mok_label.$$$";  // the label table
+inline constexpr char kHandoffError[] = "mok_err.$$$";     // "1" when the run ended early

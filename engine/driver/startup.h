@@ -5,11 +5,11 @@
 constexpr int kFileListSize = 10;
 constexpr int kNameSize = 81;  // names of up to 80 bytes and their zero
 
-extern char (*pfl)[kNameSize];  // definition file list, 10 entries
-extern int16_t messages_off;    // /M
-extern int16_t ports_fixed;     // /P or /E given
-extern int16_t start_line;      // /L
-extern int32_t resume_position; // /S
+extern char (*pfl)[kNameSize];   // definition file list, 10 entries
+extern int16_t messages_off;     // /M
+extern int16_t ports_fixed;      // /P or /E given
+extern int16_t start_line;       // /L
+extern int32_t resume_position;  // /S
 extern char start_label[kNameSize];
 extern int16_t current_file_index;
 

@@ -5,7 +5,7 @@
 
 constexpr int kPageSetCount = 20;
 extern int16_t page_set_handles[kPageSetCount];  // 0 none, -1 failed, above 0 a handle
-extern unsigned char* page_frame;                 // the window, once a set was opened
+extern unsigned char* page_frame;                // the window, once a set was opened
 extern int16_t mappable_page_count;
 
 int open_page_set(int set);    // 0: its buffer is page_frame; -1: use conventional memory
