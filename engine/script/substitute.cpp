@@ -44,9 +44,8 @@ struct Builder {
   }
 };
 
-}  // namespace
-
-void substitute_variables(char* line) {
+// Expands references and escapes and drops a comment; returns the length of the result.
+int expand_line(char* line) {
   char copy[kLineLimit + 1];
   int copy_length = 0;
   while (copy_length < kLineLimit && line[copy_length] != 0) {
@@ -99,13 +98,26 @@ void substitute_variables(char* line) {
     name_text[name.length] = 0;
     out.add_text(name_text);
   }
+  return out.length;
+}
+
+}  // namespace
+
+void substitute_variables(char* line) {
+  // A line without any byte that starts a reference, an escape or a comment stays as it is.
+  const size_t n = strnlen(line, kLineLimit);
+  int length = static_cast<int>(n);
+  if (std::memchr(line, '%', n) != nullptr || std::memchr(line, '\\', n) != nullptr ||
+      std::memchr(line, ';', n) != nullptr) {
+    length = expand_line(line);
+  }
 
   // Cut trailing blanks; a line with no non-blank byte keeps its first byte.
   int end = 0;
   int i = 0;
-  while (i < out.length) {
+  while (i < length) {
     unsigned char b = static_cast<unsigned char>(line[i]);
-    if (is_lead_byte(b) && i + 1 < out.length) {
+    if (is_lead_byte(b) && i + 1 < length) {
       i += 2;
       end = i;
     } else {
@@ -113,6 +125,6 @@ void substitute_variables(char* line) {
       if (b > 0x20) end = i;
     }
   }
-  if (end == 0 && out.length > 0) end = 1;
+  if (end == 0 && length > 0) end = 1;
   line[end] = 0;
 }
