@@ -24,7 +24,7 @@ int run_command_line(const char* text) {
 
 namespace {
 
-constexpr int kLineBound = 5000;
+constexpr int kLineBound = 1000;
 int lines_read = 0;
 
 }  // namespace
