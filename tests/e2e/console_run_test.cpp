@@ -6,21 +6,12 @@
 #include <vector>
 
 #include "shared/launch.h"
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
-const char kFinished[] = " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}";
 const char kPrompt[] = " [RETERN]キーで、印刷開始(else Quit){CR}";
-const char kAbort[] = "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}";
-const char kUsage[] =
-    "{LF}<<<<< 使い方 (MOK.EXE) >>>>>{LF}{LF}"
-    "MOK [/オプション] 印刷(定義)ﾌｧｲﾙ名 [印刷(定義)ﾌｧｲﾙ名...]{LF}"
-    "    :ラベル名     ラベル名から読み込み．{LF}"
-    "    /L行番号      指定行番号から読み込み．{LF}"
-    "    /P[PortName]  印刷出力ポートの指定(PRN, CON, file)．{LF}"
-    "    /E[PortName]  エラー出力ポートの指定(PRN, CON, file)．{LF}"
-    "    /M            メッセージの停止(Msg)．{LF}";
 
 std::string reading(const std::string& name) {
   return "reading(" + name + ")...{ESC}[K{CR}";
@@ -205,13 +196,13 @@ TEST(ConsoleErrors, LineEndsOnTheConsoleAndInAnErrorFile) {
       {"console",
        {"NONE.DEF", "A.DEF"},
        "c",
-       none + "{LF}" + kAbort + reading("A.DEF") + "{BEL}" + kFinished,
+       none + "{LF}" + kAbortPrompt + reading("A.DEF") + "{BEL}" + kFinished,
        "-",
        0},
       {"console quiet",
        {"/M", "NONE.DEF", "A.DEF"},
        "xc",
-       none + "{LF}" + kAbort + kAbort + "{BEL}",
+       none + "{LF}" + kAbortPrompt + kAbortPrompt + "{BEL}",
        "-",
        0},
       {"file", {"/EERR.TXT", "NONE.DEF", "A.DEF"}, "", "", none + "{CRLF}", 1},
@@ -249,8 +240,9 @@ TEST(ConsoleErrors, UnopenableEchoPortIsReportedAndItsLinesDropped) {
   s.write_def("A.DEF", u8"/ECHO 2,3 > NODIR/E.TXT\nlost\n/END\nPAUSE Hi > NODIR/E.TXT\nBEL\n");
   RunResult r = s.run({"A.DEF"}, "ccx");
   const std::string failed = "ECHOポート(NODIR/E.TXT)がオープンできません．{LF}";
-  EXPECT_BYTES(r.console, sj(reading("A.DEF") + "{ESC}[3;2H{CR}{ESC}[0;37m" + failed + kAbort +
-                             failed + kAbort + "{ESC}[0;37m{BEL}" + kFinished));
+  EXPECT_BYTES(r.console,
+               sj(reading("A.DEF") + "{ESC}[3;2H{CR}{ESC}[0;37m" + failed + kAbortPrompt + failed +
+                  kAbortPrompt + "{ESC}[0;37m{BEL}" + kFinished));
   EXPECT_EQ(r.exit_code, 0);
 }
 
@@ -352,9 +344,10 @@ TEST(ConsoleErrors, ArgumentErrorsPromptAndEndTheRunWithoutAnErrorFile) {
     std::string console;
   };
   const Case cases[] = {
-      {"empty /P", {"/P", "X.DEF"}, std::string(" /P オプションエラー．{LF}") + kAbort},
-      {"empty -e", {"/M", "-e"}, std::string(" /E オプションエラー．{LF}") + kAbort},
-      {"eleven files", eleven, std::string("印刷(定義)ﾌｧｲﾙは 10 個まで設定可．{LF}") + kAbort},
+      {"empty /P", {"/P", "X.DEF"}, std::string(" /P オプションエラー．{LF}") + kAbortPrompt},
+      {"empty -e", {"/M", "-e"}, std::string(" /E オプションエラー．{LF}") + kAbortPrompt},
+      {"eleven files", eleven,
+       std::string("印刷(定義)ﾌｧｲﾙは 10 個まで設定可．{LF}") + kAbortPrompt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -369,8 +362,9 @@ TEST(ConsoleErrors, DuplicateLabelFoundByLabelChecking) {
   Scratch s;
   s.write_def("A.DEF", u8"CHK_LABEL\n:X\n:x\nBEL\n");
   RunResult r = s.run({"A.DEF"}, "c");
-  EXPECT_BYTES(r.console, sj(reading("A.DEF") + " label checking...{ESC}[K" +
-                             "ラベル名(:X)が重複しています．{LF}" + kAbort + "{BEL}" + kFinished));
+  EXPECT_BYTES(r.console,
+               sj(reading("A.DEF") + " label checking...{ESC}[K" +
+                  "ラベル名(:X)が重複しています．{LF}" + kAbortPrompt + "{BEL}" + kFinished));
   EXPECT_EQ(r.exit_code, 0);
 }
 
@@ -389,7 +383,7 @@ TEST(ConsoleUsage, ArgumentsOfAnIncludeLineDoNotEndTheRun) {
       {"usage", u8"/INCLUDE_FILE=B.DEF /?\nBEL\n", "",
        reading("A.DEF") + kUsage + reading("B.DEF") + "{BEL}" + kFinished},
       {"option error answered with abort", u8"/INCLUDE_FILE=B.DEF /P\nBEL\n", "a",
-       reading("A.DEF") + " /P オプションエラー．{LF}" + kAbort + reading("B.DEF") + "{BEL}" +
+       reading("A.DEF") + " /P オプションエラー．{LF}" + kAbortPrompt + reading("B.DEF") + "{BEL}" +
            kFinished},
   };
   for (const Case& c : cases) {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
 const char kReading[] = "reading(A.DEF)...{ESC}[K{CR}";
-const char kFinished[] = " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}";
 
 struct Case {
   const char* name;

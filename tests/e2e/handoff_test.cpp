@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "shared/launch.h"
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
-
-const char kFinished[] = " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}";
 
 std::string restart_line(const std::string& rest) {
   return std::string("mok_ovl ") + kLaunchMarker + " /S" + rest;

@@ -1,6 +1,7 @@
 // Keyboard commands and TYPE through the real launcher, with keys on standard input.
 #include <string>
 
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/script_fixture.h"
 
@@ -9,7 +10,6 @@ namespace {
 using Keyboard = ScriptRun;
 
 const char kReading[] = "reading(A.DEF)...{ESC}[K{CR}";
-const char kFinished[] = " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}";
 
 TEST_F(Keyboard, Pause) {
   run_cases({

@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
-
-const char kAbort[] = "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}";
 
 int count_of(const std::string& text, const std::string& part) {
   int n = 0;
@@ -132,8 +131,9 @@ TEST(LabelFormat, TheHundredAndFiftiethLineIsReported) {
     def += "/END\n";
     s.write_def("A.DEF", def);
     RunResult r = s.run({"/M", "A.DEF"}, c.keys);
-    EXPECT_EQ(count_of(r.console, sj(std::string("ラベルフォーマットオーバー．{LF}") + kAbort)),
-              c.reports)
+    EXPECT_EQ(
+        count_of(r.console, sj(std::string("ラベルフォーマットオーバー．{LF}") + kAbortPrompt)),
+        c.reports)
         << show(r.console);
     EXPECT_EQ(r.exit_code, c.exit_code);
   }
@@ -145,7 +145,7 @@ TEST(LabelFormat, EmptyAndCommentLinesAreStoredToo) {
       "/LABEL_FORMAT=\n" + std::string(148, '\n') + "; comment\n文字=(2,1)標準\n/END\n";
   s.write_def("A.DEF", def + "/PRINT_DATA\nqq\n/END\n");
   RunResult r = s.run({"/M", "A.DEF"}, "C");
-  EXPECT_BYTES(r.console, sj(std::string("ラベルフォーマットオーバー．{LF}") + kAbort));
+  EXPECT_BYTES(r.console, sj(std::string("ラベルフォーマットオーバー．{LF}") + kAbortPrompt));
   EXPECT_EQ(r.exit_code, 0);
   // The 150th line is stored and compiled: column 2 of label line 1.
   EXPECT_NE(s.printer().find(sj("{ESC}T20{SP}qq{CR}")), std::string::npos) << show(s.printer());
@@ -252,7 +252,7 @@ TEST(HeaderFile, NamesThatCannotBeRead) {
     s.write_def("A.DEF", std::string("/PAGE_FORMAT\nヘッダ=") + c.name +
                              "\n/END\n/LABEL_FORMAT=\n文字=標準\n/END\n/PRINT_MSG\nAFTER\n/END\n");
     RunResult r = s.run({"/M", "A.DEF"}, c.keys);
-    EXPECT_BYTES(r.console, sj(std::string(c.message) + kAbort));
+    EXPECT_BYTES(r.console, sj(std::string(c.message) + kAbortPrompt));
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_BYTES(s.printer(), c.exit_code == 0 ? sj("AFTER{CRLF}") : "");
   }

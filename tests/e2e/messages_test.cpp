@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
-const char kPrompt[] = "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}";
-const char kFinished[] = " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}";
 const char kNoneOpen[] = "印刷(定義)ﾌｧｲﾙ(NONE.DEF)がオープンできません．{LF}";
 const char kReadingB[] = "reading(B.DEF)...{ESC}[K{CR}";
 
@@ -39,7 +38,7 @@ TEST_F(ErrorPrompt, TheAnswerDecidesWhetherTheRunGoesOn) {
     SCOPED_TRACE(c.keys);
     RunResult r = s.run({"NONE.DEF", "B.DEF"}, sj(c.keys));
     std::string expected = kNoneOpen;
-    for (int i = 0; i < c.prompts; ++i) expected += kPrompt;
+    for (int i = 0; i < c.prompts; ++i) expected += kAbortPrompt;
     if (c.goes_on) expected += std::string(kReadingB) + kFinished;
     EXPECT_BYTES(r.console, sj(expected));
     EXPECT_EQ(r.exit_code, c.goes_on ? 0 : 1);
@@ -49,7 +48,7 @@ TEST_F(ErrorPrompt, TheAnswerDecidesWhetherTheRunGoesOn) {
 
 TEST_F(ErrorPrompt, MessagesOffKeepsErrorsAndThePrompt) {
   RunResult r = s.run({"/M", "NONE.DEF", "B.DEF"}, "C");
-  EXPECT_BYTES(r.console, sj(std::string(kNoneOpen) + kPrompt));
+  EXPECT_BYTES(r.console, sj(std::string(kNoneOpen) + kAbortPrompt));
   EXPECT_EQ(r.exit_code, 0);
 }
 
@@ -117,7 +116,8 @@ TEST_F(ErrorPrompt, AFailedPrintWriteIsReported) {
       Scratch t;
       t.write_def("A.DEF", "/PRINT_MSG\nhello\n/END\n");
       RunResult r = t.run(c.args, answer, c.env);
-      EXPECT_TRUE(contains(r.console, sj(std::string(c.message) + kPrompt))) << show(r.console);
+      EXPECT_TRUE(contains(r.console, sj(std::string(c.message) + kAbortPrompt)))
+          << show(r.console);
       EXPECT_FALSE(contains(r.console, sj(kFinished))) << show(r.console);
       EXPECT_EQ(r.exit_code, 1);
     }
@@ -143,7 +143,8 @@ TEST_F(ErrorPrompt, AJobLeftOpenIsClosedAtTheEnd) {
   for (const char* answer : {"C", ""}) {
     SCOPED_TRACE(answer);
     r = s.run({"/M", "A.DEF"}, answer, {{"MOK_PRINTER", "|cat >/dev/null; exit 3"}});
-    EXPECT_BYTES(r.console, sj(std::string("出力ポート(PRN)に書き込めません．{LF}") + kPrompt));
+    EXPECT_BYTES(r.console,
+                 sj(std::string("出力ポート(PRN)に書き込めません．{LF}") + kAbortPrompt));
     EXPECT_EQ(r.exit_code, 1);
   }
 }
@@ -196,9 +197,9 @@ TEST(Ports, EachEchoSectionEmptiesItsFile) {
 TEST_F(ErrorPrompt, AfterAPrintPortThatCannotOpenNothingIsPrinted) {
   s.write_def("A.DEF", "/PRINT_MSG\nhello\n/END\n");
   RunResult r = s.run({"/M", "/Pno-such-folder/OUT.TXT", "A.DEF", "B.DEF"}, "C");
-  EXPECT_BYTES(
-      r.console,
-      sj(std::string("出力ポート(no-such-folder/OUT.TXT)がオープンできません．{LF}") + kPrompt));
+  EXPECT_BYTES(r.console,
+               sj(std::string("出力ポート(no-such-folder/OUT.TXT)がオープンできません．{LF}") +
+                  kAbortPrompt));
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_BYTES(s.printer(), "");
 }

@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
-const char kPrompt[] = "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}";
 const char kReading[] = "reading(A.DEF)...{ESC}[K{CR}";
-const char kClosing[] = " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}";
 const char kNoInclude[] = "印刷(定義)ﾌｧｲﾙ(NONE.DEF)がオープンできません．{LF}";
 
 const char kIncludeThenMessage[] =
@@ -24,7 +23,8 @@ TEST(ScenarioErrors, MissingIncludeContinued) {
   s.write_def("A.DEF", kIncludeThenMessage);
   RunResult r = s.run({"A.DEF"}, "xc");
   // The key x is no answer: the prompt and its bell come again.
-  EXPECT_BYTES(r.console, sj(std::string(kReading) + kNoInclude + kPrompt + kPrompt + kClosing));
+  EXPECT_BYTES(r.console,
+               sj(std::string(kReading) + kNoInclude + kAbortPrompt + kAbortPrompt + kFinished));
   EXPECT_BYTES(s.printer(), sj("after{CRLF}"));
   EXPECT_EQ(r.exit_code, 0) << r.errors;
   EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF", "prn.out"}));
@@ -34,7 +34,7 @@ TEST(ScenarioErrors, MissingIncludeAborted) {
   Scratch s;
   s.write_def("A.DEF", kIncludeThenMessage);
   RunResult r = s.run({"A.DEF"}, "A");
-  EXPECT_BYTES(r.console, sj(std::string(kReading) + kNoInclude + kPrompt));
+  EXPECT_BYTES(r.console, sj(std::string(kReading) + kNoInclude + kAbortPrompt));
   EXPECT_FALSE(s.exists("prn.out"));
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF"}));
@@ -68,9 +68,9 @@ TEST(ScenarioErrors, LabelNotFoundContinued) {
               "back\n"
               "/END\n");
   RunResult r = s.run({"A.DEF"}, "c");
-  EXPECT_BYTES(r.console,
-               sj(std::string(kReading) + " Serching(:NOWHERE)...{ESC}[K{CR}" +
-                  "ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}" + kPrompt + kClosing));
+  EXPECT_BYTES(r.console, sj(std::string(kReading) + " Serching(:NOWHERE)...{ESC}[K{CR}" +
+                             "ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}" +
+                             kAbortPrompt + kFinished));
   EXPECT_BYTES(s.printer(), sj("back{CRLF}"));
   EXPECT_EQ(r.exit_code, 0) << r.errors;
 }
@@ -93,7 +93,8 @@ TEST(ScenarioErrors, PrinterCannotBeOpenedAndTheOperatorGoesOn) {
               "/END\n"
               "/PRINT_FILE=A.DEF\n");
   RunResult r = s.run({"/M", "A.DEF"}, "ccc", {{"MOK_PRINTER", s.path("missing/prn.out")}});
-  const std::string failed = std::string("出力ポート(PRN)がオープンできません．{LF}") + kPrompt;
+  const std::string failed =
+      std::string("出力ポート(PRN)がオープンできません．{LF}") + kAbortPrompt;
   EXPECT_BYTES(r.console, sj(failed + failed + failed));
   EXPECT_EQ(r.exit_code, 0) << r.errors;
   EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF"}));
@@ -129,9 +130,9 @@ TEST(ScenarioErrors, EndOfInputAtEveryPrompt) {
   const std::string never = "/PRINT_MSG\nnever\n/END\n";
   const std::vector<EndOfInputCase> cases = {
       {"abort prompt", "/INCLUDE_FILE=NONE.DEF\n" + never, "",
-       std::string(kReading) + kNoInclude + kPrompt},
+       std::string(kReading) + kNoInclude + kAbortPrompt},
       {"abort prompt after a key that is no answer", "/INCLUDE_FILE=NONE.DEF\n" + never, "x",
-       std::string(kReading) + kNoInclude + kPrompt + kPrompt},
+       std::string(kReading) + kNoInclude + kAbortPrompt + kAbortPrompt},
       {"start prompt", "/PRINT_DATA\nX\n/END\n" + never, "",
        kReading + listing + " 印刷を中止しました．               {LF}{BEL}"},
       {"PAUSE", "PAUSE\n" + never, "", kReading},
@@ -162,7 +163,7 @@ TEST(ScenarioErrors, HandedOverProgramCannotBeRun) {
                              "reading(mok_label.$$$)....{ESC}[K{CR}"
                              "reading(A.DEF)...{ESC}[K{CR}"
                              "reading(mok_env.$$$)...{ESC}[K{CR}" +
-                             std::string(kClosing)));
+                             std::string(kFinished)));
   EXPECT_BYTES(s.printer(), sj("after{CRLF}"));
   EXPECT_EQ(r.exit_code, 0) << r.errors;
   EXPECT_EQ(s.files(), (std::vector<std::string>{"A.DEF", "prn.out"}));
@@ -212,7 +213,7 @@ TEST(ScenarioErrors, ErrorPortNamedInEveryWay) {
        {"/M", "/PPRN", "A.DEF"},
        "/PAGE_FORMAT\nエラーポート=PRN\n/END\n" + include,
        "c",
-       message + "{LF}" + kPrompt,
+       message + "{LF}" + kAbortPrompt,
        "",
        "",
        0},

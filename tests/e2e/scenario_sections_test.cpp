@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
 const char kReading[] = "reading(A.DEF)...{ESC}[K{CR}";
-const char kClosing[] = " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}";
 const char kLineEnd[] = "{ESC}T16{ESC}T16{ESC}T20{ESC}T20{CRLF}";
 
 TEST(ScenarioSections, NewLabelFormatFeedsTheStartedPage) {
@@ -58,7 +58,7 @@ TEST(ScenarioSections, EchoToAFileThenToTheConsole) {
   RunResult r = s.run({"A.DEF"});
   // Position and colours go to the console; the reverse attribute is reset at the first /END.
   EXPECT_BYTES(r.console, sj(std::string(kReading) + "{ESC}[3;5H{CR}{ESC}[7;32m{ESC}[0;37m" +
-                             "plain{LF}" + kClosing));
+                             "plain{LF}" + kFinished));
   EXPECT_BYTES(s.read("ECHO.TXT"), sj("{ESC}[5Cfirst{CRLF}"
                                       "{CRLF}"
                                       "{ESC}[5C{SP}{CRLF}"
@@ -88,7 +88,7 @@ TEST(ScenarioSections, CheckedLabelsTypedPartAndJump) {
   EXPECT_BYTES(r.console, sj(std::string(kReading) + " label checking...{ESC}[K" +
                              "ラベル名(:DUP)が重複しています．{LF}" +
                              "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}" + "one{LF}" +
-                             " Serching(:END)...{ESC}[K{CR}" + kClosing));
+                             " Serching(:END)...{ESC}[K{CR}" + kFinished));
   EXPECT_BYTES(s.printer(), sj("after{CRLF}"));
   EXPECT_EQ(r.exit_code, 0) << r.errors;
 }
@@ -112,7 +112,7 @@ TEST(ScenarioSections, LabelInsideASectionIsAJumpTarget) {
   RunResult r = s.run({"A.DEF"});
   EXPECT_BYTES(r.console,
                sj(std::string(kReading) + " Serching(:HERE)...{ESC}[K{CR}" +
-                  " Serching(:HERE)...{ESC}[K{CR}" + " Serching(:OUT)...{ESC}[K{CR}" + kClosing));
+                  " Serching(:HERE)...{ESC}[K{CR}" + " Serching(:OUT)...{ESC}[K{CR}" + kFinished));
   EXPECT_BYTES(s.printer(), sj(":HERE{CRLF}[comment]{CRLF}N=XXX{CRLF}"));
   EXPECT_EQ(r.exit_code, 0) << r.errors;
 }

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
-
-inline constexpr char kAbortPrompt[] = "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}";
 
 struct ScriptCase {
   const char* name;

@@ -6,21 +6,12 @@
 #include <vector>
 
 #include "shared/launch.h"
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
-const char kPrompt[] = "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}";
-const char kFinished[] = " <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}";
 const char kNotFromLauncher[] = " MOK_OVL.EXE は MOK.EXE から呼び出されます．{LF}";
-const char kUsage[] =
-    "{LF}<<<<< 使い方 (MOK.EXE) >>>>>{LF}{LF}"
-    "MOK [/オプション] 印刷(定義)ﾌｧｲﾙ名 [印刷(定義)ﾌｧｲﾙ名...]{LF}"
-    "    :ラベル名     ラベル名から読み込み．{LF}"
-    "    /L行番号      指定行番号から読み込み．{LF}"
-    "    /P[PortName]  印刷出力ポートの指定(PRN, CON, file)．{LF}"
-    "    /E[PortName]  エラー出力ポートの指定(PRN, CON, file)．{LF}"
-    "    /M            メッセージの停止(Msg)．{LF}";
 
 TEST(Startup, TheEngineRefusesToRunWithoutTheMarker) {
   struct Case {
@@ -93,11 +84,11 @@ TEST(Startup, OptionWords) {
       {"/L1 reads the whole file", {"/l1", "A.DEF"}, kReadA + kFinished, 0},
       {"help", {"/?"}, kUsage, 0},
       {"help after /M", {"/M", "-h", "A.DEF"}, kUsage, 0},
-      {"an empty /P", {"/P", "A.DEF"}, std::string(" /P オプションエラー．{LF}") + kPrompt, 0},
-      {"an empty /E", {"/E", "A.DEF"}, std::string(" /E オプションエラー．{LF}") + kPrompt, 0},
+      {"an empty /P", {"/P", "A.DEF"}, std::string(" /P オプションエラー．{LF}") + kAbortPrompt, 0},
+      {"an empty /E", {"/E", "A.DEF"}, std::string(" /E オプションエラー．{LF}") + kAbortPrompt, 0},
       {"/P with a blank before the name",
        {"/P", "OUT.TXT"},
-       std::string(" /P オプションエラー．{LF}") + kPrompt,
+       std::string(" /P オプションエラー．{LF}") + kAbortPrompt,
        0},
   };
   for (const Case& c : cases) {
@@ -123,7 +114,8 @@ TEST(Startup, ElevenFilesAreTooMany) {
     SCOPED_TRACE(answer);
     RunResult r = s.run(args, answer);
     // Nothing is read, whatever the answer.
-    EXPECT_BYTES(r.console, sj(std::string("印刷(定義)ﾌｧｲﾙは 10 個まで設定可．{LF}") + kPrompt));
+    EXPECT_BYTES(r.console,
+                 sj(std::string("印刷(定義)ﾌｧｲﾙは 10 個まで設定可．{LF}") + kAbortPrompt));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_FALSE(s.exists("mok_err.$$$"));
   }
@@ -141,7 +133,7 @@ TEST(Startup, EachWorkBufferThatCannotBeHadIsNamed) {
       s.write_def("A.DEF", "/ECHO\nread\n/END\n");
       RunResult r = s.run({"A.DEF"}, answer, {{"MOK_TEST_FAIL_RESERVE", std::to_string(n)}});
       // Before the defaults the error port is already the console; /M is never read.
-      EXPECT_BYTES(r.console, sj(" DUX.EXE / less memory(" + name + ")...{LF}" + kPrompt));
+      EXPECT_BYTES(r.console, sj(" DUX.EXE / less memory(" + name + ")...{LF}" + kAbortPrompt));
       EXPECT_EQ(r.exit_code, 0);
       EXPECT_EQ(s.files(), std::vector<std::string>{"A.DEF"});
     }
@@ -151,7 +143,7 @@ TEST(Startup, EachWorkBufferThatCannotBeHadIsNamed) {
 TEST(Startup, OutOfMemoryComesBeforeTheMarkerCheck) {
   Scratch s;
   RunResult r = s.run_engine({"WRONG"}, "", {{"MOK_TEST_FAIL_RESERVE", "3"}});
-  EXPECT_BYTES(r.console, sj(std::string(" DUX.EXE / less memory(prn_chr)...{LF}") + kPrompt));
+  EXPECT_BYTES(r.console, sj(std::string(" DUX.EXE / less memory(prn_chr)...{LF}") + kAbortPrompt));
   EXPECT_EQ(r.exit_code, 0);
 }
 
@@ -171,8 +163,9 @@ TEST(Startup, AnErrorFileThatCannotBeCreatedIsReported) {
   Scratch s;
   ASSERT_EQ(::mkdir(s.path("mok_err.$$$").c_str(), 0700), 0);
   RunResult r = s.run_engine({kLaunchMarker, "/M", "NONE.DEF"}, "AC");
-  EXPECT_BYTES(r.console, sj(std::string("印刷(定義)ﾌｧｲﾙ(NONE.DEF)がオープンできません．{LF}") +
-                             kPrompt + "ﾌｧｲﾙ(mok_err.$$$)がオープンできません．{LF}" + kPrompt));
+  EXPECT_BYTES(r.console,
+               sj(std::string("印刷(定義)ﾌｧｲﾙ(NONE.DEF)がオープンできません．{LF}") + kAbortPrompt +
+                  "ﾌｧｲﾙ(mok_err.$$$)がオープンできません．{LF}" + kAbortPrompt));
   EXPECT_EQ(r.exit_code, 1);
 }
 
