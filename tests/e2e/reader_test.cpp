@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "shared/launch.h"
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
 std::string prompt() {
-  return sj(u8"{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}");
+  return sj(kAbortPrompt);
 }
 
 // UTF-8 text of the test as a plain string.
