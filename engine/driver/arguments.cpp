@@ -4,8 +4,8 @@
 #include "engine/common.h"
 #include "engine/driver/messages.h"
 #include "engine/driver/startup.h"
-#include "engine/script/textops.h"
 #include "platform/console.h"
+#include "text/textops.h"
 #include "texts.h"
 
 namespace {

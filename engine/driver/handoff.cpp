@@ -11,11 +11,11 @@
 #include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/startup.h"
-#include "engine/script/textops.h"
 #include "engine/script/variables.h"
 #include "platform/dosname.h"
 #include "platform/textstream.h"
 #include "shared/launch.h"
+#include "text/textops.h"
 #include "texts.h"
 
 namespace {

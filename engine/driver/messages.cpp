@@ -11,8 +11,8 @@
 #include "engine/driver/startup.h"
 #include "engine/memory/page_sets.h"
 #include "engine/print/compose.h"
-#include "engine/script/textops.h"
 #include "platform/console.h"
+#include "text/textops.h"
 #include "texts.h"
 
 char print_port_name[81] = "PRN";

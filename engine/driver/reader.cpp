@@ -14,8 +14,8 @@
 #include "engine/print/page_output.h"
 #include "engine/script/commands.h"
 #include "engine/script/conditions.h"
-#include "engine/script/textops.h"
 #include "engine/script/variables.h"
+#include "text/textops.h"
 #include "texts.h"
 
 LabelEntry* lb;

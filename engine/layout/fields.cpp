@@ -9,7 +9,7 @@
 #include "engine/driver/startup.h"
 #include "engine/layout/page_format.h"
 #include "engine/print/compose.h"
-#include "engine/script/textops.h"
+#include "text/textops.h"
 
 char (*prn_data)[kFieldSize];
 

@@ -10,8 +10,8 @@
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/memory/page_sets.h"
-#include "engine/script/textops.h"
 #include "platform/console.h"
+#include "text/textops.h"
 #include "texts.h"
 
 namespace {

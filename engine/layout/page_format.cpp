@@ -11,7 +11,7 @@
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/printer_codes.h"
-#include "engine/script/textops.h"
+#include "text/textops.h"
 #include "texts.h"
 
 int16_t page_format[kPageFormatSize];

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/script/textops.h"
+#include "text/textops.h"
 #include "texts.h"
 
 PrinterCode* p_code;

@@ -12,7 +12,7 @@
 #include "engine/print/barcode.h"
 #include "engine/print/compose.h"
 #include "engine/print/page_output.h"
-#include "engine/script/textops.h"
+#include "text/textops.h"
 
 namespace {
 

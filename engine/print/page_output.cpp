@@ -12,7 +12,7 @@
 #include "engine/memory/page_sets.h"
 #include "engine/print/barcode_bands.h"
 #include "engine/print/compose.h"
-#include "engine/script/textops.h"
+#include "text/textops.h"
 
 namespace {
 

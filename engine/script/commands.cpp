@@ -12,10 +12,10 @@
 #include "engine/script/conditions.h"
 #include "engine/script/keyboard.h"
 #include "engine/script/report.h"
-#include "engine/script/textops.h"
 #include "engine/script/variables.h"
 #include "platform/console.h"
 #include "platform/shell.h"
+#include "text/textops.h"
 #include "texts.h"
 
 int16_t text_color = 7;

@@ -10,8 +10,8 @@
 #include "engine/driver/startup.h"
 #include "engine/script/commands.h"
 #include "engine/script/report.h"
-#include "engine/script/textops.h"
 #include "engine/script/variables.h"
+#include "text/textops.h"
 #include "texts.h"
 
 IfStack if_stack;

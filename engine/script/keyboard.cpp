@@ -10,10 +10,10 @@
 #include "engine/driver/messages.h"
 #include "engine/script/commands.h"
 #include "engine/script/report.h"
-#include "engine/script/textops.h"
 #include "engine/script/variables.h"
 #include "platform/console.h"
 #include "platform/textstream.h"
+#include "text/textops.h"
 #include "texts.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/driver/messages.h"
-#include "engine/script/textops.h"
+#include "text/textops.h"
 
 int report_with_text(const char* format, const char* text) {
   // The format's own bytes, less its %s, leave this much room for the text.

@@ -1,8 +1,8 @@
 // Preprocessing of every line read: variable references, escapes, comments, trailing blanks.
 #include <cstring>
 
-#include "engine/script/textops.h"
 #include "engine/script/variables.h"
+#include "text/textops.h"
 
 namespace {
 

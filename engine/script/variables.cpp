@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/script/textops.h"
+#include "text/textops.h"
 
 char (*eb)[kVariableSize] = nullptr;
 

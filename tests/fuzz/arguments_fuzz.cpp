@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/driver/messages.h"
-#include "engine/script/textops.h"
 #include "tests/fuzz/fuzz_setup.h"
+#include "text/textops.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::setup_process();

@@ -2,8 +2,8 @@
 // terminator shows. Input: one byte choosing the operation and its parameters, then the text.
 #include <memory>
 
-#include "engine/script/textops.h"
 #include "tests/fuzz/fuzz_setup.h"
+#include "text/textops.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::setup_process();

@@ -10,10 +10,10 @@
 #include "engine/driver/messages.h"
 #include "engine/driver/startup.h"
 #include "engine/print/compose.h"
-#include "engine/script/textops.h"
 #include "platform/console.h"
 #include "tests/unit/platform_test_util.h"
 #include "tests/unit/sjis_literal.h"
+#include "text/textops.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/driver/reader.h"
 #include "engine/driver/startup.h"
 #include "engine/script/conditions.h"
-#include "engine/script/textops.h"
 #include "engine/script/variables.h"
+#include "text/textops.h"
 
 namespace {
 

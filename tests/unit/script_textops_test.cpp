@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/script/textops.h"
+#include "text/textops.h"
 
 namespace {
 

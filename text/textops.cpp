@@ -1,5 +1,5 @@
 // Shift-JIS text operations: trimming, upper-casing, words, search, keys and safe cuts.
-#include "engine/script/textops.h"
+#include "text/textops.h"
 
 #include <cstring>
 
