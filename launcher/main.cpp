@@ -17,6 +17,8 @@
 #include "platform/shell.h"
 #include "platform/textstream.h"
 #include "shared/launch.h"
+#include "text/decimal.h"
+#include "text/sjis.h"
 #include "texts.h"
 
 namespace {
@@ -43,7 +45,7 @@ std::vector<std::string> split_words(const std::string& line) {
 
 bool names_engine(const std::string& word) {
   std::string upper;
-  for (char c : word) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  for (char c : word) upper += upper_ascii(c);
   return upper == "MOK_OVL" || upper == "MOK_OVL.EXE";
 }
 
@@ -105,19 +107,6 @@ bool file_exists(const char* name) {
   return lstat(name, &st) == 0;
 }
 
-// A decimal number: leading blanks, an optional sign, digits up to the first other byte.
-int decimal_value(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && is_blank(text[i]) && text[i] != 0) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (value < 100000000) value = value * 10 + (text[i] - '0');
-  }
-  return static_cast<int>(negative ? -value : value);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,7 +153,8 @@ int main(int argc, char** argv) {
   int exit_code = 0;
   TextReader error;
   std::string line;
-  if (error.open(kHandoffError) && read_first_line(error, line)) exit_code = decimal_value(line);
+  if (error.open(kHandoffError) && read_first_line(error, line))
+    exit_code = decimal32(line.c_str());
   dos_remove(kHandoffError);
   if (killed) exit_code = 1;
   console_flush_all();

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "text/sjis.h"
+
 namespace {
 
 const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
@@ -13,7 +15,7 @@ std::string normalized(const char* codeset) {
   for (const char* p = codeset; *p; ++p) {
     char c = *p;
     if (c == '-' || c == '_') continue;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = upper_ascii(c);
     out += c;
   }
   return out;
@@ -90,7 +92,7 @@ void OutputConverter::convert(const char* data, size_t n, std::string& out) {
       out.append(data + start, i - start);
       continue;
     }
-    if (sjis_lead(b)) {
+    if (is_lead_byte(b)) {
       if (i + 1 == n) {
         held_ = b;
         return;

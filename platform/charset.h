@@ -4,11 +4,6 @@
 
 #include <string>
 
-// A byte that starts a Shift-JIS double-byte character.
-inline bool sjis_lead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // True when a console of this codeset takes the engine's bytes unchanged: ASCII or Shift-JIS.
 bool codeset_is_raw(const char* codeset);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/charset.h"
+#include "text/sjis.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ bool exists(const std::string& path) {
 }
 
 char folded(unsigned char c) {
-  return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return upper_ascii(static_cast<char>(c));
 }
 
 // Equal without regard to the case of single-byte letters; the second byte of a double-byte
@@ -23,7 +24,7 @@ char folded(unsigned char c) {
 bool same_dos_name(const char* a, const char* b) {
   while (*a && *b) {
     unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-    if (sjis_lead(x)) {
+    if (is_lead_byte(x)) {
       if (x != y) return false;
       ++a, ++b;
       if (*a != *b) return false;

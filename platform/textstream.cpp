@@ -15,13 +15,14 @@
 #include "platform/dosname.h"
 #include "platform/format.h"
 #include "platform/process.h"
+#include "text/sjis.h"
 
 namespace {
 
 bool same_name(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {
     char x = *a, y = *b;
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    x = upper_ascii(x);
     if (x != y) return false;
   }
   return *a == 0 && *b == 0;

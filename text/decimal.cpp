@@ -1,5 +1,5 @@
 // Decimal numbers as definition lines and arguments write them.
-#include "engine/common.h"
+#include "text/decimal.h"
 
 int32_t decimal32(const char* text) {
   if (text == nullptr) return 0;

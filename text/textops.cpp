@@ -1,9 +1,7 @@
-// Shift-JIS text operations: trimming, upper-casing, words, search, keys and safe cuts.
+// Shift-JIS text operations: trimming, upper-casing, words, search and safe cuts.
 #include "text/textops.h"
 
 #include <cstring>
-
-#include "platform/console.h"
 
 namespace {
 
@@ -12,11 +10,11 @@ inline unsigned char byte_at(const char* text, int i) {
 }
 
 inline bool is_blank(unsigned char b) {
-  return b <= 0x20;
+  return is_blank_byte(b);
 }
 
 inline char upper_byte(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return upper_ascii(c);
 }
 
 }  // namespace
@@ -143,10 +141,6 @@ int text_position(const char* pattern, const char* text) {
     if (std::memcmp(text + i, pattern, pattern_length) == 0) return static_cast<int>(i + 1);
   }
   return 0;
-}
-
-int read_key() {
-  return keyboard_read_key();
 }
 
 size_t cut_copy(char* dst, size_t size, const char* src) {

@@ -1,11 +1,8 @@
-// Shift-JIS text operations used by the whole engine.
+// Shift-JIS text operations: trimming, upper-casing, words, search and safe cuts.
 #pragma once
 #include <cstddef>
 
-extern const unsigned char kByteClass[256];  // 1 for a first byte of a double-byte character
-inline bool is_lead_byte(unsigned char b) {
-  return kByteClass[b] != 0;
-}
+#include "text/sjis.h"
 
 int trim_line(char* text, int max_length, bool keep_leading);
 int upper_first_word(char* text);
@@ -14,7 +11,6 @@ int upper_string(char* text);
 // terminated). Returns the number of words recorded.
 int split_words(char* text, char** words, int max_words);
 int text_position(const char* pattern, const char* text);
-int read_key();  // 0 to 255, or -1 when no key can ever come (end of input)
 
 // Copies src into dst of `size` bytes, cutting so that it fits (at most size - 1 bytes and the
 // zero) without splitting a double-byte character. Returns the bytes copied.

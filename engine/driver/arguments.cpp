@@ -5,6 +5,7 @@
 #include "engine/driver/messages.h"
 #include "engine/driver/startup.h"
 #include "platform/console.h"
+#include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
 
@@ -23,7 +24,7 @@ int set_port_name(char* port_name, const char* name, const char* error) {
 
 int option_word(const char* word) {
   unsigned char letter = static_cast<unsigned char>(word[1]);
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<unsigned char>(letter - 'a' + 'A');
+  letter = static_cast<unsigned char>(upper_ascii(static_cast<char>(letter)));
   const char* rest = letter != 0 ? word + 2 : word + 1;
   switch (letter) {
     case '?':

@@ -15,6 +15,7 @@
 #include "platform/dosname.h"
 #include "platform/textstream.h"
 #include "shared/launch.h"
+#include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
 

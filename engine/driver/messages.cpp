@@ -9,6 +9,7 @@
 
 #include "engine/common.h"
 #include "engine/driver/startup.h"
+#include "engine/io/keys.h"
 #include "engine/memory/page_sets.h"
 #include "engine/print/compose.h"
 #include "platform/console.h"

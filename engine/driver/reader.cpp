@@ -39,11 +39,7 @@ int32_t outer_position;
 // byte of the prefix is ASCII, so a match never lands inside a double-byte character.
 bool starts_with_any_case(const char* text, const char* prefix) {
   for (; *prefix != 0; ++text, ++prefix) {
-    unsigned char a = static_cast<unsigned char>(*text);
-    unsigned char b = static_cast<unsigned char>(*prefix);
-    if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 'a' + 'A');
-    if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 'a' + 'A');
-    if (a != b) return false;
+    if (upper_ascii(*text) != upper_ascii(*prefix)) return false;
   }
   return true;
 }

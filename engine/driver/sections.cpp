@@ -16,6 +16,7 @@
 #include "engine/print/compose.h"
 #include "engine/print/page_output.h"
 #include "engine/script/commands.h"
+#include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
 

@@ -22,6 +22,7 @@
 #include "engine/script/variables.h"
 #include "platform/console.h"
 #include "shared/launch.h"
+#include "text/decimal.h"
 #include "texts.h"
 
 char (*pfl)[kNameSize];

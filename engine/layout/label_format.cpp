@@ -8,6 +8,7 @@
 #include "engine/driver/reader.h"
 #include "engine/layout/page_format.h"
 #include "engine/memory/page_sets.h"
+#include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
 

@@ -11,6 +11,7 @@
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/printer_codes.h"
+#include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
 

@@ -10,6 +10,7 @@
 #include "engine/layout/printer_codes.h"
 #include "engine/memory/page_sets.h"
 #include "engine/print/page_output.h"
+#include "text/decimal.h"
 #include "text/textops.h"
 
 char (*prn_chr)[kLayoutSlots][kLineSize] = nullptr;

@@ -78,7 +78,7 @@ bool reduced_by_graphics() {
     } else if (b <= ' ') {
       break;
     } else {
-      if (b >= 'a' && b <= 'z') text[i] = static_cast<char>(b - 'a' + 'A');
+      text[i] = upper_ascii(text[i]);
       ++i;
     }
   }

@@ -15,6 +15,7 @@
 #include "engine/script/variables.h"
 #include "platform/console.h"
 #include "platform/shell.h"
+#include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
 
@@ -190,7 +191,7 @@ int run_script_line(char* line, TextReader& file, bool skipping) {
 }
 
 void set_color(int color, char attr) {
-  char letter = (attr >= 'a' && attr <= 'z') ? static_cast<char>(attr - 'a' + 'A') : attr;
+  char letter = upper_ascii(attr);
   text_attr = 0;
   for (const AttributeLetter& a : kAttributes) {
     if (a.letter == letter) text_attr = a.sgr;

@@ -8,11 +8,13 @@
 
 #include "engine/common.h"
 #include "engine/driver/messages.h"
+#include "engine/io/keys.h"
 #include "engine/script/commands.h"
 #include "engine/script/report.h"
 #include "engine/script/variables.h"
 #include "platform/console.h"
 #include "platform/textstream.h"
+#include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
 
@@ -106,7 +108,7 @@ int keyboard_command(KeyboardCommand command, int count, char** words, char* lin
     k = read_key();
     if (k < 0) return kEndRun;
     if (command == kPause) return kGoOn;
-    if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+    k = static_cast<unsigned char>(upper_ascii(static_cast<char>(k)));
   }
   store_key(k);
   return kGoOn;

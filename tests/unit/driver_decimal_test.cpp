@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/common.h"
+#include "text/decimal.h"
 
 namespace {
 

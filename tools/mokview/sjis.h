@@ -1,12 +1,12 @@
 // Shift-JIS byte classes as the printer sees them.
 #pragma once
 
+#include "text/sjis.h"
+
 namespace mokview {
 
 // A byte that starts a double-byte character (0x81-0x9F, 0xE0-0xFC).
-inline bool is_lead_byte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+using ::is_lead_byte;
 
 // A byte that may follow a lead byte.
 inline bool is_trail_byte(unsigned char b) {
