@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/messages.h"
 #include "engine/driver/startup.h"
+#include "engine/io/messages.h"
 #include "platform/console.h"
 #include "text/decimal.h"
 #include "text/textops.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/startup.h"
+#include "engine/io/messages.h"
 #include "engine/script/variables.h"
 #include "platform/dosname.h"
 #include "platform/textstream.h"

@@ -6,9 +6,9 @@
 
 #include "engine/common.h"
 #include "engine/driver/handoff.h"
-#include "engine/driver/messages.h"
 #include "engine/driver/sections.h"
 #include "engine/driver/startup.h"
+#include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
 #include "engine/print/compose.h"
 #include "engine/print/page_output.h"

@@ -8,8 +8,8 @@
 
 #include "engine/common.h"
 #include "engine/driver/handoff.h"
-#include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
+#include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/messages.h"
 #include "engine/driver/startup.h"
+#include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
 #include "engine/print/compose.h"
 #include "text/textops.h"

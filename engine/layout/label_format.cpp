@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
+#include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
 #include "engine/memory/page_sets.h"
 #include "text/decimal.h"

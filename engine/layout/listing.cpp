@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/messages.h"
 #include "engine/driver/startup.h"
 #include "engine/io/keys.h"
+#include "engine/io/messages.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/memory/page_sets.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/sections.h"
 #include "engine/driver/startup.h"
+#include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/printer_codes.h"

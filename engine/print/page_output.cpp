@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/driver/messages.h"
+#include "engine/io/messages.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"

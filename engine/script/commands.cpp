@@ -6,8 +6,8 @@
 
 #include "engine/common.h"
 #include "engine/driver/handoff.h"
-#include "engine/driver/messages.h"
 #include "engine/driver/startup.h"
+#include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/script/conditions.h"
 #include "engine/script/keyboard.h"

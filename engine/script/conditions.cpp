@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/startup.h"
+#include "engine/io/messages.h"
 #include "engine/script/commands.h"
 #include "engine/script/report.h"
 #include "engine/script/variables.h"

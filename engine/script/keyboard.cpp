@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/messages.h"
 #include "engine/io/keys.h"
+#include "engine/io/messages.h"
 #include "engine/script/commands.h"
 #include "engine/script/report.h"
 #include "engine/script/variables.h"

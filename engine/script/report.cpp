@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/driver/messages.h"
+#include "engine/io/messages.h"
 #include "text/textops.h"
 
 int report_with_text(const char* format, const char* text) {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
+#include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/driver/handoff.h"
-#include "engine/driver/messages.h"
+#include "engine/io/messages.h"
 #include "shared/launch.h"
 #include "tests/fuzz/fuzz_setup.h"
 

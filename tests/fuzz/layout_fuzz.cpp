@@ -4,7 +4,7 @@
 // a label format item (types 1..6), a printer code value (entry from the second byte) or a record.
 #include <algorithm>
 
-#include "engine/driver/messages.h"
+#include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"

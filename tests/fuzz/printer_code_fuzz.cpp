@@ -2,7 +2,7 @@
 // Input: one byte for the entry, then the value.
 #include <vector>
 
-#include "engine/driver/messages.h"
+#include "engine/io/messages.h"
 #include "engine/layout/printer_codes.h"
 #include "engine/print/page_output.h"
 #include "tests/fuzz/fuzz_setup.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/driver/messages.h"
 #include "engine/driver/startup.h"
+#include "engine/io/messages.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "engine/driver/messages.h"
 #include "engine/driver/startup.h"
+#include "engine/io/messages.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"

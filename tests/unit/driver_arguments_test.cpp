@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/driver/messages.h"
 #include "engine/driver/startup.h"
+#include "engine/io/messages.h"
 #include "platform/console.h"
 #include "tests/unit/platform_test_util.h"
 

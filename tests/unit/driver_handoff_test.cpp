@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/driver/handoff.h"
-#include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/startup.h"
+#include "engine/io/messages.h"
 #include "engine/script/variables.h"
 #include "platform/console.h"
 #include "shared/launch.h"

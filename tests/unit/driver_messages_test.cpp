@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/driver/messages.h"
 #include "engine/driver/startup.h"
 #include "engine/io/keys.h"
+#include "engine/io/messages.h"
 #include "engine/print/compose.h"
 #include "platform/console.h"
 #include "tests/unit/platform_test_util.h"

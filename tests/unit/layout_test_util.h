@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/startup.h"
+#include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/driver/messages.h"
+#include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/startup.h"
+#include "engine/io/messages.h"
 #include "engine/script/conditions.h"
 #include "engine/script/variables.h"
 #include "text/textops.h"

@@ -1,5 +1,5 @@
 // Console messages, the print and echo ports, and the error report with its abort prompt.
-#include "engine/driver/messages.h"
+#include "engine/io/messages.h"
 
 #include <strings.h>
 
