@@ -4,6 +4,7 @@
 #include "engine/common.h"
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
+#include "engine/script/labels.h"
 #include "platform/console.h"
 #include "text/decimal.h"
 #include "text/textops.h"

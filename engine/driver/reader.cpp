@@ -18,11 +18,7 @@
 #include "text/textops.h"
 #include "texts.h"
 
-LabelEntry* lb;
 int16_t section;
-int32_t line_position;
-char alternate_label[81];
-int32_t return_position;
 char print_file_name[81];
 int16_t read_depth;
 
@@ -229,40 +225,6 @@ int read_definition_file(const char* name, int index) {
   return result;
 }
 
-void register_label(const char* trimmed, int32_t offset) {
-  if (lb == nullptr) return;
-  char text[kReadSize];
-  cut_copy(text, sizeof text, trimmed);
-  char* words[1] = {nullptr};
-  if (split_words(text, words, 1) == 0) return;
-  upper_string(words[0]);
-  char name[sizeof lb[0].name];
-  cut_copy(name, sizeof name, words[0]);
-  for (int i = 0; i < kLabelCount; ++i) {
-    LabelEntry& entry = lb[i];
-    if (entry.name[0] == 0) {
-      memset(entry.name, 0, sizeof entry.name);
-      memcpy(entry.name, name, strlen(name));
-      entry.offset = offset;
-      return;
-    }
-    if (strncmp(entry.name, name, sizeof entry.name) == 0) return;
-  }
-}
-
-bool find_label(const char* label, TextReader& file) {
-  if (lb == nullptr) return false;
-  char name[sizeof lb[0].name];
-  cut_copy(name, sizeof name, label);
-  for (int i = 0; i < kLabelCount && lb[i].name[0] != 0; ++i) {
-    if (strncmp(lb[i].name, name, sizeof lb[i].name) == 0) {
-      file.seek(lb[i].offset);
-      return true;
-    }
-  }
-  return false;
-}
-
 int include_file(char* line, const char* current_name) {
   char text[kTrimLimit + 1];
   cut_copy(text, sizeof text, line);
@@ -284,11 +246,8 @@ int32_t handoff_position() {
 }
 
 void reset_reader() {
-  if (lb != nullptr) memset(lb, 0, sizeof(LabelEntry) * kLabelCount);
+  reset_labels();
   section = kSectionNone;
-  line_position = 0;
-  alternate_label[0] = 0;
-  return_position = 0;
   print_file_name[0] = 0;
   read_depth = 0;
   outer_position = 0;

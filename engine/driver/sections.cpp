@@ -48,7 +48,7 @@ int find_directive(const char* line) {
 int start_label_format(char* rest) {
   begin_label_format(rest);
   if (down_count > 0 && page_format[kPageFeed] == 1) {
-    if (open_print_port() == kEndRun) return kEndRun;
+    if (open_print_job() == kEndRun) return kEndRun;
     if (print_port.is_open()) print_port.printf("%c", kFormFeed);
   }
   down_count = 0;
@@ -78,7 +78,7 @@ int start_section(char* line, int file_index) {
       if (start_print_data(file_index) == kEndRun) return kEndRun;
       break;
     case kSectionPrintMsg:
-      if (open_print_port() == kEndRun) return kEndRun;
+      if (open_print_job() == kEndRun) return kEndRun;
       break;
     case kSectionEcho:
       set_echo_header(line);
@@ -158,14 +158,14 @@ int start_print_data(int file_index) {
   if (messages_off) {
     if (prepare_definitions() == kEndRun) return kEndRun;
   } else {
-    if (show_definitions(file_index) == kEndRun) return kEndRun;
+    if (show_definitions(pfl, kFileListSize, file_index) == kEndRun) return kEndRun;
     const char* name =
         (pfl != nullptr && file_index >= 0 && file_index < kFileListSize) ? pfl[file_index] : "";
     snprintf(message_text, sizeof message_text, texts::kPrinting, name, kEsc);
     show_message(message_text);
   }
   if (prn_data != nullptr) memset(prn_data, 0, sizeof(prn_data[0]) * kFieldCount);
-  if (open_print_port() == kEndRun) return kEndRun;
+  if (open_print_job() == kEndRun) return kEndRun;
   send_printer_code(kCodeStart);
   send_printer_code(kCodeLinePitch);
   return kGoOn;
@@ -174,7 +174,7 @@ int start_print_data(int file_index) {
 int copy_print_file(const char* name) {
   TextReader file;
   if (!file.open(name)) return report_errorf(texts::kPrintFileOpenFailed, name);
-  if (open_print_port() == kEndRun) return kEndRun;
+  if (open_print_job() == kEndRun) return kEndRun;
   // Every byte read goes out, NUL bytes of printer codes included.
   char piece[kReadSize];
   int n;
@@ -199,5 +199,52 @@ int echo_line(const char* line) {
   }
   if (echo_indent > 0) echo_port.printf("%c[%dC", kEsc, echo_indent);
   echo_port.printf("%s\n", line);
+  return kGoOn;
+}
+
+int handle_section_line(char* line) {
+  switch (section) {
+    case kSectionPageFormat:
+      return page_key_line(line);
+    case kSectionLabelFormat:
+      return store_label_line(line);
+    case kSectionPrinterCode:
+      return printer_code_line(line);
+    case kSectionPrintData:
+      return data_line(line);
+    case kSectionPrintMsg:
+      return print_msg_line(line);
+    case kSectionEcho:
+      return echo_line(line);
+    default:
+      return kGoOn;
+  }
+}
+
+int end_label_format(const char* file_name) {
+  compile_label_format();
+  section = 0;
+  if (header_name[0] == 0 || std::strcmp(header_name, "NON") == 0) return kGoOn;
+  if (std::strcmp(header_name, file_name) == 0) {
+    return report_errorf(texts::kBadHeaderName, header_name);
+  }
+  // The header file may name another header while it is read.
+  char name[sizeof header_name];
+  std::memcpy(name, header_name, sizeof name);
+  return read_definition_file(name, 0) == kEndRun ? kEndRun : kGoOn;
+}
+
+int open_print_job() {
+  flush_ports();
+  if (print_port.is_open()) {
+    int answer = close_print_port();
+    down_count = 0;
+    across_count = 0;
+    if (answer == kEndRun) return kEndRun;
+  } else {
+    across_count = 0;
+  }
+  if (open_print_port() == kEndRun) return kEndRun;
+  blank_page_image();
   return kGoOn;
 }

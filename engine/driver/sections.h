@@ -22,3 +22,11 @@ int start_print_data(int file_index);
 int copy_print_file(const char* name);
 int print_msg_line(const char* line);  // content of a /PRINT_MSG section
 int echo_line(const char* line);       // content of an /ECHO section
+// Opens the print port afresh for a section: an open port is closed first (its rows forgotten,
+// down_count too), the row starts again and the page image is blanked. Result 0 or -1.
+int open_print_job();
+// A line inside the open section goes to the handler of its kind. Result 0 or -1.
+int handle_section_line(char* line);
+// The /END of a label format: compiles it, closes the section and reads the header file that the
+// page format names (not the file being read). Result 0 or -1.
+int end_label_format(const char* file_name);

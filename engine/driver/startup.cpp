@@ -26,11 +26,8 @@
 #include "texts.h"
 
 char (*pfl)[kNameSize];
-int16_t messages_off;
-int16_t ports_fixed;
 int16_t start_line;
 int32_t resume_position;
-char start_label[kNameSize];
 int16_t current_file_index;
 
 namespace {
@@ -94,6 +91,11 @@ void reset_run_state() {
   across_count = 0;
   down_count = 0;
   reset_label_format();
+}
+
+// OPTION reads its words as arguments, filling the file list after the file being read.
+int option_arguments(int count, char** words) {
+  return parse_arguments(count, words, 1, current_file_index + 1);
 }
 
 void show_closing_message() {
@@ -175,12 +177,17 @@ int reserve_work_buffers() {
   return kGoOn;
 }
 
+void wire_engine() {
+  record_ready = compose_labels;
+  script_hooks.option = option_arguments;
+  script_hooks.hand_off = write_handoff;
+}
+
 void reset_engine_state() {
+  wire_engine();
   reset_messages();
   reserve_work_buffers();
   if (reserved) clear_buffers();
-  messages_off = 0;
-  ports_fixed = 0;
   start_line = 0;
   resume_position = 0;
   start_label[0] = 0;
@@ -202,6 +209,7 @@ int run_definition_files() {
 }
 
 int engine_main(int argc, char** argv) {
+  wire_engine();
   console_init();
   int status = run_engine(argc, argv);
   finish_printing();
@@ -212,4 +220,15 @@ int engine_main(int argc, char** argv) {
   echo_port.close();
   console_flush();
   return status == kEndRun ? 1 : 0;
+}
+
+void install_defaults() {
+  install_page_format_defaults();
+  std::strcpy(print_port_name, "PRN");
+  std::strcpy(error_port_name, "CON");
+  std::strcpy(echo_port_name, "CON");
+  if (pfl != nullptr) pfl[0][0] = 0;
+  start_label[0] = 0;
+  print_file_name[0] = 0;
+  install_printer_code_defaults();
 }

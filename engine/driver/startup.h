@@ -2,16 +2,18 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/common.h"
+
 constexpr int kFileListSize = 10;
-constexpr int kNameSize = 81;  // names of up to 80 bytes and their zero
 
 extern char (*pfl)[kNameSize];   // definition file list, 10 entries
-extern int16_t messages_off;     // /M
-extern int16_t ports_fixed;      // /P or /E given
 extern int16_t start_line;       // /L
 extern int32_t resume_position;  // /S
-extern char start_label[kNameSize];
 extern int16_t current_file_index;
+
+// Sets the calls that lower floors hand upward: a split record to the composition, OPTION and EXE
+// of a script to the argument parser and the hand-off.
+void wire_engine();
 
 // The whole engine run; returns the process exit status.
 int engine_main(int argc, char** argv);
@@ -28,3 +30,7 @@ void reset_engine_state();
 int parse_arguments(int count, char** words, int first, int next_slot);
 int run_definition_files();
 void show_usage();
+
+// Every setting of a run to its default: page format, ports, file list, start label, print file
+// and printer codes.
+void install_defaults();

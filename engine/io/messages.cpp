@@ -8,10 +8,7 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/startup.h"
 #include "engine/io/keys.h"
-#include "engine/memory/page_sets.h"
-#include "engine/print/compose.h"
 #include "platform/console.h"
 #include "text/textops.h"
 #include "texts.h"
@@ -20,12 +17,12 @@ char print_port_name[81] = "PRN";
 char error_port_name[81] = "CON";
 char echo_port_name[81] = "CON";
 char message_text[256];
+int16_t messages_off;
+int16_t ports_fixed;
 TextWriter print_port;
 TextWriter echo_port;
 
 namespace {
-
-constexpr int kPageImageBytes = kLayoutLines * kLayoutSlots * kLineSize;
 
 // The names the ports were opened with, for the report of a failed write: the port names may
 // change while a port is open.
@@ -110,21 +107,11 @@ int report_errorf(const char* format, ...) {
 
 int open_print_port() {
   flush_ports();
-  if (print_port.is_open()) {
-    int answer = close_print_port();
-    down_count = 0;
-    across_count = 0;
-    if (answer == kEndRun) return kEndRun;
-  } else {
-    across_count = 0;
-  }
   if (!print_port.open(print_port_name)) {
     return report_errorf(texts::kPortOpenFailed, print_port_name);
   }
   cut_copy(opened_print_name, sizeof opened_print_name, print_port_name);
   print_on_console = is_device_name(print_port_name) && strcasecmp(print_port_name, "CON") == 0;
-  select_page_set(0);
-  if (prn_line != nullptr) std::memset(prn_line, ' ', kPageImageBytes);
   return kGoOn;
 }
 
@@ -164,6 +151,8 @@ void reset_messages() {
   opened_print_name[0] = 0;
   opened_echo_name[0] = 0;
   message_text[0] = 0;
+  messages_off = 0;
+  ports_fixed = 0;
   lost = false;
   print_on_console = false;
 }

@@ -1,11 +1,15 @@
 // Console messages, the output ports and the abort prompt.
 #pragma once
+#include <cstdint>
+
 #include "platform/textstream.h"
 
 extern char print_port_name[81];
 extern char error_port_name[81];
 extern char echo_port_name[81];
 extern char message_text[256];  // every message is formatted here first
+extern int16_t messages_off;    // /M: progress messages are not shown
+extern int16_t ports_fixed;     // /P or /E given: the page format keeps its hands off the ports
 extern TextWriter print_port;
 extern TextWriter echo_port;
 
@@ -18,6 +22,8 @@ int report_errorf(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // Ports may name the same printer or file: what the print and echo ports have gathered goes out
 // before another port opens or a program runs.
 void flush_ports();
+// Opens the print port under print_port_name (a closed port only; the caller closes an open one).
+// Result 0, or the answer of the report of a port that cannot be opened.
 int open_print_port();
 int open_echo_port();
 void close_echo_port();

@@ -5,13 +5,12 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/startup.h"
 #include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
-#include "engine/print/compose.h"
 #include "text/textops.h"
 
 char (*prn_data)[kFieldSize];
+void (*record_ready)();
 
 namespace {
 
@@ -81,6 +80,6 @@ int data_line(const char* line) {
     show_message(message_text);
   }
   split_fields(line, prn_data);
-  compose_labels();
+  record_ready();
   return kGoOn;
 }

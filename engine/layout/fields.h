@@ -6,4 +6,8 @@ constexpr int kFieldSize = 409;
 extern char (*prn_data)[kFieldSize];
 
 int split_fields(const char* text, char (*fields)[kFieldSize]);
+// A line of a /PRINT_DATA section: shows it (unless /M), splits it into prn_data and hands the
+// record to record_ready. Result 0.
 int data_line(const char* line);
+// What takes a split record; the driver sets it to the composition at start-up.
+extern void (*record_ready)();

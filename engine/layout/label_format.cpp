@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/reader.h"
 #include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
 #include "engine/memory/page_sets.h"
@@ -264,19 +263,6 @@ void compile_layout_line(int source_line, int type, const char* line) {
     item.role = static_cast<int16_t>(1 + 2 * wanted + last);
     place(row + s, item);
   }
-}
-
-int end_label_format(const char* file_name) {
-  compile_label_format();
-  section = 0;
-  if (header_name[0] == 0 || std::strcmp(header_name, "NON") == 0) return kGoOn;
-  if (std::strcmp(header_name, file_name) == 0) {
-    return report_errorf(texts::kBadHeaderName, header_name);
-  }
-  // The header file may name another header while it is read.
-  char name[sizeof header_name];
-  std::memcpy(name, header_name, sizeof name);
-  return read_definition_file(name, 0) == kEndRun ? kEndRun : kGoOn;
 }
 
 void reset_label_format() {

@@ -50,7 +50,6 @@ extern int16_t last_column, last_row, last_field;
 // the stored lines.
 void begin_label_format(char* rest);
 int store_label_line(char* line);
-int end_label_format(const char* file_name);
 int compile_label_format();
 void compile_layout_line(int source_line, int type, const char* line);
 

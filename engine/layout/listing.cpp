@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/startup.h"
 #include "engine/io/keys.h"
 #include "engine/io/messages.h"
 #include "engine/layout/label_format.h"
@@ -71,10 +70,10 @@ void write_page_keys() {
   }
 }
 
-void write_files(int file_index) {
+void write_files(const char (*files)[kNameSize], int file_count, int file_index) {
   write_text(texts::kListFiles);
-  for (int i = file_index < 0 ? 0 : file_index; i < kFileListSize; ++i) {
-    write_text(pfl[i]);
+  for (int i = file_index < 0 ? 0 : file_index; i < file_count; ++i) {
+    write_text(files[i]);
     write_text(" ");
   }
   write_text("\n");
@@ -100,13 +99,13 @@ bool write_items() {
 
 }  // namespace
 
-int show_definitions(int file_index) {
+int show_definitions(const char (*files)[kNameSize], int file_count, int file_index) {
   console_printf("%c[2J", kEsc);
   write_text(kSeparator);
   write_text(texts::kListTitle);
   write_text(texts::kListPageHeading);
   write_page_keys();
-  write_files(file_index);
+  write_files(files, file_count, file_index);
 
   write_text(texts::kListLabelHeading);
   select_page_set(1);

@@ -1,16 +1,10 @@
-// Page format settings, the dispatch of section lines and the installation of the defaults.
+// Page format settings: the page keys and their defaults.
 #include "engine/layout/page_format.h"
 
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/reader.h"
-#include "engine/driver/sections.h"
-#include "engine/driver/startup.h"
 #include "engine/io/messages.h"
-#include "engine/layout/fields.h"
-#include "engine/layout/label_format.h"
-#include "engine/layout/printer_codes.h"
 #include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
@@ -68,33 +62,7 @@ int page_key_line(char* line) {
   return kGoOn;
 }
 
-int handle_section_line(char* line) {
-  switch (section) {
-    case kSectionPageFormat:
-      return page_key_line(line);
-    case kSectionLabelFormat:
-      return store_label_line(line);
-    case kSectionPrinterCode:
-      return printer_code_line(line);
-    case kSectionPrintData:
-      return data_line(line);
-    case kSectionPrintMsg:
-      return print_msg_line(line);
-    case kSectionEcho:
-      return echo_line(line);
-    default:
-      return kGoOn;
-  }
-}
-
-void install_defaults() {
+void install_page_format_defaults() {
   std::memcpy(page_format, kPageDefaults, sizeof page_format);
   std::strcpy(header_name, "NON");
-  std::strcpy(print_port_name, "PRN");
-  std::strcpy(error_port_name, "CON");
-  std::strcpy(echo_port_name, "CON");
-  if (pfl != nullptr) pfl[0][0] = 0;
-  start_label[0] = 0;
-  print_file_name[0] = 0;
-  install_printer_code_defaults();
 }

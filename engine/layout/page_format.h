@@ -1,4 +1,4 @@
-// Page format settings, the dispatch of section lines and the installation of the defaults.
+// Page format settings: the page keys and their defaults.
 #pragma once
 #include <cstdint>
 
@@ -36,6 +36,8 @@ struct PageKeyInfo {
 };
 extern const PageKeyInfo kPageKeys[kPageKeyCount];
 
+// A line of a /PAGE_FORMAT section: trims it and sets the setting of the key it starts with (the
+// port names only when no /P or /E fixed them). Result 0.
 int page_key_line(char* line);
-int handle_section_line(char* line);
-void install_defaults();
+// page_format and header_name back to their defaults.
+void install_page_format_defaults();

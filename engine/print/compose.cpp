@@ -218,3 +218,8 @@ int group_digits(char* text, int size) {
   grouped[out] = 0;
   return static_cast<int>(cut_copy(text, static_cast<size_t>(size), grouped));
 }
+
+void blank_page_image() {
+  select_page_set(0);
+  if (prn_line != nullptr) std::memset(prn_line, ' ', sizeof(prn_line[0]) * kLayoutLines);
+}

@@ -10,6 +10,8 @@ extern int16_t across_count;
 extern int16_t down_count;
 
 void compose_labels();
+// Every byte of the page image blank, in page set 0, which stays selected.
+void blank_page_image();
 // Start position in its slot line of a text item of `len` bytes on label `label_index` of the
 // row: centring, margins and size scaling, never below 0.
 int text_column(const LayoutItem& item, int len, int label_index);

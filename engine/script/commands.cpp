@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/handoff.h"
-#include "engine/driver/startup.h"
 #include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/script/conditions.h"
@@ -24,6 +22,7 @@ int16_t default_color = 7;
 int16_t text_attr = 0;
 char default_attr = 'N';
 int16_t echo_indent = 0;
+ScriptHooks script_hooks;
 
 namespace {
 
@@ -118,7 +117,7 @@ int run_command(int command, int count, char** words, char* copy, TextReader& fi
     case kCommandCom:
       return run_program(after_word);
     case kCommandExe:
-      return write_handoff(after_word);
+      return script_hooks.hand_off(after_word);
     case kCommandLocate: {
       split_argument(count, words);
       echo_indent = decimal16(prn_data[0]);
@@ -141,7 +140,7 @@ int run_command(int command, int count, char** words, char* copy, TextReader& fi
       return kGoOn;
     }
     case kCommandOption:
-      return parse_arguments(count, words, 1, current_file_index + 1);
+      return script_hooks.option(count, words);
     case kCommandChkLabel:
       return check_labels(file);
     default:

@@ -12,6 +12,13 @@ extern int16_t echo_indent;
 
 constexpr int kWordSlots = 256;
 
+// Work that a script line hands to the driver, which sets these at start-up.
+struct ScriptHooks {
+  int (*option)(int count, char** words);  // OPTION: the words as arguments; 0 or -1
+  int (*hand_off)(const char* command);    // EXE: the hand-off of the run; -1 when done
+};
+extern ScriptHooks script_hooks;
+
 int run_script_line(char* line, TextReader& file, bool skipping);
 void set_color(int color, char attr);
 void locate_cursor(int column, int row);

@@ -5,10 +5,9 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/reader.h"
-#include "engine/driver/startup.h"
 #include "engine/io/messages.h"
 #include "engine/script/commands.h"
+#include "engine/script/labels.h"
 #include "engine/script/report.h"
 #include "engine/script/variables.h"
 #include "text/textops.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/driver/sections.h"
 #include "engine/driver/startup.h"
 #include "engine/io/keys.h"
 #include "engine/io/messages.h"
@@ -169,7 +170,7 @@ TEST_F(Messages, OpeningThePrintPortBlanksThePageImage) {
   std::memset(prn_line, 'x', sizeof(char) * kLayoutLines * kLayoutSlots * kLineSize);
   across_count = 3;
   down_count = 2;
-  ASSERT_EQ(open_print_port(), 0);
+  ASSERT_EQ(open_print_job(), 0);
   // A closed port before: only the row position starts again.
   EXPECT_EQ(across_count, 0);
   EXPECT_EQ(down_count, 2);
@@ -177,7 +178,7 @@ TEST_F(Messages, OpeningThePrintPortBlanksThePageImage) {
   EXPECT_EQ(prn_line[kLayoutLines - 1][kLayoutSlots - 1][kLineSize - 1], ' ');
   print_port.puts("a\nb");
   across_count = 1;
-  ASSERT_EQ(open_print_port(), 0);  // reopened: emptied, and the page starts again
+  ASSERT_EQ(open_print_job(), 0);  // reopened: emptied, and the page starts again
   EXPECT_EQ(across_count, 0);
   EXPECT_EQ(down_count, 0);
   print_port.puts("c\n");

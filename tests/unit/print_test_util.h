@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/driver/startup.h"
 #include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
