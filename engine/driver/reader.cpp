@@ -7,6 +7,7 @@
 #include "engine/common.h"
 #include "engine/driver/handoff.h"
 #include "engine/driver/sections.h"
+#include "engine/driver/start_line.h"
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
@@ -86,18 +87,11 @@ void search_step(Read& r) {
   }
 }
 
-// The start line L of 2 or more: the line just read and the lines up to L - 1 are dropped and line
-// L is read into r.line. False when the file ends before line L.
-bool skip_to_start_line(Read& r) {
-  for (int number = 2; number <= start_line; ++number) {
-    if (r.file.read_line(r.line, kReadSize) == 0) return false;
-  }
-  line_position = r.file.tell();
-  return true;
-}
-
-// Steps 6 to 10 for the line in r.line. Result -1 to end the run, any other value to go on;
-// r.done when the file was closed early.
+// One line read into r.line: its variables substituted and a label line entered in the table;
+// then, in this order, the start line of /L, a pending label search, the skipping of a false
+// block, an include, the end of the open section or its content, a section directive, and else
+// the script. Result -1 to end the run, any other value to go on; r.done when the file was
+// closed early.
 int handle_line(Read& r) {
   for (;;) {
     substitute_variables(r.line);
@@ -112,7 +106,7 @@ int handle_line(Read& r) {
         start_line = 0;
       } else {
         int target = start_line;
-        if (!skip_to_start_line(r)) {
+        if (!skip_to_start_line(r.file, r.line, kReadSize)) {
           r.file.close();
           r.result = report_errorf(texts::kLineNotFound, r.name, target);
           r.done = true;

@@ -1,7 +1,8 @@
-// Console messages, the output ports and the abort prompt.
+// Console messages and the output ports; with them the report of an error.
 #pragma once
 #include <cstdint>
 
+#include "engine/io/abort_prompt.h"
 #include "platform/textstream.h"
 
 extern char print_port_name[81];
@@ -15,9 +16,6 @@ extern TextWriter echo_port;
 
 void show_message(const char* text);  // to the console unless /M
 int write_port_message(const char* port_name, const char* text);
-int report_error(const char* text);  // 0 continue, -1 end the run
-// Formats into message_text and reports it.
-int report_errorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Ports may name the same printer or file: what the print and echo ports have gathered goes out
 // before another port opens or a program runs.

@@ -38,7 +38,8 @@ struct LayoutLine {
 static_assert(sizeof(LayoutLine) == 312);
 
 constexpr int kLabelDefLines = 150;
-constexpr int kLineSize = 409;
+constexpr int kLineSize = 409;             // a stored label line or a slot line and its zero
+constexpr int kSlotLimit = kLineSize - 1;  // the positions a slot line may show
 
 extern LayoutLine* l_def;             // 30 lines
 extern char (*label_def)[kLineSize];  // 150 lines, page set 1

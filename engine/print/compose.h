@@ -15,5 +15,3 @@ void blank_page_image();
 // Start position in its slot line of a text item of `len` bytes on label `label_index` of the
 // row: centring, margins and size scaling, never below 0.
 int text_column(const LayoutItem& item, int len, int label_index);
-// Inserts thousands commas in place; text has `size` bytes of room. Returns the new length.
-int group_digits(char* text, int size);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kSlotLimit = kLineSize - 1;  // a trimmed slot line holds at most 408 bytes
 constexpr int kMaxDigits = 20;
 
 void line_feeds(int count) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/print/compose.h"
+#include "engine/print/digit_grouping.h"
 #include "tests/fuzz/fuzz_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

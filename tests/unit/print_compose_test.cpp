@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/print/compose.h"
+#include "engine/print/digit_grouping.h"
 #include "engine/print/page_output.h"
 #include "tests/unit/print_test_util.h"
 

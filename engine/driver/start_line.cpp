@@ -1,0 +1,13 @@
+// The start line of /L: reading begins at line L of the first file read.
+#include "engine/driver/start_line.h"
+
+#include "engine/driver/startup.h"
+#include "engine/script/labels.h"
+
+bool skip_to_start_line(TextReader& file, char* line, int size) {
+  for (int number = 2; number <= start_line; ++number) {
+    if (file.read_line(line, size) == 0) return false;
+  }
+  line_position = file.tell();
+  return true;
+}

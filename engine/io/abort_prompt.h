@@ -1,0 +1,9 @@
+// The report of an error and the abort prompt.
+#pragma once
+
+// Writes text to the error port. On the console it then asks "abort or continue" until A or C is
+// typed (either case). Returns 0 to continue, -1 to end the run (A, the end of input, an error
+// port that is not the console, or one that cannot be opened).
+int report_error(const char* text);
+// Formats into message_text (cut there without splitting a character) and reports it.
+int report_errorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
