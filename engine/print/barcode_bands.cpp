@@ -9,7 +9,7 @@
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
-#include "engine/print/barcode.h"
+#include "engine/print/barcode/barcode.h"
 #include "engine/print/compose.h"
 #include "engine/print/page_output.h"
 #include "text/textops.h"

@@ -2,7 +2,7 @@
 // Input: one byte for the kind, one for the magnification, then the value.
 #include <memory>
 
-#include "engine/print/barcode.h"
+#include "engine/print/barcode/barcode.h"
 #include "tests/fuzz/fuzz_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/print/barcode.h"
+#include "engine/print/barcode/barcode.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Barcode encoders: EAN-13, EAN-8, Code 39 and Codabar values into module patterns.
-#include "engine/print/barcode.h"
+#include "engine/print/barcode/barcode.h"
 
 #include <cstdint>
 #include <cstring>
