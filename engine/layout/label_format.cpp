@@ -243,7 +243,7 @@ void compile_layout_line(int source_line, int type, const char* line) {
     return;
   }
 
-  bool barcode = type >= kItemJan8 && type <= kItemCode39;
+  bool barcode = type >= kItemEan8 && type <= kItemCode39;
   int boundary = barcode ? read_barcode_size(line, item) : read_attributes(line, item);
   if (boundary >= 0) {
     read_texts(line, boundary, item);

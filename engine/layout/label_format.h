@@ -6,9 +6,9 @@ enum ItemType {
   kItemEmpty = 0,
   kItemNewline = 1,  // 改行
   kItemText = 2,     // 文字=
-  kItemJan8 = 3,     // JAN8=
-  kItemJan13 = 4,    // JAN13=
-  kItemNw7 = 5,      // NW7=
+  kItemEan8 = 3,     // JAN8=
+  kItemEan13 = 4,    // JAN13=
+  kItemCodabar = 5,  // NW7=
   kItemCode39 = 6,   // CODE39=
 };
 enum TextSize { kSizeStandard = 0, kSizeReduced = 1, kSizeWide = 2 };  // ４倍: size 2, height 2

@@ -10,6 +10,8 @@
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
 #include "engine/print/barcode/barcode.h"
+#include "engine/print/barcode/code39.h"
+#include "engine/print/barcode/ean.h"
 #include "engine/print/compose.h"
 #include "engine/print/page_output.h"
 #include "text/textops.h"
@@ -71,17 +73,17 @@ int kept_length(const char* text) {
 }
 
 bool is_barcode(int type) {
-  return type >= kItemJan8 && type <= kItemCode39;
+  return type >= kItemEan8 && type <= kItemCode39;
 }
 
 int kind_of(int type) {
   switch (type) {
     case kItemCode39:
       return kBarcodeCode39;
-    case kItemNw7:
-      return kBarcodeNw7;
+    case kItemCodabar:
+      return kBarcodeCodabar;
     default:
-      return kBarcodeJan;
+      return kBarcodeEan;
   }
 }
 
@@ -99,16 +101,8 @@ int split_values(int line, int slot) {
 // Value v of the last split, prepared as the bars or the text line show it.
 char* prepared_value(int v, int type) {
   cut_copy(value_text, sizeof value_text, prn_data[v]);
-  if (type == kItemCode39) upper_first_word(value_text);
+  if (type == kItemCode39) code39_text(value_text);
   return value_text;
-}
-
-// The check digit goes into the 13th character, so a value shorter than 12 characters has none.
-void add_check_digit(char* value) {
-  const size_t length = strnlen(value, 13);
-  if (length < 12) return;
-  value[12] = jan13_check_digit(value);
-  if (length == 12) value[13] = 0;
 }
 
 // Fills the bar area of a slot with the row's values; returns the end byte of the last value.
@@ -129,7 +123,7 @@ int draw_slot(int line, int slot, const LayoutItem& item) {
   int end = 0;
   for (int v = 0; v < count; ++v) {
     char* value = prepared_value(v, item.type);
-    if (item.type == kItemJan13) add_check_digit(value);
+    if (item.type == kItemEan13) add_ean13_check_digit(value);
     unsigned char pattern[kPatternBytes];
     int m = encode_barcode(kind_of(item.type), value, pattern, item.size);
     int x = 2 * barcode_column(slot, line, v, m);

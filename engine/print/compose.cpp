@@ -9,6 +9,8 @@
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
 #include "engine/memory/page_sets.h"
+#include "engine/print/barcode/codabar.h"
+#include "engine/print/barcode/code39.h"
 #include "engine/print/digit_grouping.h"
 #include "engine/print/page_output.h"
 #include "text/decimal.h"
@@ -24,7 +26,7 @@ namespace {
 constexpr int kColumnLimit = 1 << 20;  // any column past the slot line is as good
 
 bool is_barcode(int type) {
-  return type >= kItemJan8 && type <= kItemCode39;
+  return type >= kItemEan8 && type <= kItemCode39;
 }
 
 // Length of a text cut to at most `max` bytes without splitting a double-byte character.
@@ -71,8 +73,8 @@ int fill_field_texts(Place* places) {
       if (item.field <= kFieldCount) cut_copy(text, kLineSize, prn_data[item.field - 1]);
       if (item.grouping != 0) group_digits(text, kLineSize);
       const char* frame = nullptr;
-      if (item.type == kItemNw7) frame = "a";
-      if (item.type == kItemCode39) frame = "*";
+      if (item.type == kItemCodabar) frame = kCodabarFrame;
+      if (item.type == kItemCode39) frame = kCode39Frame;
       if (frame != nullptr) {
         char framed[kLineSize];
         int length = static_cast<int>(std::strlen(text));

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "engine/print/barcode/barcode.h"
+#include "engine/print/barcode/codabar.h"
+#include "engine/print/barcode/code39.h"
+#include "engine/print/barcode/ean.h"
 #include "tests/fuzz/fuzz_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -106,8 +106,8 @@ class Bands : public testing::Test {
 };
 
 TEST_F(Bands, ColumnOfEachLabel) {
-  item(0, 0, kItemJan13, 5, 1, 2);
-  item(0, 1, kItemJan13, -1, 1, 2);
+  item(0, 0, kItemEan13, 5, 1, 2);
+  item(0, 1, kItemEan13, -1, 1, 2);
   struct Case {
     int slot, label, bytes, margin, width, right, column;
   } cases[] = {
@@ -140,7 +140,7 @@ class Geometry : public Bands, public testing::WithParamInterface<GeometryCase> 
 TEST_P(Geometry, BandsOfTheLabelLine) {
   const GeometryCase& c = GetParam();
   page_format[kLinePitch] = static_cast<int16_t>(c.pitch);
-  item(0, 0, kItemJan8, 0, 1, c.role);
+  item(0, 0, kItemEan8, 0, 1, c.role);
   slot_line(0, 0, "1,");
   std::string expected;
   for (size_t p = 0; p < c.bands.size(); ++p) {
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Bands, BandEndingAtByte26) {
-  item(0, 0, kItemJan13, 7, 1, 2);
+  item(0, 0, kItemEan13, 7, 1, 2);
   slot_line(0, 0, "4901234567894,");
   std::string out = run(0);
   ASSERT_GE(out.size(), 6u + 416u);
@@ -212,7 +212,7 @@ TEST_F(Bands, TextOnlyLineSendsTheFeedCodesWithoutLineFeeds) {
 }
 
 TEST_F(Bands, BlankBarcodeSlotIsNotFound) {
-  item(0, 0, kItemJan13, 0, 1, 2);
+  item(0, 0, kItemEan13, 0, 1, 2);
   int found = 1;
   EXPECT_EQ(run(0, &found), esc_t(16) + esc_t(16) + esc_t(20));
   EXPECT_EQ(found, 0);
@@ -220,7 +220,7 @@ TEST_F(Bands, BlankBarcodeSlotIsNotFound) {
 
 // A text line is due under every role 4 slot, also when its slot line is blank.
 TEST_F(Bands, BlankSlotWithTextLineSendsAnEmptyTextLine) {
-  item(0, 0, kItemJan13, 0, 1, 4);
+  item(0, 0, kItemEan13, 0, 1, 4);
   int found = 1;
   EXPECT_EQ(run(0, &found), esc_t(16) + "\r" + esc_t(16) + esc_t(20));
   EXPECT_EQ(found, 0);
@@ -228,7 +228,7 @@ TEST_F(Bands, BlankSlotWithTextLineSendsAnEmptyTextLine) {
 
 TEST_F(Bands, WithoutGraphicsCodeNothingIsSent) {
   p_code[kCodeGraphics].count = 0;
-  item(0, 0, kItemJan13, 0, 1, 2);
+  item(0, 0, kItemEan13, 0, 1, 2);
   slot_line(0, 0, "4901234567894,");
   int found = 1;
   EXPECT_EQ(run(0, &found), "");
@@ -237,7 +237,7 @@ TEST_F(Bands, WithoutGraphicsCodeNothingIsSent) {
 
 TEST_F(Bands, Jan13GetsItsCheckDigitTheTextDoesNot) {
   page_format[kLinePitch] = 20;
-  item(0, 0, kItemJan13, 0, 1, 4);
+  item(0, 0, kItemEan13, 0, 1, 4);
   // 12 digits, and 13 with a wrong check digit: both drawn as 4901234567894.
   slot_line(0, 0, "490123456789,4901234567890,");
   page_format[kLabelWidth] = 10;
@@ -276,7 +276,7 @@ TEST_F(Bands, Code39UpperCasesTheFirstWordOnly) {
 TEST_F(Bands, LaterValuesOverwriteEarlierOnes) {
   page_format[kLabelWidth] = 3;
   page_format[kLabelRight] = 1;
-  item(0, 0, kItemJan8, 0, 1, 2);
+  item(0, 0, kItemEan8, 0, 1, 2);
   // 12345 is 5 bytes of stripe from byte 0; the second label's 1 starts at byte 8.
   slot_line(0, 0, "12345,1,");
   Bytes bars = {204, 204, 204, 204, 204, 0, 0, 0, 204};
@@ -295,7 +295,7 @@ TEST_F(Bands, LaterValuesOverwriteEarlierOnes) {
 TEST_F(Bands, FailedMagnificationOfTheLastValueEndsBeforeIt) {
   page_format[kLabelWidth] = 4;
   page_format[kLabelRight] = 0;
-  item(0, 0, kItemJan8, 0, 2, 2);
+  item(0, 0, kItemEan8, 0, 2, 2);
   // 12 widened is 4 bytes at 0; the empty second value at byte 8 cannot be widened.
   slot_line(0, 0, "12,,");
   Bytes bars = {0xF0, 0xF0, 0xF0, 0xF0, 0, 0, 0};
@@ -310,7 +310,7 @@ TEST_F(Bands, FailedMagnificationOfTheLastValueEndsBeforeIt) {
 }
 
 TEST_F(Bands, TwoSlotsArePrintedInTwoPassesBeforeOneFeed) {
-  item(0, 0, kItemJan8, 0, 1, 2);
+  item(0, 0, kItemEan8, 0, 1, 2);
   item(0, 1, kItemCode39, 3, 1, 2);
   slot_line(0, 0, "1,");
   slot_line(0, 1, "*,");
@@ -325,16 +325,16 @@ TEST_F(Bands, TwoSlotsArePrintedInTwoPassesBeforeOneFeed) {
 TEST_F(Bands, LastSlotOfTheBandDecidesItsFeed) {
   Bytes first = {204};
   Bytes second = {0, 0, 0, 0, 0, 0, 204};
-  item(0, 0, kItemJan8, 0, 1, 4);
-  item(0, 1, kItemJan8, 3, 1, 2);
+  item(0, 0, kItemEan8, 0, 1, 4);
+  item(0, 1, kItemEan8, 3, 1, 2);
   slot_line(0, 0, "1,");
   slot_line(0, 1, "1,");
   std::string expected = band(first, 4) + band(second, 16) + esc_t(12) + "\n" + band(first, 0) +
                          band(second, 8) + "1\r" + esc_t(16) + "\n" + esc_t(20);
   EXPECT_EQ(run(0), device(expected));
 
-  item(0, 0, kItemJan8, 0, 1, 2);
-  item(0, 1, kItemJan8, 3, 1, 4);
+  item(0, 0, kItemEan8, 0, 1, 2);
+  item(0, 1, kItemEan8, 3, 1, 4);
   expected = band(first, 16) + band(second, 4) + esc_t(4) + "\n" + band(first, 8) +
              band(second, 0) + "   1\r" + esc_t(16) + "\n" + esc_t(20);
   EXPECT_EQ(run(0), device(expected));
@@ -363,7 +363,7 @@ TEST_F(Bands, Jan13CheckDigitOfValuesThatAreNoSymbol) {
          return b;
        }()},
   };
-  item(0, 0, kItemJan13, 0, 1, 2);
+  item(0, 0, kItemEan13, 0, 1, 2);
   for (const CheckDigitCase& c : cases) {
     slot_line(0, 0, std::string(c.value) + ",");
     std::string expected =
@@ -394,7 +394,7 @@ TEST_F(Bands, BarsAndTextPastTheLastColumnAreCut) {
 TEST_F(Bands, ThreeLineBarcodeWithText) {
   // Lines 0 and 1 role 3: full height and 4 dots into the next line; line 2 role 4.
   for (int r = 0; r < 3; ++r) {
-    item(r, 0, kItemJan8, 0, 1, r < 2 ? 3 : 4);
+    item(r, 0, kItemEan8, 0, 1, r < 2 ? 3 : 4);
     slot_line(r, 0, "1,");
   }
   std::string role3 =

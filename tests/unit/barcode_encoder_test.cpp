@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/print/barcode/barcode.h"
+#include "engine/print/barcode/codabar.h"
+#include "engine/print/barcode/code39.h"
+#include "engine/print/barcode/ean.h"
 
 namespace {
 
@@ -50,35 +53,35 @@ INSTANTIATE_TEST_SUITE_P(
     Values, EncodeBytes,
     testing::Values(
         EncodeCase{"Ean13",
-                   kBarcodeJan,
+                   kBarcodeEan,
                    "4901234567894",
                    {0xA2, 0xD3, 0x99, 0x26, 0x84, 0xEA, 0xA7, 0x50, 0x89, 0x23, 0xA5, 0xCA}},
         EncodeCase{"Ean8",
-                   kBarcodeJan,
+                   kBarcodeEan,
                    "49123456",
                    {0xA8, 0xC5, 0x99, 0x26, 0xA8, 0x57, 0x27, 0x50, 0xA0}},
-        EncodeCase{"TwelveDigitsStripe", kBarcodeJan, "490123456789", Bytes(12, 204)},
-        EncodeCase{"ThreeDigitsStripe", kBarcodeJan, "123", Bytes(3, 204)},
+        EncodeCase{"TwelveDigitsStripe", kBarcodeEan, "490123456789", Bytes(12, 204)},
+        EncodeCase{"ThreeDigitsStripe", kBarcodeEan, "123", Bytes(3, 204)},
         // A group of thirteen that is not all digits is no symbol.
-        EncodeCase{"Ean13WithLetter", kBarcodeJan, "490123456789X", Bytes(13, 204)},
-        EncodeCase{"Ean8WithLetter", kBarcodeJan, "4912345A", Bytes(8, 204)},
-        EncodeCase{"JanEmpty", kBarcodeJan, "", {}},
-        EncodeCase{"JanOnlySeparators", kBarcodeJan, " -/", {}},
+        EncodeCase{"Ean13WithLetter", kBarcodeEan, "490123456789X", Bytes(13, 204)},
+        EncodeCase{"Ean8WithLetter", kBarcodeEan, "4912345A", Bytes(8, 204)},
+        EncodeCase{"JanEmpty", kBarcodeEan, "", {}},
+        EncodeCase{"JanOnlySeparators", kBarcodeEan, " -/", {}},
         EncodeCase{
             "Code39", kBarcodeCode39, "*A1*", {0x8B, 0xBA, 0xEA, 0x2E, 0xE8, 0xAE, 0x8B, 0xBA}},
         EncodeCase{"Code39Space", kBarcodeCode39, " ", {0x8E, 0xBA}},
-        EncodeCase{"Codabar", kBarcodeNw7, "a12a", {0xB8, 0x8A, 0xB8, 0xA8, 0xBA, 0xE2, 0x20}},
+        EncodeCase{"Codabar", kBarcodeCodabar, "a12a", {0xB8, 0x8A, 0xB8, 0xA8, 0xBA, 0xE2, 0x20}},
         // Groups at character 0 and 3: a1 (26 modules), then 2a from byte 6.
         EncodeCase{"CodabarTwoGroups",
-                   kBarcodeNw7,
+                   kBarcodeCodabar,
                    "a1 2a",
                    {0xB8, 0x8A, 0xB8, 0x80, 0x00, 0x00, 0xA2, 0xEB, 0x88, 0x80}},
-        EncodeCase{"CodabarEmpty", kBarcodeNw7, "", {}}),
+        EncodeCase{"CodabarEmpty", kBarcodeCodabar, "", {}}),
     [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
 TEST(EncodeJan, TwoGroupsDrawEachSymbolAtItsCharacterCell) {
   GuardedPattern p;
-  int n = encode_jan(22, "4901234567894 49123456", p.area());
+  int n = encode_ean(22, "4901234567894 49123456", p.area());
   ASSERT_EQ(n, 37);
   Bytes expected = {0xA2, 0xD3, 0x99, 0x26, 0x84, 0xEA, 0xA7, 0x50, 0x89, 0x23, 0xA5, 0xCA};
   expected.resize(28, 0);
@@ -97,7 +100,7 @@ TEST(EncodeJan, TwoGroupsDrawEachSymbolAtItsCharacterCell) {
 TEST(EncodeJan, ResultIsTheEndOfTheLastGroup) {
   GuardedPattern p;
   // 123 at 0 (3 bytes), 49123456 at 4 (9 bytes from byte 8), 12 at 13 (2 bytes from byte 26).
-  EXPECT_EQ(encode_jan(15, "123 49123456 12", p.area()), 28);
+  EXPECT_EQ(encode_ean(15, "123 49123456 12", p.area()), 28);
   EXPECT_EQ(p.area()[26], 204);
   EXPECT_EQ(p.area()[27], 204);
   EXPECT_EQ(p.area()[3], 0);
@@ -105,7 +108,7 @@ TEST(EncodeJan, ResultIsTheEndOfTheLastGroup) {
 
 TEST(EncodeJan, StopsAtTheGivenLength) {
   GuardedPattern p;
-  EXPECT_EQ(encode_jan(8, "4912345678", p.area()), 9);
+  EXPECT_EQ(encode_ean(8, "4912345678", p.area()), 9);
   EXPECT_EQ(p.bytes(9), (Bytes{0xA8, 0xC5, 0x99, 0x26, 0xA8, 0x57, 0x27, 0x50, 0xA0}));
 }
 
@@ -125,8 +128,8 @@ TEST(EncodeNw7, CapitalsStandForTheSymbols) {
                             {"F", "+"}, {"x", "0"}, {"*", "0"}, {"\x82\xA0", "00"}};
   for (auto& pair : pairs) {
     GuardedPattern a, b;
-    int na = encode_barcode(kBarcodeNw7, pair[0], a.area(), 1);
-    int nb = encode_barcode(kBarcodeNw7, pair[1], b.area(), 1);
+    int na = encode_barcode(kBarcodeCodabar, pair[0], a.area(), 1);
+    int nb = encode_barcode(kBarcodeCodabar, pair[1], b.area(), 1);
     ASSERT_EQ(na, nb) << pair[0];
     EXPECT_EQ(a.bytes(na), b.bytes(nb)) << pair[0];
   }
@@ -142,7 +145,7 @@ TEST(EncodeNw7, ModuleCountsOfTheCharacters) {
   // 12 modules -> 2, 24 -> 4, 48 -> 7, 40 -> 6, 56 -> 8.
   for (const Case& c : cases) {
     GuardedPattern p;
-    EXPECT_EQ(encode_barcode(kBarcodeNw7, c.value, p.area(), 1), c.bytes) << c.value;
+    EXPECT_EQ(encode_barcode(kBarcodeCodabar, c.value, p.area(), 1), c.bytes) << c.value;
   }
 }
 
@@ -160,13 +163,13 @@ TEST(CheckDigit, Ean13) {
                {"123-56789012", '9'},
                {"12345-789012", '5'},
                {"            ", '4'}};
-  for (const Case& c : cases) EXPECT_EQ(jan13_check_digit(c.value), c.digit) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(ean13_check_digit(c.value), c.digit) << c.value;
 }
 
 TEST(CheckDigit, ShortValueStopsAtItsEnd) {
   // Only the digits that are there count: 1*1 + 2*3 = 7, check digit 3.
   char value[4] = {'1', '2', 0, '9'};
-  EXPECT_EQ(jan13_check_digit(value), '3');
+  EXPECT_EQ(ean13_check_digit(value), '3');
 }
 
 TEST(CharIndex, FirstOccurrenceFromOne) {
@@ -253,10 +256,10 @@ TEST(EncodeBarcode, KindsAndMagnification) {
   EXPECT_EQ(encode_barcode(kBarcodeCode39, "*A1*", p.area(), 2), 16);
   EXPECT_EQ(p.bytes(4), (Bytes{0xC0, 0xCF, 0xCF, 0xCC}));  // 8B BA widened
   EXPECT_EQ(encode_barcode(kBarcodeCode39, "*A1*", p.area(), 0), 8);
-  EXPECT_EQ(encode_barcode(kBarcodeJan, "49123456", p.area(), 3), 27);
+  EXPECT_EQ(encode_barcode(kBarcodeEan, "49123456", p.area(), 3), 27);
   // Nothing to widen.
-  EXPECT_EQ(encode_barcode(kBarcodeJan, "", p.area(), 2), -1);
-  EXPECT_EQ(encode_barcode(kBarcodeJan, "1", p.area(), 2), -1);
+  EXPECT_EQ(encode_barcode(kBarcodeEan, "", p.area(), 2), -1);
+  EXPECT_EQ(encode_barcode(kBarcodeEan, "1", p.area(), 2), -1);
   EXPECT_TRUE(p.guards_intact());
 }
 
@@ -272,13 +275,13 @@ TEST(EncodeLimits, LongValuesStayInsideTheArea) {
     int magnification;
     int result;
   } cases[] = {
-      {kBarcodeJan, digits, 1, 136},     // one group of 136 characters: a stripe
+      {kBarcodeEan, digits, 1, 136},     // one group of 136 characters: a stripe
       {kBarcodeCode39, code39, 1, 272},  // 136 characters of 2 bytes
-      {kBarcodeNw7, nw7, 1, 1 + (14 + 135 * 12) / 8},
-      {kBarcodeJan, ean13s, 1, 2 * 126 + 10},  // the tenth symbol is cut to 10: a stripe
+      {kBarcodeCodabar, nw7, 1, 1 + (14 + 135 * 12) / 8},
+      {kBarcodeEan, ean13s, 1, 2 * 126 + 10},  // the tenth symbol is cut to 10: a stripe
       {kBarcodeCode39, code39, 2, -1},
-      {kBarcodeJan, digits, 2, 272},
-      {kBarcodeJan, digits, 3, -1},
+      {kBarcodeEan, digits, 2, 272},
+      {kBarcodeEan, digits, 3, -1},
   };
   for (const Case& c : cases) {
     GuardedPattern p;
@@ -293,13 +296,13 @@ TEST(EncodeLimits, GroupsBeyondTheTwentyNinthAreNotDrawn) {
   for (int i = 0; i < 40; ++i) ones += "1 ";
   // Group k starts at character 2k; the 29th (k = 28) ends the drawing.
   GuardedPattern jan;
-  EXPECT_EQ(encode_barcode(kBarcodeJan, ones.c_str(), jan.area(), 1), 2 * 56 + 1);
+  EXPECT_EQ(encode_barcode(kBarcodeEan, ones.c_str(), jan.area(), 1), 2 * 56 + 1);
   EXPECT_EQ(jan.area()[112], 204);
   EXPECT_EQ(jan.area()[116], 0);
   EXPECT_TRUE(jan.guards_intact());
 
   GuardedPattern nw7;
-  EXPECT_EQ(encode_barcode(kBarcodeNw7, ones.c_str(), nw7.area(), 1), 2 * 56 + 12 / 8 + 1);
+  EXPECT_EQ(encode_barcode(kBarcodeCodabar, ones.c_str(), nw7.area(), 1), 2 * 56 + 12 / 8 + 1);
   EXPECT_NE(nw7.area()[112], 0);
   EXPECT_EQ(nw7.area()[116], 0);
   EXPECT_EQ(nw7.area()[117], 0);

@@ -70,8 +70,8 @@ class BarcodeRow : public testing::Test {
 };
 
 TEST_F(BarcodeRow, EachLineAsPrintedAlone) {
-  const Barcode jan{kItemJan13, 2, 1, "4901234567894,4512345678906,"};
-  const Barcode other{kItemJan13, 2, 1, "4987654321098,"};
+  const Barcode jan{kItemEan13, 2, 1, "4901234567894,4512345678906,"};
+  const Barcode other{kItemEan13, 2, 1, "4987654321098,"};
   const struct {
     const char* name;
     Barcode second;  // slot 0 of the second and third label lines
@@ -79,10 +79,10 @@ TEST_F(BarcodeRow, EachLineAsPrintedAlone) {
   } cases[] = {
       {"same values", jan, jan},
       {"other values", other, jan},
-      {"other column", {kItemJan13, 9, 1, jan.values}, jan},
-      {"other size", {kItemJan13, 2, 2, jan.values}, jan},
+      {"other column", {kItemEan13, 9, 1, jan.values}, jan},
+      {"other size", {kItemEan13, 2, 2, jan.values}, jan},
       {"other symbol", {kItemCode39, 2, 1, "AB-1,CD,"}, jan},
-      {"blank line between", {kItemJan13, 2, 1, ""}, jan},
+      {"blank line between", {kItemEan13, 2, 1, ""}, jan},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/print/barcode/barcode.h"
+#include "engine/print/barcode/codabar.h"
+#include "engine/print/barcode/code39.h"
+#include "engine/print/barcode/ean.h"
 
 namespace {
 
@@ -108,8 +111,8 @@ TEST(BarcodeZint, Ean13EqualsZintBitForBit) {
   for (const std::string& twelve : digit_values(12)) {
     Modules theirs = zint_dump(13, twelve);
     ASSERT_FALSE(theirs.empty()) << twelve;
-    std::string ours = twelve + jan13_check_digit(twelve.c_str());
-    EXPECT_EQ(text(trimmed(our_modules(kBarcodeJan, ours))), text(trimmed(theirs))) << ours;
+    std::string ours = twelve + ean13_check_digit(twelve.c_str());
+    EXPECT_EQ(text(trimmed(our_modules(kBarcodeEan, ours))), text(trimmed(theirs))) << ours;
     // zint checks a given check digit: ours must be the one it expects.
     EXPECT_FALSE(zint_dump(13, ours).empty()) << ours;
   }
@@ -121,7 +124,7 @@ TEST(BarcodeZint, Ean8EqualsZintBitForBit) {
     std::string eight = seven + static_cast<char>('0' + ean8_check_digit(seven));
     Modules theirs = zint_dump(14, eight);  // EANX_CHK: refuses a wrong check digit
     ASSERT_FALSE(theirs.empty()) << eight;
-    EXPECT_EQ(text(trimmed(our_modules(kBarcodeJan, eight))), text(trimmed(theirs))) << eight;
+    EXPECT_EQ(text(trimmed(our_modules(kBarcodeEan, eight))), text(trimmed(theirs))) << eight;
   }
 }
 
@@ -158,7 +161,8 @@ TEST(BarcodeZint, CodabarHasZintsNarrowAndWideElements) {
   for (const char* value : values) {
     Modules theirs = zint_dump(18, zint_codabar(value));
     ASSERT_FALSE(theirs.empty()) << value;
-    EXPECT_EQ(elements(trimmed(our_modules(kBarcodeNw7, value)), 3), elements(trimmed(theirs), 0))
+    EXPECT_EQ(elements(trimmed(our_modules(kBarcodeCodabar, value)), 3),
+              elements(trimmed(theirs), 0))
         << value;
   }
 }

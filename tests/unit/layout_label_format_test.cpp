@@ -264,46 +264,46 @@ TEST_F(LabelFormat, Barcodes) {
   run_cases({
       {"barcode over three lines with text",
        {"JAN13=(2,5)2x3[4]"},
-       bars(5, {0, 0, 0}, {3, 3, 4}, bar(kItemJan13, 1, 4, 1, 2, 3))},
+       bars(5, {0, 0, 0}, {3, 3, 4}, bar(kItemEan13, 1, 4, 1, 2, 3))},
       {"barcode without text line",
        {"NW7=(2,5)2x3\"-\"[4]"},
-       bars(5, {0, 0, 0}, {1, 1, 2}, bar(kItemNw7, 1, 4, 1, 2, 3).texts("", "-"))},
+       bars(5, {0, 0, 0}, {1, 1, 2}, bar(kItemCodabar, 1, 4, 1, 2, 3).texts("", "-"))},
       {"barcode copies go into the next free slot",
        {"文字=(1,6)標準[1]", "文字=(9,6)標準[2]", "CODE39=(2,5)1x2[3]"},
        Slots{text(6, 0, 1, 1, 0), text(6, 1, 2, 2, 8)} +
            bars(5, {0, 2}, {3, 4}, bar(kItemCode39, 3, 3, 1, 1, 2))},
       {"magnification and height are limited to 1 to 8",
        {"JAN8=(1,1)12x0[1]", "JAN8=(1,3)0x9\"+\"[2]", "JAN8=(1,5)x[3]"},
-       bars(1, {0}, {4}, bar(kItemJan8, 1, 1, 0, 8, 1)) +
+       bars(1, {0}, {4}, bar(kItemEan8, 1, 1, 0, 8, 1)) +
            bars(3, {0, 0, 0, 0, 0, 0, 0, 0}, {3, 3, 3, 3, 3, 3, 3, 4},
-                bar(kItemJan8, 2, 2, 0, 1, 8).texts("", "+")) +
-           bars(5, {1}, {4}, bar(kItemJan8, 3, 3, 0, 1, 1))},
+                bar(kItemEan8, 2, 2, 0, 1, 8).texts("", "+")) +
+           bars(5, {1}, {4}, bar(kItemEan8, 3, 3, 0, 1, 1))},
       {"the last x wins; the number starts after the last = or )",
        {"JAN13=(1,1)2x1)3x2[5]", "JAN13=(1,3)2x1 3x2[6]"},
-       bars(1, {0, 0}, {3, 4}, bar(kItemJan13, 1, 5, 0, 3, 2)) +
-           bars(3, {0, 0}, {3, 4}, bar(kItemJan13, 2, 6, 0, 2, 2))},
+       bars(1, {0, 0}, {3, 4}, bar(kItemEan13, 1, 5, 0, 3, 2)) +
+           bars(3, {0, 0}, {3, 4}, bar(kItemEan13, 2, 6, 0, 2, 2))},
       {"texts around the x; an x in a text counts",
        {"JAN13=(1,1)\"L\"2x2\"T\"[3]", "JAN13=\"L\"(1,3)2x2\"T\"[4]", "CODE39=(1,5)3x2\"box\"[1]"},
-       bars(1, {0, 0}, {3, 4}, bar(kItemJan13, 1, 3, 0, 1, 2).texts("L", "T")) +
-           bars(3, {0, 0}, {3, 4}, bar(kItemJan13, 2, 4, 0, 2, 2).texts("L", "T")) +
+       bars(1, {0, 0}, {3, 4}, bar(kItemEan13, 1, 3, 0, 1, 2).texts("L", "T")) +
+           bars(3, {0, 0}, {3, 4}, bar(kItemEan13, 2, 4, 0, 2, 2).texts("L", "T")) +
            bars(5, {0}, {4}, bar(kItemCode39, 3, 1, 0, 3, 1).texts("", "box"))},
       {"barcode without x has no size, height or role",
        {"NW7=(1,1)[2]", "CODE39=(1,2)2X2[3]"},
-       {at(1, 0, kItemNw7, 1, 1, 0), at(2, 0, kItemCode39, 2, 2, 0)}},
+       {at(1, 0, kItemCodabar, 1, 1, 0), at(2, 0, kItemCode39, 2, 2, 0)}},
       {"a second byte 78 is no x",
        {"JAN8=(1,1)2ベ3[2]"},  // ベ is 83 78
-       {at(1, 0, kItemJan8, 1, 1, 0)}},
+       {at(1, 0, kItemEan8, 1, 1, 0)}},
   });
 }
 
 TEST_F(LabelFormat, PositionsOutsideTheTableAreLeftOut) {
-  Slot code = bar(kItemJan8, 6, 2, 0, 1, 3);
+  Slot code = bar(kItemEan8, 6, 2, 0, 1, 3);
   run_cases({
       {"rows below 1 and above 30",
        {"文字=(1,-1)標準", "文字=(1,31)標準", "文字=(1,999)標準", "文字=(1,-3)標準",
         "JAN13=(1,-1)2x3", "文字=(1,30)標準[9]"},
        // The barcode's last line, label line 1, is inside.
-       {text(30, 0, 6, 9, 0), at(1, 0, kItemJan13, 5, 5, 0).sized(2, 3).with_role(4)}},
+       {text(30, 0, 6, 9, 0), at(1, 0, kItemEan13, 5, 5, 0).sized(2, 3).with_role(4)}},
       {"a barcode from label line 0",
        {"文字=(1,-1)標準", "CODE39=2x2\"-\""},
        {at(1, 0, kItemCode39, 2, 2, 0).sized(2, 2).texts("", "-").with_role(2)}},
@@ -317,7 +317,7 @@ TEST_F(LabelFormat, PositionsOutsideTheTableAreLeftOut) {
         text(1, 4, 5, 5, 0), text(2, 0, 7, 7, 0)}},
       {"a barcode running past line 30",
        {"JAN13=(1,29)2x4[1]"},
-       bars(29, {0, 0}, {3, 3}, bar(kItemJan13, 1, 1, 0, 2, 4))},
+       bars(29, {0, 0}, {3, 3}, bar(kItemEan13, 1, 1, 0, 2, 4))},
       {"a barcode copy into a full line",
        {"文字=(1,2)標準[1]", "文字=(1,2)標準[1]", "文字=(1,2)標準[1]", "文字=(1,2)標準[1]",
         "文字=(1,2)標準[1]", "JAN8=(1,1)1x3[2]"},

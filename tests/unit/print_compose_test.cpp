@@ -290,9 +290,9 @@ TEST_F(Compose, NeverWritesOutsideTheSlotLine) {
 
 TEST_F(Compose, GroupsDigitsAndFramesCodabarAndCode39) {
   item(0, 0, kItemText, 1, 0).grouping = 1;
-  item(1, 0, kItemNw7, 2, 0);
+  item(1, 0, kItemCodabar, 2, 0);
   item(2, 0, kItemCode39, 2, 0);
-  item(3, 0, kItemNw7, 3, 0);
+  item(3, 0, kItemCodabar, 3, 0);
   field(1, "-1234567");
   field(2, "123");
   compose_labels();
@@ -306,7 +306,7 @@ TEST_F(Compose, GroupsDigitsAndFramesCodabarAndCode39) {
 }
 
 TEST_F(Compose, CollectsTheRowsBarcodeValuesAsAList) {
-  LayoutItem& it = item(4, 2, kItemJan13, 1, 0);
+  LayoutItem& it = item(4, 2, kItemEan13, 1, 0);
   std::strcpy(it.leading, "L");
   std::strcpy(it.trailing, "T");
   for (const char* value : {"4901234567894", "49012345", "4512345678901"}) {
@@ -317,7 +317,7 @@ TEST_F(Compose, CollectsTheRowsBarcodeValuesAsAList) {
 }
 
 TEST_F(Compose, AnEmptyBarcodeValueKeepsItsPlace) {
-  item(0, 0, kItemJan8, 1, 0);
+  item(0, 0, kItemEan8, 1, 0);
   for (const char* value : {"", "1234567", "", "7654321"}) {
     field(1, value);
     compose_labels();
@@ -327,7 +327,7 @@ TEST_F(Compose, AnEmptyBarcodeValueKeepsItsPlace) {
 
 TEST_F(Compose, CutsABarcodeValueToTheLabelWidth) {
   page_format[kLabelWidth] = 5;
-  item(0, 0, kItemJan13, 1, 0);
+  item(0, 0, kItemEan13, 1, 0);
   field(1, "1234567890");
   compose_labels();
   EXPECT_EQ(slot_line(0, 0), slot_with(0, "12345,"));
@@ -400,7 +400,7 @@ TEST_F(Compose, ExtremeSettingsStayInsideTheSlotLines) {
   prn_line = image.get();
   prn_chr = chr.get();
   std::memset(chr.get(), 0, sizeof(Image) * kLayoutLines);
-  const int types[] = {kItemText, kItemText, kItemJan13, kItemNw7, kItemCode39};
+  const int types[] = {kItemText, kItemText, kItemEan13, kItemCodabar, kItemCode39};
   for (int slot = 0; slot < kLayoutSlots; ++slot) {
     for (int line : {0, 7, 29}) {
       LayoutItem& it = item(line, slot, types[slot], slot + 1, slot == 0 ? -1 : 400 - 200 * slot);

@@ -226,7 +226,7 @@ TEST_F(Row, SkipsEmptySlotLinesNewlinesAndLinesWithoutAFirstItem) {
 
 TEST_F(Row, OnlyTextItemsPrintTheirSlotLine) {
   item(0, 0, kItemText, 1, 0);
-  item(0, 1, kItemJan13, 1, 0);
+  item(0, 1, kItemEan13, 1, 0);
   prn_line[0][1][0] = '4';
   prn_line[0][1][1] = ',';
   page_format[kLabelLines] = 1;

@@ -1,14 +1,15 @@
 // Barcode encoders: values into module patterns, 8 modules a byte, most significant bit first.
 #pragma once
 
-constexpr int kPatternBytes = 272;
-enum BarcodeKind { kBarcodeJan = 1, kBarcodeCode39 = 2, kBarcodeNw7 = 3 };
+#include "engine/print/barcode/modules.h"
 
-// pattern: an area of kPatternBytes bytes, never written beyond.
+enum BarcodeKind { kBarcodeEan = 1, kBarcodeCode39 = 2, kBarcodeCodabar = 3 };
+
+// Encodes value in the family of `kind` into pattern (an area of kPatternBytes bytes, never
+// written beyond), widened `magnification` times when 2 or more. Returns the pattern's bytes,
+// 0 for an unknown kind, -1 when the widened pattern would not fit.
 int encode_barcode(int kind, const char* value, unsigned char* pattern, int magnification);
-int encode_jan(int length, const char* value, unsigned char* pattern);
-int encode_code39(int length, const char* value, unsigned char* pattern);
-int encode_nw7(int length, const char* value, unsigned char* pattern);
+// Widens each module of a pattern of `length` bytes to `factor` modules, in place. Returns the new
+// length, or -1 (pattern unchanged) when length is below 2, factor outside 1 to 8, or the result
+// would not fit kPatternBytes.
 int magnify_pattern(unsigned char* pattern, int length, int factor);
-char jan13_check_digit(const char* value);
-int char_index(const char* text, char c);

@@ -1,0 +1,114 @@
+// EAN-13 and EAN-8. The digit codes (sets A, B and C, here L, G and R), the parity of the first
+// digit, the guard patterns and the check digit weights are those of ISO/IEC 15420.
+#include "engine/print/barcode/ean.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/print/barcode/modules.h"
+
+namespace {
+
+// EAN digit codes, 7 modules each, leftmost module in bit 6.
+constexpr uint8_t kEanL[10] = {0b0001101, 0b0011001, 0b0010011, 0b0111101, 0b0100011,
+                               0b0110001, 0b0101111, 0b0111011, 0b0110111, 0b0001011};
+constexpr uint8_t kEanG[10] = {0b0100111, 0b0110011, 0b0011011, 0b0100001, 0b0011101,
+                               0b0111001, 0b0000101, 0b0010001, 0b0001001, 0b0010111};
+constexpr uint8_t kEanR[10] = {0b1110010, 0b1100110, 0b1101100, 0b1000010, 0b1011100,
+                               0b1001110, 0b1010000, 0b1000100, 0b1001000, 0b1110100};
+// EAN-13: for each first digit, which of the six left-hand digits take G codes (bit 5 = 2nd digit).
+constexpr uint8_t kEan13Parity[10] = {0b000000, 0b001011, 0b001101, 0b001110, 0b010011,
+                                      0b011001, 0b011100, 0b010101, 0b010110, 0b011010};
+constexpr const char kEan13Weights[] = "131313131313";
+
+inline bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool all_digits(const char* text, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!is_digit(text[i])) return false;
+  }
+  return true;
+}
+
+// 95 modules in 12 bytes from byte `at`.
+void draw_ean13(const char* digits, unsigned char* pattern, int at) {
+  int m = at * 8;
+  put_modules(pattern, m, 0b101, 3);
+  m += 3;
+  uint8_t parity = kEan13Parity[digits[0] - '0'];
+  for (int i = 1; i <= 6; ++i, m += 7) {
+    int d = digits[i] - '0';
+    bool even = (parity >> (6 - i)) & 1u;
+    put_modules(pattern, m, even ? kEanG[d] : kEanL[d], 7);
+  }
+  put_modules(pattern, m, 0b01010, 5);
+  m += 5;
+  for (int i = 7; i <= 12; ++i, m += 7) put_modules(pattern, m, kEanR[digits[i] - '0'], 7);
+  put_modules(pattern, m, 0b101, 3);
+}
+
+// 67 modules in 9 bytes from byte `at`.
+void draw_ean8(const char* digits, unsigned char* pattern, int at) {
+  int m = at * 8;
+  put_modules(pattern, m, 0b101, 3);
+  m += 3;
+  for (int i = 0; i < 4; ++i, m += 7) put_modules(pattern, m, kEanL[digits[i] - '0'], 7);
+  put_modules(pattern, m, 0b01010, 5);
+  m += 5;
+  for (int i = 4; i < 8; ++i, m += 7) put_modules(pattern, m, kEanR[digits[i] - '0'], 7);
+  put_modules(pattern, m, 0b101, 3);
+}
+
+}  // namespace
+
+char ean13_check_digit(const char* value) {
+  // Each character counts by its distance from 0, as a digit does; the sum stops at the end of a
+  // value shorter than 12 characters.
+  int sum = 0;
+  for (int i = 0; i < 12 && value[i] != 0; ++i) {
+    sum += (static_cast<unsigned char>(value[i]) - '0') * (kEan13Weights[i] - '0');
+  }
+  int rest = sum % 10;
+  if (rest < 0) rest += 10;
+  return static_cast<char>('0' + (10 - rest) % 10);
+}
+
+void add_ean13_check_digit(char* value) {
+  const size_t length = strnlen(value, 13);
+  if (length < 12) return;
+  value[12] = ean13_check_digit(value);
+  if (length == 12) value[13] = 0;
+}
+
+int encode_ean(int length, const char* value, unsigned char* pattern) {
+  int n = usable_length(length, value);
+  std::memset(pattern, 0, static_cast<size_t>(2 * n));
+  int result = 0;
+  int groups = 0;
+  int i = 0;
+  while (i < n && groups < kMaxGroups) {
+    if (static_cast<unsigned char>(value[i]) < '0') {
+      ++i;
+      continue;
+    }
+    int start = i;
+    while (i < n && static_cast<unsigned char>(value[i]) >= '0') ++i;
+    int size = i - start;
+    int at = 2 * start;
+    ++groups;
+    // A group of the length of a symbol that holds anything but digits is drawn as a wrong one.
+    if (size == 13 && all_digits(value + start, 13)) {
+      draw_ean13(value + start, pattern, at);
+      result = at + 12;
+    } else if (size == 8 && all_digits(value + start, 8)) {
+      draw_ean8(value + start, pattern, at);
+      result = at + 9;
+    } else {
+      std::memset(pattern + at, 204, static_cast<size_t>(size));
+      result = at + size;
+    }
+  }
+  return result;
+}
