@@ -11,7 +11,7 @@ install(FILES doc/mok.1 doc/mokview.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES doc/mok.def.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 file(GLOB MOK_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.def)
 install(FILES ${MOK_EXAMPLES} examples/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 set(CPACK_GENERATOR DEB)
@@ -19,15 +19,16 @@ set(CPACK_PACKAGE_NAME mok)
 set(CPACK_PACKAGE_VENDOR "the mok authors")
 set(CPACK_PACKAGE_CONTACT "the mok authors <mok@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tag and label printing for Japanese (Shift-JIS) text")
+# The long description: CPack puts the summary before it and indents each line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "tag and label printing for Japanese (Shift-JIS) text
- mok reads definition files that describe a sheet of labels, the layout of one
- label, the printer's control codes and the data records, and prints the labels
- with text and barcodes (EAN-13, EAN-8, Codabar, Code 39) on a 16-dot printer.
- A definition file can also be an interactive menu. mokview renders the print
- stream as PNG pages or a PDF at true size, for any printer.")
+    "mok reads definition files that describe a sheet of labels, the layout of one
+label, the printer's control codes and the data records, and prints the labels
+with text and barcodes (EAN-13, EAN-8, Codabar, Code 39) on a 16-dot printer.
+A definition file can also be an interactive menu. mokview renders the print
+stream as PNG pages or a PDF at true size, for any printer.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
