@@ -134,7 +134,7 @@ namespace {
 std::string printer_target() {
   const char* value = getenv("MOK_PRINTER");
   if (value != nullptr && *value != 0) return value;
-  if (find_on_path("lp").size() > 0) return "|lp -o raw";
+  if (find_on_path("lp").size() > 0) return "|lp -s -o raw";
   for (const char* device : {"/dev/usb/lp0", "/dev/lp0"}) {
     if (access(device, F_OK) == 0) return device;
   }

@@ -196,7 +196,7 @@ TEST(TextWriter, UnsetPrinterUsesLpOnPath) {
   EnvSet printer("MOK_PRINTER", nullptr);
   EnvSet path("PATH", (tmp.dir() + ":/usr/bin:/bin").c_str());
   ASSERT_TRUE(write_job("PRN", "raw\n"));
-  EXPECT_EQ(read_file(log), "-o raw\nraw\r\n");
+  EXPECT_EQ(read_file(log), "-s -o raw\nraw\r\n");
 }
 
 TEST(TextWriter, UnsetPrinterWithoutLpOrDevice) {

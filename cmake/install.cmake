@@ -1,0 +1,51 @@
+# Installation: the programs, the manual pages, the examples and the licence, and a Debian package
+# of them (`cpack -G DEB` in the build folder).
+include(GNUInstallDirs)
+
+# The launcher finds the engine beside its own executable, so both go into the same folder.
+install(TARGETS mok mok_ovl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET mokview)
+  install(TARGETS mokview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(FILES doc/mok.1 doc/mokview.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES doc/mok.def.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
+file(GLOB MOK_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.def)
+install(FILES ${MOK_EXAMPLES} examples/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME mok)
+set(CPACK_PACKAGE_VENDOR "the mok authors")
+set(CPACK_PACKAGE_CONTACT "the mok authors <mok@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tag and label printing for Japanese (Shift-JIS) text")
+# The long description: CPack puts the summary before it and indents each line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "mok reads definition files that describe a sheet of labels, the layout of one
+label, the printer's control codes and the data records, and prints the labels
+with text and barcodes (EAN-13, EAN-8, Codabar, Code 39) on a 16-dot printer.
+A definition file can also be an interactive menu. mokview renders the print
+stream as PNG pages or a PDF at true size, for any printer.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Depends comes from the libraries the programs link (dpkg-shlibdeps, Debian dpkg-dev).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "unifont, cups-client")
+include(CPack)
+
+if(MOK_TESTS)
+  # Each manual page renders as man renders it, without a warning.
+  foreach(page mok.1 mokview.1 mok.def.5)
+    add_test(NAME man/${page} COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/man_lint.sh
+                                      ${CMAKE_SOURCE_DIR}/doc/${page})
+    set_tests_properties(man/${page} PROPERTIES SKIP_RETURN_CODE 77)
+  endforeach()
+  # The package, unpacked into a scratch root, prints a job from there.
+  add_test(NAME package/deb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/deb_test.sh
+                                    ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+  set_tests_properties(package/deb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
