@@ -12,6 +12,7 @@
 #include "engine/layout/label_format.h"
 #include "engine/layout/printer_codes.h"
 #include "engine/script/textops.h"
+#include "platform/longname.h"
 #include "texts.h"
 
 int16_t page_format[kPageFormatSize];
@@ -45,7 +46,7 @@ constexpr int16_t kPageDefaults[kPageFormatSize] = {20, 0, 0, 0, 4, 6, 33, 8, 2,
                                                     3,  1, 1, 8, 0, 0, 0,  0, 16};
 
 void set_name(char* name, const char* value) {
-  cut_copy(name, kNameLimit + 1, value);
+  store_name(name, kNameLimit + 1, value);
 }
 
 }  // namespace
