@@ -2,7 +2,10 @@
 // one JAN13= barcode per label), runs `mok /M /Pout.prn FILE` on it and reports records per
 // second and the peak memory of the programs it ran.
 //
-//   print_bench [RECORDS] [MOK]     (defaults: 100000, mok beside this program)
+//   print_bench [RECORDS] [MOK] [utf-8]   (defaults: 100000, mok beside this program)
+//
+// With "utf-8" the file is written in UTF-8 with LF line ends, as a Linux editor saves it, and
+// is converted as it is read.
 #include <iconv.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -18,7 +21,10 @@
 
 namespace {
 
+bool utf8_file = false;
+
 std::string to_sjis(const std::string& utf8) {
+  if (utf8_file) return utf8;
   std::string out(utf8.size() * 2 + 1, '\0');
   iconv_t cd = iconv_open("CP932", "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
@@ -36,7 +42,7 @@ std::string to_sjis(const std::string& utf8) {
 void put_lines(std::FILE* f, const std::string& utf8) {
   std::string text = to_sjis(utf8);
   for (char c : text) {
-    if (c == '\n') std::fputc('\r', f);
+    if (c == '\n' && !utf8_file) std::fputc('\r', f);
     std::fputc(c, f);
   }
 }
@@ -60,9 +66,9 @@ bool write_definition(const std::string& path, long records) {
   std::string place = to_sjis("東京都 倉庫");
   char line[256];
   for (long i = 0; i < records; ++i) {
-    int n = std::snprintf(line, sizeof line, "%ld,%s%ld,%ld,%s %ld,49%010ld,2026/12/%02ld\r\n", i,
+    int n = std::snprintf(line, sizeof line, "%ld,%s%ld,%ld,%s %ld,49%010ld,2026/12/%02ld%s", i,
                           name.c_str(), i % 1000, 100 + (i * 37) % 99900, place.c_str(), i % 50, i,
-                          1 + i % 28);
+                          1 + i % 28, utf8_file ? "\n" : "\r\n");
     if (n > 0) std::fwrite(line, 1, static_cast<size_t>(n), f);
   }
   put_lines(f, "/END\n");
@@ -83,6 +89,7 @@ int main(int argc, char** argv) {
   long records = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
   std::string mok = argc > 2 ? argv[2] : default_mok();
   if (records <= 0) records = 100000;
+  utf8_file = argc > 3 && std::strcmp(argv[3], "utf-8") == 0;
 
   char folder[] = "/tmp/mok_print_bench_XXXXXX";
   if (mkdtemp(folder) == nullptr) {

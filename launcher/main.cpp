@@ -13,6 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/dosname.h"
+#include "platform/locale_names.h"
 #include "platform/process.h"
 #include "platform/shell.h"
 #include "platform/textstream.h"
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
   std::string command_line = std::string(kEngineName) + " " + kLaunchMarker;
   for (int i = 1; i < argc; ++i) {
     command_line += ' ';
-    command_line += argv[i];
+    command_line += word_from_locale(argv[i]);  // typed in the locale's codeset
   }
 
   bool killed = false;

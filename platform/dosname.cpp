@@ -7,6 +7,8 @@
 
 #include "platform/charset.h"
 #include "text/sjis.h"
+#include "platform/locale_names.h"
+#include "platform/longname.h"
 
 namespace {
 
@@ -55,11 +57,24 @@ std::string find_entry(const std::string& dir, const std::string& component) {
 
 }  // namespace
 
-std::string resolve_dos_name(const char* name) {
+namespace {
+
+// The name with each lone `\` read as `/`; the second byte of a double-byte character (表 is
+// 95 5C) stays as it is.
+std::string with_slashes(const char* name) {
   std::string path = name;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (is_lead_byte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+      ++i;
+    } else if (path[i] == '\\') {
+      path[i] = '/';
+    }
   }
+  return path;
+}
+
+// The path as given when it exists, else the case-insensitive match, else the path.
+std::string resolve_path(const std::string& path) {
   if (path.empty() || exists(path)) return path;
 
   // Walk the components; the parent folders must match, the last one may be new.
@@ -89,7 +104,27 @@ std::string resolve_dos_name(const char* name) {
   return path;
 }
 
+}  // namespace
+
+std::string resolve_dos_name(const char* name) {
+  std::string path = with_slashes(name);
+  std::string found = resolve_path(path);
+  if (exists(found) || !locale_is_utf8()) return found;
+  // Files saved on a UTF-8 system carry UTF-8 names.
+  std::string utf8 = sjis_name_as_utf8(path);
+  if (utf8.empty()) return found;
+  std::string other = resolve_path(utf8);
+  return exists(other) ? other : found;
+}
+
+bool dos_file_exists(const char* name) {
+  if (is_cut_name(name)) return false;
+  struct stat st;
+  return stat(resolve_dos_name(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 bool dos_file_readable(const char* name) {
+  if (is_cut_name(name)) return false;
   std::string path = resolve_dos_name(name);
   struct stat st;
   if (stat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) return false;

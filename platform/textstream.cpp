@@ -14,8 +14,10 @@
 #include "platform/console.h"
 #include "platform/dosname.h"
 #include "platform/format.h"
+#include "platform/longname.h"
 #include "platform/process.h"
 #include "text/sjis.h"
+#include "platform/utf8_input.h"
 
 namespace {
 
@@ -47,9 +49,31 @@ bool is_device_name(const char* name) {
 
 bool TextReader::open(const char* dos_name) {
   close();
+  if (is_cut_name(dos_name)) return false;
   std::string path = resolve_dos_name(dos_name);
   return attach(::open(path.c_str(), O_RDONLY | O_CLOEXEC),
                 [](const struct stat& st) { return !S_ISDIR(st.st_mode); });
+}
+
+bool TextReader::open_text(const char* dos_name) {
+  if (!open(dos_name)) return false;
+  InputCharset setting = input_charset_setting();
+  if (setting == InputCharset::kSjis) return true;
+  // The first block, filled up to the window, is what the file is judged by.
+  bool whole = false;
+  while (block_used_ < kCharsetWindow && block_used_ < kBlockSize) {
+    ssize_t r = ::read(fd_, block_ + block_used_, kBlockSize - block_used_);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      whole = true;
+      break;
+    }
+    block_used_ += static_cast<size_t>(r);
+  }
+  bom_ = starts_with_utf8_bom(block_, block_used_);
+  utf8_ = setting == InputCharset::kUtf8 || bom_ || looks_like_utf8(block_, block_used_, whole);
+  if (utf8_ && bom_) block_next_ = 3;
+  return true;
 }
 
 bool TextReader::open_owned(const char* file_name) {
@@ -65,64 +89,172 @@ bool TextReader::open_owned(const char* file_name) {
 bool TextReader::attach(int fd, bool (*acceptable)(const struct stat&)) {
   if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !acceptable(st) || (file_ = fdopen(fd, "rb")) == nullptr) {
+  if (fstat(fd, &st) != 0 || !acceptable(st)) {
     ::close(fd);
     return false;
   }
-  position_ = 0;
-  at_end_ = false;
+  if (block_ == nullptr) block_ = new unsigned char[kBlockSize];
+  fd_ = fd;
+  seekable_ = lseek(fd, 0, SEEK_CUR) >= 0;
   return true;
+}
+
+bool TextReader::fill() {
+  if (block_next_ < block_used_) return true;
+  if (fd_ < 0) return false;
+  block_start_ += static_cast<int32_t>(block_used_);
+  block_used_ = 0;
+  block_next_ = 0;
+  for (;;) {
+    ssize_t r = ::read(fd_, block_, kBlockSize);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    block_used_ = static_cast<size_t>(r);
+    return true;
+  }
+}
+
+int TextReader::peek_byte() {
+  if (block_next_ >= block_used_ && !fill()) return -1;
+  return block_[block_next_];
 }
 
 int TextReader::next_byte() {
   if (at_end_) return -1;
-  int c = getc_unlocked(file_);
-  if (c == EOF) return -1;
-  ++position_;
+  if (block_next_ >= block_used_ && !fill()) return -1;
+  int c = block_[block_next_++];
   if (c == 26) {
     at_end_ = true;
-    --position_;
+    --block_next_;
     return -1;
   }
-  if (c == 13) {
-    int d = getc_unlocked(file_);
-    if (d == 10) {
-      ++position_;
-      return 10;
-    }
-    if (d != EOF) ungetc(d, file_);
+  if (c == 13 && peek_byte() == 10) {
+    ++block_next_;
+    return 10;
   }
   return c;
 }
 
+// The Shift-JIS bytes of the UTF-8 character that `lead` starts (its continuation bytes are taken
+// from the file); 0 when it does not convert. A byte that breaks the sequence is left unread.
+int TextReader::convert_character(unsigned char lead, unsigned char out[2]) {
+  int length = utf8_sequence_length(lead);
+  if (length < 2) return 0;
+  unsigned char sequence[4] = {lead, 0, 0, 0};
+  int have = 1;
+  while (have < length) {
+    int b = peek_byte();
+    if (b < 0 || !utf8_continuation(static_cast<unsigned char>(b))) return 0;
+    sequence[have++] = static_cast<unsigned char>(b);
+    ++block_next_;
+  }
+  int32_t code_point = utf8_decode(sequence, length);
+  return code_point < 0 ? 0 : sjis_of_code_point(code_point, out);
+}
+
 int TextReader::read_line(char* buffer, int size) {
   if (size <= 0) return 0;
+  unconverted_ = -1;
+  const int limit = size - 1;
   int n = 0;
-  if (file_ != nullptr) {
-    while (n < size - 1) {
-      int c = next_byte();
-      if (c < 0) break;
+  if (held_ >= 0 && limit > 0) {
+    buffer[n++] = static_cast<char>(held_);
+    held_ = -1;
+  }
+  while (fd_ >= 0 && n < limit && !at_end_) {
+    if (block_next_ >= block_used_ && !fill()) break;
+    // The run of plain bytes up to the next line end, carriage return, byte 26 or (in a UTF-8
+    // file) character, copied at once.
+    const unsigned char* run = block_ + block_next_;
+    size_t most = block_used_ - block_next_;
+    if (most > static_cast<size_t>(limit - n)) most = static_cast<size_t>(limit - n);
+    const unsigned top = utf8_ ? 0x80u : 0x100u;
+    size_t k = 0;
+    while (k < most) {
+      unsigned char b = run[k];
+      if (b == 10 || b == 13 || b == 26 || b >= top) break;
+      ++k;
+    }
+    memcpy(buffer + n, run, k);
+    n += static_cast<int>(k);
+    block_next_ += k;
+    if (k == most) continue;
+
+    int c = next_byte();
+    if (c < 0) break;
+    if (!utf8_ || c < 0x80) {
       buffer[n++] = static_cast<char>(c);
       if (c == 10) break;
+      continue;
+    }
+    int32_t at = tell() - 1;
+    unsigned char out[2];
+    int made = convert_character(static_cast<unsigned char>(c), out);
+    if (made == 0) {
+      if (unconverted_ < 0) unconverted_ = at;
+      out[0] = '?';
+      made = 1;
+    }
+    buffer[n++] = static_cast<char>(out[0]);
+    if (made == 2) {
+      if (n < limit) {
+        buffer[n++] = static_cast<char>(out[1]);
+      } else {
+        held_ = out[1];
+      }
     }
   }
   buffer[n] = 0;
   return n;
 }
 
+int32_t TextReader::line_number_at(int32_t offset) const {
+  if (fd_ < 0 || !seekable_ || offset < 0) return 0;
+  unsigned char piece[4096];
+  int32_t lines = 1;
+  off_t at = 0;
+  while (at < offset) {
+    size_t want = sizeof piece;
+    if (static_cast<off_t>(want) > offset - at) want = static_cast<size_t>(offset - at);
+    ssize_t r = pread(fd_, piece, want, at);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    for (ssize_t i = 0; i < r; ++i) lines += piece[i] == 10;
+    at += r;
+  }
+  return lines;
+}
+
 bool TextReader::seek(int32_t offset) {
-  if (file_ == nullptr || offset < 0) return false;
-  if (fseek(file_, offset, SEEK_SET) != 0) return false;
-  position_ = offset;
+  if (fd_ < 0 || offset < 0 || !seekable_) return false;
+  if (utf8_ && bom_ && offset < 3) offset = 3;
+  held_ = -1;
   at_end_ = false;
+  // A place inside the block in hand is reached without reading again (a GOTO to a label near
+  // the top of a short file, a rewind).
+  if (offset >= block_start_ && offset - block_start_ <= static_cast<int32_t>(block_used_)) {
+    block_next_ = static_cast<size_t>(offset - block_start_);
+    return true;
+  }
+  if (lseek(fd_, offset, SEEK_SET) < 0) return false;
+  block_start_ = offset;
+  block_used_ = 0;
+  block_next_ = 0;
   return true;
 }
 
 void TextReader::close() {
-  if (file_ != nullptr) fclose(file_);
-  file_ = nullptr;
-  position_ = 0;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  seekable_ = false;
+  block_used_ = 0;
+  block_next_ = 0;
+  block_start_ = 0;
   at_end_ = false;
+  utf8_ = false;
+  bom_ = false;
+  held_ = -1;
+  unconverted_ = -1;
 }
 
 // ---- writing ----
@@ -145,6 +277,7 @@ std::string printer_target() {
 
 bool TextWriter::open(const char* port_name) {
   close();
+  if (is_cut_name(port_name)) return false;
   if (same_name(port_name, "CON")) {
     kind_ = Kind::kConsole;
     return true;

@@ -7,37 +7,68 @@
 struct stat;
 
 // Reads a file as a DOS text stream: 13 10 reads as 10, a lone 13 stays, byte 26 ends the file.
-// Positions are byte offsets into the file as stored.
+// Positions are byte offsets into the file as stored. The file is read in blocks.
 class TextReader {
  public:
+  static constexpr size_t kBlockSize = 65536;
+
   TextReader() = default;
-  ~TextReader() { close(); }
+  ~TextReader() {
+    close();
+    delete[] block_;
+  }
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // Opens a file by its DOS name (see dosname.h). Fails on folders and unreadable files.
+  // Opens a file by its DOS name (see dosname.h) to read its bytes as stored. Fails on folders,
+  // unreadable files and names that were cut to fit their field (longname.h).
   bool open(const char* dos_name);
+  // Opens as open() does a file that people write (definition, include, data and TYPE files):
+  // when MOK_CHARSET or its first 64 KB say it is UTF-8 (utf8_input.h), its lines read as
+  // Shift-JIS, a byte order mark skipped; positions stay offsets of the file as stored.
+  bool open_text(const char* dos_name);
   // Opens a hand-off file only when it is a regular file (not a symbolic link) owned by this user
   // and writable by no one else.
   bool open_owned(const char* file_name);
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return fd_ >= 0; }
+  // True when the file is read as UTF-8.
+  bool converting() const { return utf8_; }
 
   // Reads as fgets into a buffer of `size` bytes: at most size - 1 bytes, ending after a line end
   // (10) when one comes first, always zero-terminated. Returns the number of bytes stored (which
-  // may include NUL bytes), 0 at the end of the file.
+  // may include NUL bytes), 0 at the end of the file. A converted character whose two bytes do
+  // not both fit gives its second byte to the next read, as a Shift-JIS file would.
   int read_line(char* buffer, int size);
+  // The offset as stored of the first character of the last read_line that did not convert (no
+  // Shift-JIS form, or bytes that are no UTF-8), -1 when there was none. Each such character or
+  // stray byte reads as '?'.
+  int32_t unconverted_offset() const { return unconverted_; }
+  // The 1-based number of the line that holds the byte at `offset` (the line ends stored before
+  // it, plus one); 0 when the file cannot be read again.
+  int32_t line_number_at(int32_t offset) const;
 
-  int32_t tell() const { return position_; }
+  int32_t tell() const { return block_start_ + static_cast<int32_t>(block_next_); }
   bool seek(int32_t offset);
   bool rewind() { return seek(0); }
   void close();
 
  private:
   bool attach(int fd, bool (*acceptable)(const struct stat&));
+  bool fill();
   int next_byte();
-  FILE* file_ = nullptr;
-  int32_t position_ = 0;  // offset of the next byte to read, as stored
-  bool at_end_ = false;   // byte 26 seen
+  int peek_byte();
+  int convert_character(unsigned char lead, unsigned char out[2]);
+  int fd_ = -1;
+  bool seekable_ = false;
+  unsigned char* block_ = nullptr;  // kBlockSize bytes, kept from one file to the next
+  size_t block_used_ = 0;           // bytes in the block
+  size_t block_next_ = 0;           // index of the next byte to read
+  int32_t block_start_ = 0;         // offset of the block's first byte, as stored
+  bool at_end_ = false;             // byte 26 seen
+  bool utf8_ = false;               // read as UTF-8, converted
+  bool bom_ = false;                // the file starts with a byte order mark
+  int held_ = -1;                   // second byte of a converted character for the next read
+  int32_t unconverted_ = -1;
 };
 
 // Writes a port or file. Every byte 10 goes out as 13 10, except on the console, where a lone 10

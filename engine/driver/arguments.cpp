@@ -2,12 +2,15 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "engine/io/messages.h"
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
 #include "engine/script/labels.h"
 #include "platform/console.h"
 #include "text/decimal.h"
 #include "text/textops.h"
+#include "platform/dosname.h"
+#include "platform/longname.h"
 #include "texts.h"
 
 namespace {
@@ -18,7 +21,7 @@ int set_port_name(char* port_name, const char* name, const char* error) {
     report_error(error);
     return kEndRun;
   }
-  cut_copy(port_name, kNameSize, name);
+  store_name(port_name, kNameSize, name);
   ports_fixed = 1;
   return kGoOn;
 }
@@ -64,17 +67,19 @@ int parse_arguments(int count, char** words, int first, int next_slot) {
   for (int i = first < 0 ? 0 : first; i < count; ++i) {
     const char* word = words[i];
     if (word == nullptr) continue;
-    if (word[0] == '/' || word[0] == '-') {
+    // A word that begins with '/' and names an existing file is a definition file (a path).
+    if (word[0] == '-' || (word[0] == '/' && !dos_file_exists(word))) {
       if (option_word(word) == kEndRun) return kEndRun;
     } else if (word[0] == ':') {
       cut_copy(start_label, sizeof start_label, word);
       upper_string(start_label);
+      alternate_label[0] = 0;  // an alternate belongs only to the jump that named it
     } else {
       if (next_slot >= kFileListSize) {
         report_errorf(texts::kTooManyFiles, kFileListSize);
         return kEndRun;
       }
-      if (pfl != nullptr) cut_copy(pfl[next_slot], kNameSize, word);
+      if (pfl != nullptr) store_name(pfl[next_slot], kNameSize, word);
       ++next_slot;
     }
   }

@@ -152,10 +152,24 @@ int replay_saved_variables() {
   std::snprintf(message_text, sizeof message_text, "reading(%s)...%c[K\r", kHandoffEnv, kEsc);
   show_message(message_text);
   char line[kReadSize];
+  char last[kReadSize] = "";  // the variable of the last SET line, as stored
   int length;
   while ((length = read_saved_line(file, line, sizeof line)) > 0) {
     drop_line_end(line, length);
-    if (std::strncmp(line, "SET ", 4) == 0) set_variable(line + 4);
+    if (std::strncmp(line, "SET ", 4) == 0) {
+      set_variable(line + 4);
+      cut_copy(last, sizeof last, line + 4);
+    } else if (line[0] == 0 && last[0] != 0) {
+      // A value that ends with a line end (INKEY answered with Enter) was written as its SET line
+      // and an empty line: the empty line gives the value its line end back.
+      size_t used = std::strlen(last);
+      if (used + 1 >= sizeof last) continue;
+      last[used++] = '\n';
+      last[used] = 0;
+      set_variable(last);
+    } else {
+      last[0] = 0;
+    }
   }
   std::fclose(file);
   dos_remove(kHandoffEnv);

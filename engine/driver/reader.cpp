@@ -17,6 +17,8 @@
 #include "engine/script/conditions.h"
 #include "engine/script/variables.h"
 #include "text/textops.h"
+#include "engine/io/unconverted.h"
+#include "platform/longname.h"
 #include "texts.h"
 
 int16_t section;
@@ -196,6 +198,7 @@ int read_lines(Read& r) {
       return end_of_file();
     }
     line_position = r.file.tell();
+    if (report_unconverted(r.file, r.name) == kEndRun) return kEndRun;
     int result = handle_line(r);
     if (r.done) return r.result;
     if (result == kEndRun) return kEndRun;
@@ -209,7 +212,7 @@ int read_definition_file(const char* name, int index) {
   Read r;
   cut_copy(r.name, sizeof r.name, name);
   r.index = index;
-  if (!r.file.open(r.name)) return report_errorf(texts::kDefOpenFailed, r.name);
+  if (!r.file.open_text(r.name)) return report_errorf(texts::kDefOpenFailed, r.name);
   show_progress("reading(%s)...%c[K\r", r.name);
 
   if (read_depth == 1) outer_position = line_position;
@@ -227,7 +230,7 @@ int include_file(char* line, const char* current_name) {
   int count = split_words(text, words, kWordSlots);
   const char* first = count > 0 ? words[0] : "";
   const char* rest = strlen(first) > kIncludeLength ? first + kIncludeLength : "";
-  cut_copy(print_file_name, sizeof print_file_name, rest);
+  store_name(print_file_name, sizeof print_file_name, rest);
   if (strcmp(print_file_name, current_name) == 0) {
     return report_errorf(texts::kBadIncludeName, print_file_name, kBel);
   }

@@ -18,6 +18,7 @@
 #include "engine/script/commands.h"
 #include "text/decimal.h"
 #include "text/textops.h"
+#include "platform/longname.h"
 #include "texts.h"
 
 namespace {
@@ -85,7 +86,7 @@ int start_section(char* line, int file_index) {
       if (open_echo_port() == kEndRun) return kEndRun;
       break;
     case kSectionPrintFile: {
-      cut_copy(print_file_name, sizeof print_file_name, line + strlen(kDirectives[kind]));
+      store_name(print_file_name, sizeof print_file_name, line + strlen(kDirectives[kind]));
       section = kSectionNone;
       if (print_file_name[0] != 0 && copy_print_file(print_file_name) == kEndRun) return kEndRun;
       break;
@@ -131,7 +132,7 @@ int set_echo_header(char* line) {
   int count = split_words(text, words, kWordSlots);
   for (int i = 1; i < count; ++i) {
     if (strcmp(words[i], ">") == 0) {
-      if (i + 1 < count) cut_copy(echo_port_name, sizeof echo_port_name, words[i + 1]);
+      if (i + 1 < count) store_name(echo_port_name, sizeof echo_port_name, words[i + 1]);
       break;
     }
     if (prn_data == nullptr) continue;

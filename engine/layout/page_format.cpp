@@ -7,6 +7,7 @@
 #include "engine/io/messages.h"
 #include "text/decimal.h"
 #include "text/textops.h"
+#include "platform/longname.h"
 #include "texts.h"
 
 int16_t page_format[kPageFormatSize];
@@ -40,7 +41,7 @@ constexpr int16_t kPageDefaults[kPageFormatSize] = {20, 0, 0, 0, 4, 6, 33, 8, 2,
                                                     3,  1, 1, 8, 0, 0, 0,  0, 16};
 
 void set_name(char* name, const char* value) {
-  cut_copy(name, kNameLimit + 1, value);
+  store_name(name, kNameLimit + 1, value);
 }
 
 }  // namespace

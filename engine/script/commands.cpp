@@ -12,6 +12,7 @@
 #include "engine/script/report.h"
 #include "engine/script/variables.h"
 #include "platform/console.h"
+#include "platform/screen.h"
 #include "platform/shell.h"
 #include "text/decimal.h"
 #include "text/textops.h"
@@ -109,6 +110,7 @@ int run_command(int command, int count, char** words, char* copy, TextReader& fi
       return kGoOn;
     case kCommandCls:
       console_printf("%c[2J", kEsc);
+      if (stdout_is_terminal()) console_printf("%c[H", kEsc);  // a terminal homes the cursor too
       return kGoOn;
     case kCommandExit:
       return kEndRun;

@@ -11,8 +11,11 @@
 #include "engine/io/messages.h"
 #include "engine/script/commands.h"
 #include "engine/script/report.h"
+#include "text/textops.h"
+#include "engine/io/unconverted.h"
 #include "engine/script/variables.h"
 #include "platform/console.h"
+#include "platform/longname.h"
 #include "platform/textstream.h"
 #include "text/decimal.h"
 #include "text/textops.h"
@@ -69,7 +72,7 @@ int keyboard_command(KeyboardCommand command, int count, char** words, char* lin
     if (std::strcmp(words[i], ">") != 0) continue;
     if (i + 1 >= count) return kEndRun;
     line_copy[words[i] - words[0]] = 0;
-    cut_copy(echo_port_name, sizeof echo_port_name, words[i + 1]);
+    store_name(echo_port_name, sizeof echo_port_name, words[i + 1]);
     break;
   }
   if (open_echo_port() == kEndRun) return kEndRun;
@@ -164,7 +167,7 @@ int type_file(int count, char** words) {
 
   const char* name = count > 1 ? words[1] : "";
   TextReader file;
-  if (!file.open(name)) {
+  if (!file.open_text(name)) {
     close_echo_port();
     return report_with_text(texts::kTypeOpenFailed, name);
   }
@@ -195,6 +198,10 @@ int type_file(int count, char** words) {
   bool printing = false;
   while (file.read_line(line, sizeof line) > 0) {
     ++n;
+    if (report_unconverted(file, name) == kEndRun) {
+      close_echo_port();
+      return kEndRun;
+    }
     if (line[0] == ':') upper_first_word(line);
     bool print = false;
     if (!printing && !start.label && start.number >= 0 && n >= start.number) {

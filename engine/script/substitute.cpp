@@ -64,8 +64,8 @@ int expand_line(char* line) {
     char c = copy[i];
     Builder& target = open ? name : out;
     if (is_lead_byte(static_cast<unsigned char>(c))) {
-      if (copy[i + 1] == 0) {
-        target.add(c);  // a lead byte with no second byte counts as one byte
+      if (copy[i + 1] == 0 || copy[i + 1] == '\n') {
+        target.add(c);  // a lead byte with no second byte (or before the line end) is one byte
       } else {
         target.add_pair(c, copy[i + 1]);
         ++i;
@@ -117,7 +117,7 @@ void substitute_variables(char* line) {
   int i = 0;
   while (i < length) {
     unsigned char b = static_cast<unsigned char>(line[i]);
-    if (is_lead_byte(b) && i + 1 < length) {
+    if (is_lead_byte(b) && i + 1 < length && line[i + 1] != '\n') {
       i += 2;
       end = i;
     } else {

@@ -1,0 +1,7 @@
+#include "platform/screen.h"
+
+#include <unistd.h>
+
+bool stdout_is_terminal() {
+  return isatty(1) == 1;
+}

@@ -1,0 +1,148 @@
+#include "platform/utf8_input.h"
+
+#include <iconv.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Upper case without '-' and '_'.
+std::string normalized(const char* text) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    char c = *p;
+    if (c == '-' || c == '_') continue;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    out += c;
+  }
+  return out;
+}
+
+// Shift-JIS forms of the code points U+0000..U+FFFF, filled as they are met. 0: not converted
+// yet; kNoForm: none; 0x200 | b: the single byte b; otherwise the two bytes, lead byte high.
+constexpr uint16_t kUnknown = 0;
+constexpr uint16_t kNoForm = 1;
+constexpr uint16_t kSingle = 0x200;
+uint16_t sjis_forms[0x10000];
+
+iconv_t to_cp932() {
+  static iconv_t cd = iconv_open("CP932", "UTF-8");
+  return cd;
+}
+
+int encode_utf8(int32_t cp, char out[4]) {
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (cp >> 12));
+  out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 3;
+}
+
+uint16_t convert_code_point(int32_t cp) {
+  iconv_t cd = to_cp932();
+  if (cd == reinterpret_cast<iconv_t>(-1)) return kNoForm;
+  char in[4];
+  char out[8];
+  char* src = in;
+  size_t src_left = static_cast<size_t>(encode_utf8(cp, in));
+  char* dst = out;
+  size_t dst_left = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
+  size_t made = sizeof out - dst_left;
+  if (r == static_cast<size_t>(-1) || src_left != 0) return kNoForm;
+  auto byte = [&](size_t i) { return static_cast<uint16_t>(static_cast<unsigned char>(out[i])); };
+  if (made == 1) return static_cast<uint16_t>(kSingle | byte(0));
+  if (made == 2 && byte(0) >= 0x81) return static_cast<uint16_t>(byte(0) << 8 | byte(1));
+  return kNoForm;
+}
+
+}  // namespace
+
+InputCharset input_charset_setting() {
+  const char* value = getenv("MOK_CHARSET");
+  if (value == nullptr) return InputCharset::kAuto;
+  std::string name = normalized(value);
+  if (name == "SJIS" || name == "SHIFTJIS" || name == "CP932") return InputCharset::kSjis;
+  if (name == "UTF8") return InputCharset::kUtf8;
+  return InputCharset::kAuto;
+}
+
+bool starts_with_utf8_bom(const unsigned char* data, size_t n) {
+  return n >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
+}
+
+int utf8_sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+int32_t utf8_decode(const unsigned char* s, int length) {
+  int32_t cp;
+  int32_t least;
+  switch (length) {
+    case 2:
+      cp = s[0] & 0x1F;
+      least = 0x80;
+      break;
+    case 3:
+      cp = s[0] & 0x0F;
+      least = 0x800;
+      break;
+    case 4:
+      cp = s[0] & 0x07;
+      least = 0x10000;
+      break;
+    default:
+      return -1;
+  }
+  for (int i = 1; i < length; ++i) cp = cp << 6 | (s[i] & 0x3F);
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  return cp;
+}
+
+bool looks_like_utf8(const unsigned char* data, size_t n, bool whole) {
+  bool multi_byte = false;
+  size_t i = 0;
+  while (i < n) {
+    if (data[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    int length = utf8_sequence_length(data[i]);
+    if (length == 0) return false;
+    size_t have = 1;
+    while (have < static_cast<size_t>(length) && i + have < n && utf8_continuation(data[i + have]))
+      ++have;
+    if (have < static_cast<size_t>(length)) {
+      // Cut off by the end of the window: a lead byte and a continuation byte are a good start.
+      return i + have == n && !whole && (multi_byte || have >= 2);
+    }
+    if (utf8_decode(data + i, length) < 0) return false;
+    multi_byte = true;
+    i += have;
+  }
+  return multi_byte;
+}
+
+int sjis_of_code_point(int32_t code_point, unsigned char out[2]) {
+  if (code_point < 0x80 || code_point > 0xFFFF) return 0;
+  uint16_t& form = sjis_forms[code_point];
+  if (form == kUnknown) form = convert_code_point(code_point);
+  if (form == kNoForm) return 0;
+  if ((form & 0xFF00) == kSingle) {
+    out[0] = static_cast<unsigned char>(form & 0xFF);
+    return 1;
+  }
+  out[0] = static_cast<unsigned char>(form >> 8);
+  out[1] = static_cast<unsigned char>(form & 0xFF);
+  return 2;
+}
