@@ -13,7 +13,7 @@ out=$(cd "$2" && pwd)
 
 # The printer file is appended to, so each job starts from an empty one.
 rm -f "$out/sample.prn"
-# A name that starts with "/" would read as an option: the file is named from its own folder.
+# Run from the examples folder, as an operator would.
 cd "$examples"
 MOK_PRINTER="$out/sample.prn" "$build/mok" /M shipping.def
 "$build/mokview" -o "$out/sample.pdf" "$out/sample.prn"
