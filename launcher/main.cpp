@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/check_run.h"
 #include "platform/console.h"
 #include "platform/dosname.h"
 #include "platform/process.h"
@@ -122,6 +123,9 @@ int decimal_value(const std::string& text) {
 
 int main(int argc, char** argv) {
   console_init();
+  if (argc > 1 && std::strcmp(argv[1], kCheckOption) == 0) {
+    return run_check(engine_path().c_str(), argc, argv);
+  }
   std::string command_line = std::string(kEngineName) + " " + kLaunchMarker;
   for (int i = 1; i < argc; ++i) {
     command_line += ' ';

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "engine/diagnostics.h"
 #include "engine/driver/startup.h"
 #include "engine/memory/page_sets.h"
 #include "engine/print/compose.h"
@@ -83,6 +84,11 @@ int write_port_message(const char* port_name, const char* text) {
 }
 
 int report_error(const char* text) {
+  // A check run notes the message and goes on, as the operator's Continue would.
+  if (diagnostics_on()) {
+    report_problem(Problem::kEngineMessage, text, 0);
+    return kGoOn;
+  }
   if (write_port_message(error_port_name, text) == kEndRun) return kEndRun;
   if (std::strcmp(error_port_name, "CON") != 0) return kEndRun;
   char prompt[64];

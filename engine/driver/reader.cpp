@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "engine/diagnostics.h"
+#include "engine/driver/check.h"
 #include "engine/driver/handoff.h"
 #include "engine/driver/messages.h"
 #include "engine/driver/sections.h"
@@ -68,6 +70,7 @@ struct Read {
   int leading = 0;
   bool done = false;  // the file was closed early; its result is in `result`
   int result = 0;
+  LineCount count;  // lines as an editor numbers them, kept in a check run
 };
 
 // The lines of a partial row are printed when a file ends; an open section stays open.
@@ -154,6 +157,7 @@ int handle_line(Read& r) {
       return kEndRun;
     }
     if (taken == kTaken) return kGoOn;
+    if (diagnostics_on()) return check_section_line(r.line);
     return handle_section_line(r.line);
   }
   trim_line(r.line, kTrimLimit, false);
@@ -161,6 +165,7 @@ int handle_line(Read& r) {
   int taken = start_section(r.line, r.index);
   if (taken == kEndRun) return kEndRun;
   if (taken == kTaken) return kGoOn;
+  if (diagnostics_on()) return check_script_line(r.line);
   return run_script_line(r.line, r.file, false);
 }
 
@@ -201,7 +206,8 @@ int read_lines(Read& r) {
       replay_saved_variables();
       r.file.seek(offset);
     }
-    if (r.file.read_line(r.line, kReadSize) == 0) {
+    int got = r.file.read_line(r.line, kReadSize);
+    if (got == 0) {
       if (start_label[0] != 0) {
         int result = search_at_end(r);
         if (result == kEndRun) return kEndRun;
@@ -210,7 +216,10 @@ int read_lines(Read& r) {
       return end_of_file();
     }
     line_position = r.file.tell();
+    if (diagnostics_on()) check_line_read(r.name, r.line, got, r.count);
+    const int16_t section_before = section;
     int result = handle_line(r);
+    if (diagnostics_on()) check_line_done(r.name, r.count, r.trimmed, section_before);
     if (r.done) return r.result;
     if (result == kEndRun) return kEndRun;
   }
@@ -230,6 +239,7 @@ int read_definition_file(const char* name, int index) {
   ++read_depth;
   int result = read_lines(r);
   --read_depth;
+  if (diagnostics_on()) check_file_done(r.name, r.count);
   return result;
 }
 

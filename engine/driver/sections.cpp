@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "engine/diagnostics.h"
+#include "engine/driver/check.h"
 #include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/startup.h"
@@ -77,11 +79,11 @@ int start_section(char* line, int file_index) {
       if (start_print_data(file_index) == kEndRun) return kEndRun;
       break;
     case kSectionPrintMsg:
-      if (open_print_port() == kEndRun) return kEndRun;
+      if (!diagnostics_on() && open_print_port() == kEndRun) return kEndRun;
       break;
     case kSectionEcho:
       set_echo_header(line);
-      if (open_echo_port() == kEndRun) return kEndRun;
+      if (!diagnostics_on() && open_echo_port() == kEndRun) return kEndRun;
       break;
     case kSectionPrintFile: {
       cut_copy(print_file_name, sizeof print_file_name, line + strlen(kDirectives[kind]));
@@ -164,6 +166,7 @@ int start_print_data(int file_index) {
     show_message(message_text);
   }
   if (prn_data != nullptr) memset(prn_data, 0, sizeof(prn_data[0]) * kFieldCount);
+  if (diagnostics_on()) return check_print_data_start();
   if (open_print_port() == kEndRun) return kEndRun;
   send_printer_code(kCodeStart);
   send_printer_code(kCodeLinePitch);
@@ -173,6 +176,7 @@ int start_print_data(int file_index) {
 int copy_print_file(const char* name) {
   TextReader file;
   if (!file.open(name)) return report_errorf(texts::kPrintFileOpenFailed, name);
+  if (diagnostics_on()) return kGoOn;  // a check run only sees that the file opens
   if (open_print_port() == kEndRun) return kEndRun;
   // Every byte read goes out, NUL bytes of printer codes included.
   char piece[kReadSize];
@@ -199,4 +203,9 @@ int echo_line(const char* line) {
   if (echo_indent > 0) echo_port.printf("%c[%dC", kEsc, echo_indent);
   echo_port.printf("%s\n", line);
   return kGoOn;
+}
+
+const char* const* directive_words(int* count) {
+  *count = kDirectiveCount;
+  return kDirectives;
 }

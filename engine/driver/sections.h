@@ -22,3 +22,5 @@ int start_print_data(int file_index);
 int copy_print_file(const char* name);
 int print_msg_line(const char* line);  // content of a /PRINT_MSG section
 int echo_line(const char* line);       // content of an /ECHO section
+// The directives in table order ("/END" first), for suggestions; count in *count.
+const char* const* directive_words(int* count);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "engine/diagnostics.h"
 #include "engine/driver/messages.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/sections.h"
@@ -52,10 +53,13 @@ void set_name(char* name, const char* value) {
 
 int page_key_line(char* line) {
   trim_line(line, kLineLimit, false);
+  bool known = false;
   for (int key = 0; key < kPageKeyCount; ++key) {
     size_t length = std::strlen(kPageKeys[key].key);
     if (std::strncmp(line, kPageKeys[key].key, length) != 0) continue;
     const char* value = line + length;
+    known = true;
+    diagnose(Problem::kPageValue, value, key);
     if (key <= kTabWidth) {
       page_format[key] = decimal16(value);
     } else if (key == kHeaderKey) {
@@ -64,6 +68,7 @@ int page_key_line(char* line) {
       set_name(key == kPortKey ? print_port_name : error_port_name, value);
     }
   }
+  if (!known && line[0] != 0) diagnose(Problem::kPageKeyUnknown, line);
   return kGoOn;
 }
 

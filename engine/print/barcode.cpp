@@ -271,3 +271,9 @@ int encode_barcode(int kind, const char* value, unsigned char* pattern, int magn
   if (magnification >= 2) return magnify_pattern(pattern, bytes, magnification);
   return bytes;
 }
+
+const char* barcode_characters(int kind) {
+  if (kind == kBarcodeCode39) return kCode39Chars;
+  if (kind == kBarcodeNw7) return kNw7Chars;
+  return nullptr;
+}

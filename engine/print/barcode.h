@@ -12,3 +12,6 @@ int encode_nw7(int length, const char* value, unsigned char* pattern);
 int magnify_pattern(unsigned char* pattern, int length, int factor);
 char jan13_check_digit(const char* value);
 int char_index(const char* text, char c);
+// The characters a Code 39 (kBarcodeCode39) or Codabar (kBarcodeNw7) value may hold; others are
+// drawn as 9 and 0. nullptr for any other kind.
+const char* barcode_characters(int kind);
