@@ -122,9 +122,12 @@ int read_barcode_size(const char* line, LayoutItem& item) {
       item.height = clamp_barcode(decimal16(line + s.i + 1));
       if (diagnostics_on()) {
         int written = mark >= 0 ? decimal16(line + mark) : 0;
-        if (written != item.size) diagnose_stored(item.source_line - 1, Problem::kLabelSizeClamped, "magnification", written);
+        if (written != item.size)
+          diagnose_stored(item.source_line - 1, Problem::kLabelSizeClamped, "magnification",
+                          written);
         written = decimal16(line + s.i + 1);
-        if (written != item.height) diagnose_stored(item.source_line - 1, Problem::kLabelSizeClamped, "height", written);
+        if (written != item.height)
+          diagnose_stored(item.source_line - 1, Problem::kLabelSizeClamped, "height", written);
       }
       boundary = s.i;
     }
