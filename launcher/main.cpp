@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/check_run.h"
 #include "platform/console.h"
 #include "platform/dosname.h"
 #include "platform/locale_names.h"
@@ -112,6 +113,9 @@ bool file_exists(const char* name) {
 
 int main(int argc, char** argv) {
   console_init();
+  if (argc > 1 && std::strcmp(argv[1], kCheckOption) == 0) {
+    return run_check(engine_path().c_str(), argc, argv);
+  }
   std::string command_line = std::string(kEngineName) + " " + kLaunchMarker;
   for (int i = 1; i < argc; ++i) {
     command_line += ' ';

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "platform/charset.h"
-#include "text/sjis.h"
 #include "platform/locale_names.h"
 #include "platform/longname.h"
+#include "text/sjis.h"
 
 namespace {
 

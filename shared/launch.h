@@ -4,6 +4,9 @@
 // First argument of every engine command line; the engine refuses to run without it.
 inline constexpr char kLaunchMarker[] = "MOK-LAUNCH-3F7A";
 
+// After the marker, asks the engine for a check run (mok --check FILE...).
+inline constexpr char kCheckOption[] = "--check";
+
 inline constexpr char kHandoffProgram[] = "mok_prg.$$$";   // the command to run
 inline constexpr char kHandoffRestart[] = "mok_tmp.$$$";   // the re-invocation line
 inline constexpr char kHandoffEnv[] = "mok_env.$$$";       // the variables as SET lines

@@ -5,20 +5,22 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "engine/driver/check.h"
 #include "engine/driver/handoff.h"
 #include "engine/driver/sections.h"
 #include "engine/driver/start_line.h"
 #include "engine/driver/startup.h"
+#include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
+#include "engine/io/unconverted.h"
 #include "engine/layout/page_format.h"
 #include "engine/print/compose.h"
 #include "engine/print/page_output.h"
 #include "engine/script/commands.h"
 #include "engine/script/conditions.h"
 #include "engine/script/variables.h"
-#include "text/textops.h"
-#include "engine/io/unconverted.h"
 #include "platform/longname.h"
+#include "text/textops.h"
 #include "texts.h"
 
 int16_t section;
@@ -63,6 +65,7 @@ struct Read {
   int leading = 0;
   bool done = false;  // the file was closed early; its result is in `result`
   int result = 0;
+  LineCount count;  // lines as an editor numbers them, kept in a check run
 };
 
 // The lines of a partial row are printed when a file ends; an open section stays open.
@@ -142,6 +145,7 @@ int handle_line(Read& r) {
       return kEndRun;
     }
     if (taken == kTaken) return kGoOn;
+    if (diagnostics_on()) return check_section_line(r.line);
     return handle_section_line(r.line);
   }
   trim_line(r.line, kTrimLimit, false);
@@ -149,6 +153,7 @@ int handle_line(Read& r) {
   int taken = start_section(r.line, r.index);
   if (taken == kEndRun) return kEndRun;
   if (taken == kTaken) return kGoOn;
+  if (diagnostics_on()) return check_script_line(r.line);
   return run_script_line(r.line, r.file, false);
 }
 
@@ -189,7 +194,8 @@ int read_lines(Read& r) {
       replay_saved_variables();
       r.file.seek(offset);
     }
-    if (r.file.read_line(r.line, kReadSize) == 0) {
+    int got = r.file.read_line(r.line, kReadSize);
+    if (got == 0) {
       if (start_label[0] != 0) {
         int result = search_at_end(r);
         if (result == kEndRun) return kEndRun;
@@ -198,8 +204,11 @@ int read_lines(Read& r) {
       return end_of_file();
     }
     line_position = r.file.tell();
+    if (diagnostics_on()) check_line_read(r.name, r.line, got, r.count);
     if (report_unconverted(r.file, r.name) == kEndRun) return kEndRun;
+    const int16_t section_before = section;
     int result = handle_line(r);
+    if (diagnostics_on()) check_line_done(r.name, r.count, r.trimmed, section_before);
     if (r.done) return r.result;
     if (result == kEndRun) return kEndRun;
   }
@@ -219,6 +228,7 @@ int read_definition_file(const char* name, int index) {
   ++read_depth;
   int result = read_lines(r);
   --read_depth;
+  if (diagnostics_on()) check_file_done(r.name, r.count);
   return result;
 }
 

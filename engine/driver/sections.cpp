@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "engine/driver/check.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/startup.h"
+#include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
@@ -16,9 +18,9 @@
 #include "engine/print/compose.h"
 #include "engine/print/page_output.h"
 #include "engine/script/commands.h"
+#include "platform/longname.h"
 #include "text/decimal.h"
 #include "text/textops.h"
-#include "platform/longname.h"
 #include "texts.h"
 
 namespace {
@@ -79,11 +81,11 @@ int start_section(char* line, int file_index) {
       if (start_print_data(file_index) == kEndRun) return kEndRun;
       break;
     case kSectionPrintMsg:
-      if (open_print_job() == kEndRun) return kEndRun;
+      if (!diagnostics_on() && open_print_job() == kEndRun) return kEndRun;
       break;
     case kSectionEcho:
       set_echo_header(line);
-      if (open_echo_port() == kEndRun) return kEndRun;
+      if (!diagnostics_on() && open_echo_port() == kEndRun) return kEndRun;
       break;
     case kSectionPrintFile: {
       store_name(print_file_name, sizeof print_file_name, line + strlen(kDirectives[kind]));
@@ -166,6 +168,7 @@ int start_print_data(int file_index) {
     show_message(message_text);
   }
   if (prn_data != nullptr) memset(prn_data, 0, sizeof(prn_data[0]) * kFieldCount);
+  if (diagnostics_on()) return check_print_data_start();
   if (open_print_job() == kEndRun) return kEndRun;
   send_printer_code(kCodeStart);
   send_printer_code(kCodeLinePitch);
@@ -175,6 +178,7 @@ int start_print_data(int file_index) {
 int copy_print_file(const char* name) {
   TextReader file;
   if (!file.open(name)) return report_errorf(texts::kPrintFileOpenFailed, name);
+  if (diagnostics_on()) return kGoOn;  // a check run only sees that the file opens
   if (open_print_job() == kEndRun) return kEndRun;
   // Every byte read goes out, NUL bytes of printer codes included.
   char piece[kReadSize];
@@ -248,4 +252,9 @@ int open_print_job() {
   if (open_print_port() == kEndRun) return kEndRun;
   blank_page_image();
   return kGoOn;
+}
+
+const char* const* directive_words(int* count) {
+  *count = kDirectiveCount;
+  return kDirectives;
 }

@@ -30,3 +30,5 @@ int handle_section_line(char* line);
 // The /END of a label format: compiles it, closes the section and reads the header file that the
 // page format names (not the file being read). Result 0 or -1.
 int end_label_format(const char* file_name);
+// The directives in table order ("/END" first), for suggestions; count in *count.
+const char* const* directive_words(int* count);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "engine/driver/check.h"
 #include "engine/driver/handoff.h"
 #include "engine/driver/reader.h"
 #include "engine/io/messages.h"
@@ -211,6 +212,7 @@ int run_definition_files() {
 int engine_main(int argc, char** argv) {
   wire_engine();
   console_init();
+  if (is_check_command(argc, argv)) return run_check(argc - 3, argv + 3);
   int status = run_engine(argc, argv);
   finish_printing();
   release_page_sets();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "engine/io/diagnostics.h"
 #include "engine/io/keys.h"
 #include "engine/io/messages.h"
 #include "platform/console.h"
@@ -14,6 +15,11 @@
 #include "texts.h"
 
 int report_error(const char* text) {
+  // A check run notes the message and goes on, as the operator's Continue would.
+  if (diagnostics_on()) {
+    report_problem(Problem::kEngineMessage, text, 0);
+    return kGoOn;
+  }
   if (write_port_message(error_port_name, text) == kEndRun) return kEndRun;
   if (std::strcmp(error_port_name, "CON") != 0) return kEndRun;
   char prompt[64];

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
 #include "engine/memory/page_sets.h"
@@ -119,6 +120,15 @@ int read_barcode_size(const char* line, LayoutItem& item) {
     } else if (c == 'x') {
       item.size = clamp_barcode(mark >= 0 ? decimal16(line + mark) : 0);
       item.height = clamp_barcode(decimal16(line + s.i + 1));
+      if (diagnostics_on()) {
+        int written = mark >= 0 ? decimal16(line + mark) : 0;
+        if (written != item.size)
+          diagnose_stored(item.source_line - 1, Problem::kLabelSizeClamped, "magnification",
+                          written);
+        written = decimal16(line + s.i + 1);
+        if (written != item.height)
+          diagnose_stored(item.source_line - 1, Problem::kLabelSizeClamped, "height", written);
+      }
       boundary = s.i;
     }
   }
@@ -171,9 +181,15 @@ int16_t read_field(const char* line) {
 // Puts a copy of the item into the next free slot of a label line; outside the table it is left
 // out.
 void place(int row, const LayoutItem& item) {
-  if (row < 0 || row >= kLayoutLines) return;
+  if (row < 0 || row >= kLayoutLines) {
+    diagnose_stored(item.source_line - 1, Problem::kLabelRowOutside, "", row + 1);
+    return;
+  }
   LayoutLine& line = l_def[row];
-  if (line.count < 0 || line.count >= kLayoutSlots) return;
+  if (line.count < 0 || line.count >= kLayoutSlots) {
+    diagnose_stored(item.source_line - 1, Problem::kLabelSlotsFull, "", row + 1);
+    return;
+  }
   line.item[line.count++] = item;
 }
 
@@ -191,6 +207,7 @@ void begin_label_format(char* rest) {
 int store_label_line(char* line) {
   trim_line(line, kLineLimit, false);
   if (label_line_count < kLabelDefLines) {
+    note_stored_line(label_line_count);
     select_page_set(1);
     char* entry = label_def[label_line_count < 0 ? 0 : label_line_count];
     std::strncpy(entry, line, kLineLimit);
@@ -210,12 +227,14 @@ int compile_label_format() {
   for (int n = 0; n < count; ++n) {
     const char* line = label_def[n];
     if (line[0] == 0) continue;
-    for (int type = 0; type < kItemWordCount; ++type) {
+    int type = 0;
+    for (; type < kItemWordCount; ++type) {
       if (std::strncmp(line, kItemWords[type], std::strlen(kItemWords[type])) == 0) {
         compile_layout_line(n + 1, type + 1, line);
         break;
       }
     }
+    if (type == kItemWordCount) diagnose_stored(n, Problem::kLabelNoItemWord, line);
   }
   select_page_set(0);
   return kGoOn;
@@ -245,6 +264,8 @@ void compile_layout_line(int source_line, int type, const char* line) {
 
   bool barcode = type >= kItemEan8 && type <= kItemCode39;
   int boundary = barcode ? read_barcode_size(line, item) : read_attributes(line, item);
+  if (barcode && boundary < 0) diagnose_stored(source_line - 1, Problem::kLabelNoSize, line);
+  if (!barcode) diagnose_stored(source_line - 1, Problem::kLabelTextItem, line, boundary >= 0);
   if (boundary >= 0) {
     read_texts(line, boundary, item);
     item.field = read_field(line);

@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
+#include "platform/longname.h"
 #include "text/decimal.h"
 #include "text/textops.h"
-#include "platform/longname.h"
 #include "texts.h"
 
 int16_t page_format[kPageFormatSize];
@@ -48,10 +49,13 @@ void set_name(char* name, const char* value) {
 
 int page_key_line(char* line) {
   trim_line(line, kLineLimit, false);
+  bool known = false;
   for (int key = 0; key < kPageKeyCount; ++key) {
     size_t length = std::strlen(kPageKeys[key].key);
     if (std::strncmp(line, kPageKeys[key].key, length) != 0) continue;
     const char* value = line + length;
+    known = true;
+    diagnose(Problem::kPageValue, value, key);
     if (key <= kTabWidth) {
       page_format[key] = decimal16(value);
     } else if (key == kHeaderKey) {
@@ -60,6 +64,7 @@ int page_key_line(char* line) {
       set_name(key == kPortKey ? print_port_name : error_port_name, value);
     }
   }
+  if (!known && line[0] != 0) diagnose(Problem::kPageKeyUnknown, line);
   return kGoOn;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "engine/io/diagnostics.h"
 #include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
@@ -42,9 +43,11 @@ struct CodeBuilder {
   int count = 0;
   int16_t kind = 0;
   int16_t digits = 0;
+  int wanted = 0;  // bytes the value gives, those dropped included
 
   // Bytes past the twentieth are dropped.
   void add(unsigned char b) {
+    ++wanted;
     if (count < kCodeBytes) bytes[count++] = b;
   }
 };
@@ -92,12 +95,15 @@ void install_printer_code_defaults() {
 
 int printer_code_line(char* line) {
   trim_line(line, kLineLimit, false);
+  bool known = false;
   for (int entry = 0; entry < kCodeKeys; ++entry) {
     size_t length = std::strlen(kCodeKeyTexts[entry]);
     if (std::strncmp(line, kCodeKeyTexts[entry], length) == 0) {
+      known = true;
       parse_printer_code(entry, line + length);
     }
   }
+  if (!known && line[0] != 0) diagnose(Problem::kCodeKeyUnknown, line);
   return kGoOn;
 }
 
@@ -134,6 +140,9 @@ void parse_printer_code(int entry, const char* value) {
     after_backslash = b == '\\';
     ++p;
   }
+  if (text_start != nullptr) diagnose(Problem::kCodeUnclosed, "\"");
+  if (group_start != nullptr) diagnose(Problem::kCodeUnclosed, "[");
+  if (out.wanted > kCodeBytes) diagnose(Problem::kCodeTooLong, "", out.wanted);
   PrinterCode& code = p_code[entry];
   std::memset(code.bytes, 0, sizeof code.bytes);
   std::memcpy(code.bytes, out.bytes, static_cast<size_t>(out.count));

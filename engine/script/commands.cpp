@@ -167,7 +167,7 @@ int run_script_line(char* line, TextReader& file, bool skipping) {
 
   if (command == kNoCommand) {
     if (skipping) return kGoOn;
-    if (copy[0] == 0 || std::strcmp(copy, "NON") == 0 || is_comment(copy)) return kGoOn;
+    if (!runs_as_program(copy)) return kGoOn;
     return run_program(copy);
   }
 
@@ -189,6 +189,21 @@ int run_script_line(char* line, TextReader& file, bool skipping) {
   }
   if (skipping) return kGoOn;
   return run_command(command, count, words, copy_from_word, file);
+}
+
+const char* script_command_word(const char* line) {
+  int command = find_command(line);
+  return command == kNoCommand ? nullptr : kCommandTexts[command];
+}
+
+const char* const* script_command_words(int* count) {
+  *count = kCommandCount;
+  return kCommandTexts;
+}
+
+bool runs_as_program(const char* line) {
+  if (find_command(line) != kNoCommand) return false;
+  return line[0] != 0 && std::strcmp(line, "NON") != 0 && !is_comment(line);
 }
 
 void set_color(int color, char attr) {

@@ -23,5 +23,13 @@ int run_script_line(char* line, TextReader& file, bool skipping);
 void set_color(int color, char attr);
 void locate_cursor(int column, int row);
 int run_program(const char* command);
+// The command word that starts a trimmed line whose first word is upper-cased (with the blank it
+// demands, as "GOTO "), or nullptr when the line starts with no command.
+const char* script_command_word(const char* line);
+// The command words in table order, for suggestions; count in *count.
+const char* const* script_command_words(int* count);
+// True when the line, not skipped, would be run as a program: it starts with no command and is
+// not empty, "NON" or a comment.
+bool runs_as_program(const char* line);
 
 void reset_screen_state();

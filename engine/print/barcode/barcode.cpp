@@ -51,3 +51,9 @@ int encode_barcode(int kind, const char* value, unsigned char* pattern, int magn
   if (magnification >= 2) return magnify_pattern(pattern, bytes, magnification);
   return bytes;
 }
+
+const char* barcode_characters(int kind) {
+  if (kind == kBarcodeCode39) return code39_characters();
+  if (kind == kBarcodeCodabar) return codabar_characters();
+  return nullptr;
+}

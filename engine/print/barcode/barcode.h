@@ -13,3 +13,6 @@ int encode_barcode(int kind, const char* value, unsigned char* pattern, int magn
 // length, or -1 (pattern unchanged) when length is below 2, factor outside 1 to 8, or the result
 // would not fit kPatternBytes.
 int magnify_pattern(unsigned char* pattern, int length, int factor);
+// The characters a Code 39 or Codabar value may hold; others are drawn as 9 and 0. nullptr for
+// any other kind.
+const char* barcode_characters(int kind);

@@ -47,3 +47,7 @@ int encode_codabar(int length, const char* value, unsigned char* pattern) {
   }
   return result;
 }
+
+const char* codabar_characters() {
+  return kCodabarChars;
+}

@@ -9,3 +9,5 @@ constexpr char kCodabarFrame[] = "a";
 // elements and a narrow gap (a byte outside the set draws as 0), at most `length` characters.
 // Returns the end byte of the last group drawn. No check character is added.
 int encode_codabar(int length, const char* value, unsigned char* pattern);
+// The characters a Codabar value may hold (blanks part its groups), as a terminated text.
+const char* codabar_characters();

@@ -39,3 +39,7 @@ int encode_code39(int length, const char* value, unsigned char* pattern) {
   }
   return 2 * n;
 }
+
+const char* code39_characters() {
+  return kCode39Chars;
+}

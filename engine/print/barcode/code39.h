@@ -9,3 +9,5 @@ constexpr char kCode39Frame[] = "*";
 int encode_code39(int length, const char* value, unsigned char* pattern);
 // The text under Code 39 bars, and the bars too, show the value's first word upper-cased.
 void code39_text(char* value);
+// The characters a Code 39 value may hold, as a terminated text.
+const char* code39_characters();

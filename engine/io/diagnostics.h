@@ -1,0 +1,53 @@
+// The problem sink: places that take doubtful input in their stride (an unknown key ignored, a
+// number without digits read as 0) tell it what they met. It does nothing unless a check run has
+// installed a handler, so a printing run pays one flag test per call and its bytes do not change.
+// It includes nothing of the engine, so that every floor above the console messages may call it.
+#pragma once
+#include <cstdint>
+
+enum class Problem : int16_t {
+  kEngineMessage,     // detail: an error message the run would show and ask about
+  kPageKeyUnknown,    // detail: the trimmed page format line
+  kPageValue,         // detail: the value text; number: the key index (every key line)
+  kLabelNoItemWord,   // detail: the stored label format line
+  kLabelTextItem,     // detail: the line; number: 1 when an attribute word was found
+  kLabelNoSize,       // detail: the line of a barcode item without MxH
+  kLabelSizeClamped,  // detail: "magnification" or "height"; number: the value written
+  kLabelRowOutside,   // number: the label line (from 1) outside the layout
+  kLabelSlotsFull,    // number: the label line (from 1) that already holds five items
+  kCodeKeyUnknown,    // detail: the trimmed printer code line
+  kCodeUnclosed,      // detail: "[" or "\""
+  kCodeTooLong,       // number: the code bytes the value gives
+};
+
+// Receives every problem with the place of the line that caused it: the file name and its line
+// number as an editor shows it (from 1; 0 when no line of the file has been read).
+using ProblemHandler = void (*)(const char* file, int32_t line, Problem problem, const char* detail,
+                                int32_t number);
+
+extern bool diagnostics_enabled;
+inline bool diagnostics_on() {
+  return diagnostics_enabled;
+}
+
+// Installs the handler and turns checking on; nullptr turns it off.
+void set_problem_handler(ProblemHandler handler);
+// The line being read: every problem reported from now on is placed there.
+void note_position(const char* file, int32_t line);
+// The line being read is stored as label format line `index` (from 0); problems found when the
+// stored lines are compiled are placed at the line that each came from.
+void note_stored_line(int index);
+
+// The place of stored label format line `index`; false when none was noted.
+bool stored_position(int index, const char** file, int32_t* line);
+
+void report_problem(Problem problem, const char* detail, int32_t number);
+void report_stored_problem(int index, Problem problem, const char* detail, int32_t number);
+
+inline void diagnose(Problem problem, const char* detail = "", int32_t number = 0) {
+  if (diagnostics_enabled) report_problem(problem, detail, number);
+}
+inline void diagnose_stored(int index, Problem problem, const char* detail = "",
+                            int32_t number = 0) {
+  if (diagnostics_enabled) report_stored_problem(index, problem, detail, number);
+}
