@@ -160,7 +160,7 @@ bool PdfWriter::add_image_page(int width, int height, const std::string& data) {
     box_h = format_points(ph);
     w = format_points(sheet_w * scale);
     h = format_points(sheet_h * scale);
-    y = format_points(ph - sheet_h * scale);
+    y = format_points(std::max(0.0, ph - sheet_h * scale));
   }
 
   start_object(page_obj);
