@@ -71,24 +71,18 @@ std::string make_job(int sheets) {
   return job;
 }
 
-uint64_t fnv(uint64_t h, const unsigned char* p, size_t n) {
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
 constexpr uint64_t kFnvStart = 14695981039346656037ull;
 
 // The digest of a sheet's dots, row after row, ink as 1, the padding bits of each row cleared.
 uint64_t digest_rows(const unsigned char* rows, int width, int height, size_t stride, bool invert) {
   uint64_t h = kFnvStart;
-  if (stride == 0) return h;
-  std::vector<unsigned char> row(stride + 1);
-  const unsigned char pad =
-      width % 8 == 0 ? 0xFF : static_cast<unsigned char>(0xFF << (8 - width % 8));
+  const unsigned pad = 0xFFu << ((8 - width % 8) % 8);
   for (int y = 0; y < height; ++y) {
-    for (size_t i = 0; i < stride; ++i)
-      row[i] = invert ? ~rows[y * stride + i] : rows[y * stride + i];
-    row[stride - 1] &= pad;
-    h = fnv(h, row.data(), stride);
+    for (size_t i = 0; i < stride; ++i) {
+      unsigned b = invert ? ~rows[y * stride + i] & 0xFFu : rows[y * stride + i];
+      if (i + 1 == stride) b &= pad;
+      h = (h ^ b) * 1099511628211ull;
+    }
   }
   return h;
 }
