@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -52,10 +53,14 @@ void put_chunk(std::string& png, const char* type, const std::string& data) {
                                            static_cast<uInt>(body.size()))));
 }
 
-std::string points(double dots, double dpi) {
+std::string format_points(double value) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", dots * 72.0 / dpi);
+  std::snprintf(buf, sizeof buf, "%.2f", value);
   return buf;
+}
+
+std::string points(double dots, double dpi) {
+  return format_points(dots * 72.0 / dpi);
 }
 
 }  // namespace
@@ -82,6 +87,13 @@ std::string encode_png(const PageImage& page, double dpi_x, double dpi_y) {
   put_chunk(png, "IDAT", idat);
   put_chunk(png, "IEND", "");
   return png;
+}
+
+std::string encode_pdf_image(const PageImage& page) {
+  const size_t stride = static_cast<size_t>(page.stride());
+  return deflate_rows(page, stride, [stride](const uint8_t* in, unsigned char* out) {
+    std::memcpy(out, in, stride);
+  });
 }
 
 std::string encode_pbm(const PageImage& page) {
@@ -118,31 +130,53 @@ bool PdfWriter::begin() {
 }
 
 bool PdfWriter::add_page(const PageImage& page) {
+  return add_image_page(page.width(), page.height(), encode_pdf_image(page));
+}
+
+bool PdfWriter::add_image_page(int width, int height, const std::string& data) {
   const int page_obj = 3 + 3 * static_cast<int>(pages_.size());
   const int content_obj = page_obj + 1;
   const int image_obj = page_obj + 2;
   pages_.push_back(page_obj);
-  const std::string w = points(page.width(), dpi_x_);
-  const std::string h = points(page.height(), dpi_y_);
+  const double sheet_w = width * 72.0 / dpi_x_;
+  const double sheet_h = height * 72.0 / dpi_y_;
+  std::string w = points(width, dpi_x_);
+  std::string h = points(height, dpi_y_);
+  std::string box_w = w;
+  std::string box_h = h;
+  std::string y = "0";
+  if (paper_.width > 0) {
+    // The scale each way of turning the paper; never above 1, so dots keep their size.
+    const auto fit = [&](double pw, double ph) {
+      return std::min({1.0, pw / sheet_w, ph / sheet_h});
+    };
+    const double upright = fit(paper_.width, paper_.height);
+    const double turned = fit(paper_.height, paper_.width);
+    const bool landscape = turned > upright;
+    const double scale = landscape ? turned : upright;
+    const double pw = landscape ? paper_.height : paper_.width;
+    const double ph = landscape ? paper_.width : paper_.height;
+    box_w = format_points(pw);
+    box_h = format_points(ph);
+    w = format_points(sheet_w * scale);
+    h = format_points(sheet_h * scale);
+    y = format_points(std::max(0.0, ph - sheet_h * scale));
+  }
 
   start_object(page_obj);
-  write("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + w + " " + h +
+  write("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box_w + " " + box_h +
         "] /Resources << /XObject << /Im0 " + std::to_string(image_obj) + " 0 R >> >> /Contents " +
         std::to_string(content_obj) + " 0 R >>\nendobj\n");
 
-  const std::string content = "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q\n";
+  const std::string content = "q " + w + " 0 0 " + h + " 0 " + y + " cm /Im0 Do Q\n";
   start_object(content_obj);
   write("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
         "endstream\nendobj\n");
 
   // 1 is ink: the Decode array maps it to black.
-  const size_t stride = static_cast<size_t>(page.stride());
-  const std::string data = deflate_rows(
-      page, stride,
-      [stride](const uint8_t* in, unsigned char* out) { std::memcpy(out, in, stride); });
   start_object(image_obj);
-  write("<< /Type /XObject /Subtype /Image /Width " + std::to_string(page.width()) + " /Height " +
-        std::to_string(page.height()) +
+  write("<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+        std::to_string(height) +
         " /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0] /Filter /FlateDecode /Length " +
         std::to_string(data.size()) + " >>\nstream\n");
   write(data);

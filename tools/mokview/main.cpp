@@ -11,8 +11,11 @@
 #include "tools/mokview/font.h"
 #include "tools/mokview/glyph_map.h"
 #include "tools/mokview/options.h"
+#include "tools/mokview/output_file.h"
 #include "tools/mokview/printer.h"
+#include "tools/mokview/sheet_pipeline.h"
 #include "tools/mokview/sinks.h"
+#include "tools/mokview/std_fds.h"
 
 namespace {
 
@@ -58,6 +61,8 @@ bool same_file(const std::string& input, const std::string& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  mokview::reopen_closed_standard_descriptors();
+  mokview::install_output_cleanup();
   mokview::Options options;
   std::string message;
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -79,7 +84,15 @@ int main(int argc, char** argv) {
     options.output = mokview::default_output(options.input, options.format);
   }
 
-  const std::string first = options.format == mokview::Format::kPdf
+  const bool one_stream = mokview::sheets_in_one_stream(options);
+  if (one_stream && options.format == mokview::Format::kPng) {
+    std::fprintf(stderr,
+                 "mokview: PNG sheets need a file name; use pdf or pbm for %s\nTry 'mokview "
+                 "--help' for more information.\n",
+                 options.output == "-" ? "standard output" : options.output.c_str());
+    return kUsageError;
+  }
+  const std::string first = options.format == mokview::Format::kPdf || one_stream
                                 ? options.output
                                 : mokview::page_file_name(options.output, options.format, 1);
   if (same_file(options.input, first)) {
@@ -127,7 +140,7 @@ int main(int argc, char** argv) {
   settings.draw_text = options.draw_text;
   settings.max_pages = options.max_pages;
 
-  mokview::FileSink sink(options);
+  mokview::FileSink sink(options, mokview::SheetPipeline::default_threads());
   mokview::Printer printer(settings, &glyphs, &sink);
   mokview::ByteSource source(in);
   const bool printed = printer.run(source);

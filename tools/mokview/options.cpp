@@ -1,5 +1,7 @@
 #include "tools/mokview/options.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -16,16 +18,22 @@ const char kUsage[] =
     "  -o, --output=NAME        output file (default: FILE's name with .pdf, .png or .pbm);\n"
     "                           PNG and PBM sheets are NAME-1.png, NAME-2.png, ...;\n"
     "                           - writes a PDF, or all PBM sheets, to standard output\n"
+    "                           (so does a device or pipe); a file is replaced only when\n"
+    "                           it is complete, and kept as it was when writing fails\n"
     "  -f, --format=FORMAT      pdf, png or pbm (default: from NAME's extension, else pdf)\n"
     "  -r, --resolution=HxV     dots per inch across and down (default 160x120); one\n"
     "                           number sets both\n"
     "  -s, --page-size=WxH      sheet size in millimetres (default 345.44x279.4: 136\n"
     "                           columns wide, 11 inches long)\n"
+    "      --paper=PAPER        PDF pages of a4 or letter paper instead of the sheet's\n"
+    "                           size: the sheet keeps its real size at the paper's top\n"
+    "                           left corner, scaled down (aspect kept) only when it is\n"
+    "                           larger; the paper is turned when that scales it less\n"
     "      --font=FILE          16-dot glyphs in .hex or .hex.gz form (default: GNU Unifont\n"
     "                           from /usr/share/unifont; boxes when none is found)\n"
     "      --no-text            draw graphics only; text moves the head but leaves no ink\n"
     "      --max-pages=N        stop after N sheets (default 1000; 0: no limit)\n"
-    "  -q, --quiet              no warnings about the input\n"
+    "  -q, --quiet              no warnings or messages; errors are still reported\n"
     "  -v, --verbose            name each file written\n"
     "  -h, --help               show this help and exit\n"
     "  -V, --version            show the version and exit\n"
@@ -34,6 +42,9 @@ const char kUsage[] =
     "glyph dots are drawn two dots wide (8x16 glyphs fill a cell; narrower glyphs are\n"
     "centred). ESC T counts dot rows; graphics bands are 16 rows.\n"
     "Unknown codes are skipped and counted on standard error.\n"
+    "\n"
+    "Print a job on any printer, e.g. through CUPS:\n"
+    "  MOK_PRINTER='|mokview -q --paper=a4 -o - - | lp -d office'\n"
     "\n"
     "Exit status: 0 when the sheets were written (warnings included), 1 when the input or\n"
     "the font could not be read, nothing was printed, or the output could not be written,\n"
@@ -143,8 +154,9 @@ Action parse_options(const std::vector<std::string>& arguments, Options* o, std:
         has_value = true;
       }
     }
-    static const char* const kWithValue[] = {
-        "o", "output", "f", "format", "r", "resolution", "s", "page-size", "font", "max-pages"};
+    static const char* const kWithValue[] = {"o",    "output",     "f",    "format",
+                                             "r",    "resolution", "s",    "page-size",
+                                             "font", "max-pages",  "paper"};
     bool takes_value = false;
     for (const char* v : kWithValue) takes_value = takes_value || name == v;
     if (takes_value && !has_value) {
@@ -179,6 +191,16 @@ Action parse_options(const std::vector<std::string>& arguments, Options* o, std:
       if (!parse_pair(value, false, &o->page_width_mm, &o->page_height_mm) ||
           o->page_width_mm <= 0 || o->page_height_mm <= 0) {
         *message = "bad page size '" + value + "' (millimetres, such as 210x297)";
+        return Action::kUsageError;
+      }
+    } else if (name == "paper") {
+      const std::string paper = lower(value);
+      if (paper == "a4") {
+        o->paper = PaperChoice::kA4;
+      } else if (paper == "letter") {
+        o->paper = PaperChoice::kLetter;
+      } else {
+        *message = "unknown paper '" + value + "' (a4 or letter)";
         return Action::kUsageError;
       }
     } else if (name == "font") {
@@ -224,11 +246,22 @@ Action parse_options(const std::vector<std::string>& arguments, Options* o, std:
     *message = "reading standard input needs an output name (-o)";
     return Action::kUsageError;
   }
+  if (o->paper != PaperChoice::kSheet && o->format != Format::kPdf) {
+    *message = "--paper is for PDF output";
+    return Action::kUsageError;
+  }
   if (o->output == "-" && o->format == Format::kPng) {
     *message = "PNG sheets need a file name; use pdf or pbm for standard output";
     return Action::kUsageError;
   }
   return Action::kRun;
+}
+
+bool sheets_in_one_stream(const Options& o) {
+  if (o.output == "-") return true;
+  struct stat st;
+  return !o.output.empty() && stat(o.output.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+         !S_ISDIR(st.st_mode);
 }
 
 namespace {

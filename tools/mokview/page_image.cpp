@@ -20,6 +20,48 @@ bool PageImage::set(int x, int y) {
   return true;
 }
 
+void PageImage::set_column(int x, int y, unsigned mask) {
+  if (x < 0 || x >= width_) return;
+  const int rows = height_ + kSpillRows;
+  mask &= 0xFFFFu;
+  if (y < 0) {
+    if (y <= -16) return;
+    mask >>= -y;
+    y = 0;
+  }
+  if (y >= rows) return;
+  if (y + 16 > rows) mask &= (1u << (rows - y)) - 1;
+  if (mask == 0) return;
+  // The lowest row with ink decides whether the strip below the sheet was reached.
+  if (y + (31 - __builtin_clz(mask)) >= height_) strip_used_ = true;
+  uint8_t* p = bits_.data() + static_cast<size_t>(y) * stride_ + x / 8;
+  const uint8_t bit = static_cast<uint8_t>(0x80u >> (x % 8));
+  for (; mask != 0; mask &= mask - 1) {
+    p[static_cast<size_t>(__builtin_ctz(mask)) * stride_] |= bit;
+  }
+}
+
+void PageImage::set_pattern(int x, int y, uint64_t hi, uint64_t lo) {
+  if (x < 0 || x >= width_ || y < 0 || y >= height_ + kSpillRows || (hi | lo) == 0) return;
+  if (y >= height_) strip_used_ = true;
+  const unsigned shift = static_cast<unsigned>(x % 8);
+  if (shift != 0) {
+    lo = lo >> shift | hi << (64 - shift);
+    hi >>= shift;
+  }
+  uint8_t* r = bits_.data() + static_cast<size_t>(y) * stride_;
+  // The last byte of the row keeps its padding clear: dots past the edge are dropped.
+  const uint8_t edge = static_cast<uint8_t>(0xFFu << ((8 - width_ % 8) % 8));
+  int at = x / 8;
+  for (int k = 0; k < 16 && (hi | lo) != 0 && at < stride_; ++k, ++at) {
+    uint8_t b = static_cast<uint8_t>(hi >> 56);
+    if (at == stride_ - 1) b &= edge;
+    r[at] |= b;
+    hi = hi << 8 | lo >> 56;
+    lo <<= 8;
+  }
+}
+
 void PageImage::set_span(int x0, int x1, int y) {
   if (y < 0 || y >= height_ + kSpillRows) return;
   x0 = std::max(x0, 0);
@@ -27,18 +69,17 @@ void PageImage::set_span(int x0, int x1, int y) {
   if (x0 >= x1) return;
   if (y >= height_) strip_used_ = true;
   uint8_t* r = bits_.data() + static_cast<size_t>(y) * stride_;
-  while (x0 < x1 && x0 % 8 != 0) {
-    r[x0 / 8] |= static_cast<uint8_t>(0x80u >> (x0 % 8));
-    ++x0;
+  const int first = x0 / 8;
+  const int last = (x1 - 1) / 8;
+  const uint8_t head = static_cast<uint8_t>(0xFFu >> (x0 % 8));
+  const uint8_t tail = static_cast<uint8_t>(0xFFu << (7 - (x1 - 1) % 8));
+  if (first == last) {
+    r[first] |= static_cast<uint8_t>(head & tail);
+    return;
   }
-  while (x0 + 8 <= x1) {
-    r[x0 / 8] = 0xFF;
-    x0 += 8;
-  }
-  while (x0 < x1) {
-    r[x0 / 8] |= static_cast<uint8_t>(0x80u >> (x0 % 8));
-    ++x0;
-  }
+  r[first] |= head;
+  for (int i = first + 1; i < last; ++i) r[i] = 0xFF;
+  r[last] |= tail;
 }
 
 bool PageImage::get(int x, int y) const {

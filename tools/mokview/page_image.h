@@ -24,6 +24,10 @@ class PageImage {
   // Ink at (x, y); dots outside the sheet and its strip are dropped. Returns whether the dot fell
   // on the image.
   bool set(int x, int y);
+  // Ink in column x on rows y to y + 15 where bit j of `mask` is set (row y + j), clipped.
+  void set_column(int x, int y, unsigned mask);
+  // Ink on row y where the 128-bit value hi:lo has a bit set, its top bit at dot x, clipped.
+  void set_pattern(int x, int y, uint64_t hi, uint64_t lo);
   // Ink on dots x0 to x1 - 1 of row y, clipped.
   void set_span(int x0, int x1, int y);
   bool get(int x, int y) const;

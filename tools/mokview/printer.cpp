@@ -1,6 +1,7 @@
 #include "tools/mokview/printer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "tools/mokview/sjis.h"
 
@@ -15,7 +16,6 @@ constexpr int kDoubleOn = 14;   // SO
 constexpr int kDoubleOff = 15;  // SI
 constexpr int kStart = 17;      // DC1, the start code of a job
 constexpr int kEsc = 27;
-constexpr int kBandRows = 16;
 constexpr int kUnderlineRow = 16;     // the row just below the 16-row glyphs
 constexpr long kFarRight = 1L << 30;  // the head never goes further
 
@@ -48,6 +48,27 @@ bool read_number(ByteSource& in, int count, long* value, bool* end) {
   }
   *value = negative ? -v : v;
   return ok;
+}
+
+// The 8 dots of a byte, each made `scale` (1, 2 or 4) dots wide, in the low 8 x scale bits.
+struct SpreadTables {
+  uint16_t two[256];
+  uint32_t four[256];
+  constexpr SpreadTables() : two(), four() {
+    for (unsigned b = 0; b < 256; ++b) {
+      for (unsigned i = 0; i < 8; ++i) {
+        if (b & (1u << i)) {
+          two[b] = static_cast<uint16_t>(two[b] | 3u << (2 * i));
+          four[b] |= 0xFu << (4 * i);
+        }
+      }
+    }
+  }
+};
+constexpr SpreadTables kSpread;
+
+uint64_t spread(unsigned byte, int scale) {
+  return scale == 1 ? byte : scale == 2 ? kSpread.two[byte] : kSpread.four[byte];
 }
 
 }  // namespace
@@ -192,9 +213,7 @@ void Printer::graphics(ByteSource& in) {
       if (x >= page_.width()) {
         report_.clipped = true;
       } else {
-        for (int j = 0; j < kBandRows; ++j) {
-          if (mask & (1u << j)) page_.set(static_cast<int>(x), y_ + j);
-        }
+        page_.set_column(static_cast<int>(x), y_, mask);
       }
     }
   }
@@ -235,19 +254,16 @@ void Printer::draw_glyph(const Glyph& g, int x, int cell_width) {
   // glyph narrower than its cell is centred in it, one too wide for that is squeezed.
   const int scale = std::min(double_width_ ? 4 : 2, std::max(1, cell_width / g.width));
   const int left = x + std::max(0, (cell_width - g.width * scale) / 2);
-  const int extra = bold_ ? 1 : 0;  // bold: struck again one dot to the right
   for (int r = 0; r < 16; ++r) {
     const unsigned bits = g.rows[r];
-    int c = 0;
-    while (c < g.width) {
-      if (!(bits & (0x8000u >> c))) {
-        ++c;
-        continue;
-      }
-      const int start = c;
-      while (c < g.width && (bits & (0x8000u >> c))) ++c;
-      page_.set_span(left + start * scale, left + c * scale + extra, y_ + r);
-    }
+    if (bits == 0) continue;
+    // The row's dots, the leftmost in the top bit: at most 16 x 4 = 64 of them.
+    uint64_t hi = spread(bits >> 8, scale) << (64 - 8 * scale);
+    hi |= spread(bits & 0xFF, scale) << (64 - 16 * scale);
+    // Bold: struck again one dot to the right; the 65th dot goes into the low word.
+    const uint64_t lo = bold_ ? (hi & 1) << 63 : 0;
+    if (bold_) hi |= hi >> 1;
+    page_.set_pattern(left, y_ + r, hi, lo);
   }
 }
 

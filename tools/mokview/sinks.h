@@ -1,40 +1,46 @@
-// Where finished sheets go: one PDF, or one PNG or PBM file per sheet.
+// Where finished sheets go: one PDF, or one PNG or PBM file per sheet. Sheets are encoded on
+// worker threads and written in order on the caller's thread.
 #pragma once
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "tools/mokview/encoders.h"
 #include "tools/mokview/options.h"
+#include "tools/mokview/output_file.h"
 #include "tools/mokview/printer.h"
+#include "tools/mokview/sheet_pipeline.h"
 
 namespace mokview {
 
 class FileSink : public PageSink {
  public:
-  explicit FileSink(const Options& options);
+  // `threads` as for SheetPipeline.
+  FileSink(const Options& options, int threads);
   ~FileSink() override;
   bool put_page(const PageImage& page) override;
-  // Completes the output (the PDF's trailer); false when anything failed.
+  // Writes the sheets still queued and completes the output (the PDF's trailer); false when
+  // anything failed. Nothing is left half-written: a failed file is not renamed into place.
   bool finish();
-  // Removes what was written (after a failure, or when no sheet came).
+  // Drops the output being written after a failure; files that were complete stay.
   void discard();
 
   const std::string& error() const { return error_; }
-  const std::vector<std::string>& written() const { return written_; }
 
  private:
+  void encode(const PageImage& page, EncodedSheet* out) const;
+  bool deliver(EncodedSheet& sheet);
   bool open_pdf();
-  bool write_file(const std::string& name, const std::string& bytes);
-  void fail(const std::string& name);
+  bool write_sheet_file(const std::string& name, const std::string& bytes);
+  void fail(const std::string& message);
 
   const Options& options_;
-  std::FILE* pdf_ = nullptr;
+  OutputFile pdf_file_;
   std::unique_ptr<PdfWriter> writer_;
-  long pages_ = 0;
+  OutputFile standard_output_;  // PBM sheets written one after another to "-" or a device
+  bool stream_open_ = false;
+  long pages_ = 0;  // sheets written
   std::string error_;
-  std::vector<std::string> written_;
+  std::unique_ptr<SheetPipeline> pipeline_;  // last: its workers stop before the rest goes
 };
 
 }  // namespace mokview
