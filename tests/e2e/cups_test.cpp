@@ -354,7 +354,7 @@ int pdf_pages(const std::string& bytes) {
 
 // An office printer speaks no 16-dot printer codes: the preview turns the stream into a PDF that
 // the queue takes. Needs mokview's standard input and output and --paper.
-TEST_F(CupsTest, DISABLED_AnyPrinterGetsAPdfWithOnePagePerSheet) {
+TEST_F(CupsTest, AnyPrinterGetsAPdfWithOnePagePerSheet) {
   PrinterListener printer;
   ASSERT_TRUE(printer.ok());
   // A queue that takes PDF as office printers do; a raw one where the PDF driver is missing.
