@@ -1,5 +1,6 @@
 // mok: runs the engine, runs each program that the engine hands over, starts the engine again
 // with the line it left, and ends with the engine's result.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,11 +13,18 @@
 #include <vector>
 
 #include "launcher/check_run.h"
+#include "launcher/handoff_read.h"
+#include "launcher/info.h"
 #include "platform/console.h"
 #include "platform/dosname.h"
+#include "platform/folder_lock.h"
 #include "platform/locale_names.h"
+#include "platform/private_file.h"
 #include "platform/process.h"
 #include "platform/shell.h"
+#include "platform/signal_forward.h"
+#include "platform/std_descriptors.h"
+#include "platform/terminal_state.h"
 #include "platform/textstream.h"
 #include "shared/launch.h"
 #include "text/decimal.h"
@@ -25,31 +33,7 @@
 
 namespace {
 
-constexpr int kLineSize = 256;         // a hand-off line: up to 255 bytes
-constexpr size_t kLongestLine = 4096;  // a re-invocation line read whole, within reason
 constexpr char kEngineName[] = "mok_ovl";
-
-bool is_blank(char c) {
-  return static_cast<unsigned char>(c) <= 0x20;
-}
-
-std::vector<std::string> split_words(const std::string& line) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && is_blank(line[i])) ++i;
-    size_t start = i;
-    while (i < line.size() && !is_blank(line[i])) ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
-  }
-  return words;
-}
-
-bool names_engine(const std::string& word) {
-  std::string upper;
-  for (char c : word) upper += upper_ascii(c);
-  return upper == "MOK_OVL" || upper == "MOK_OVL.EXE";
-}
 
 // The engine beside the launcher's own executable, else on PATH.
 std::string engine_path() {
@@ -69,8 +53,9 @@ std::string engine_path() {
 
 enum class EngineRun { kRan, kKilled, kNotStarted };
 
-// Runs the engine command line as words, without a shell.
-EngineRun run_engine(const std::string& command_line) {
+// Runs the engine command line as words, without a shell; `status` gets its exit status.
+EngineRun run_engine(const std::string& command_line, int& status) {
+  status = 0;
   std::vector<std::string> words = split_words(command_line);
   if (words.empty()) return EngineRun::kRan;  // the interpreter runs an empty line as nothing
   if (!names_engine(words[0])) return EngineRun::kNotStarted;
@@ -81,27 +66,12 @@ EngineRun run_engine(const std::string& command_line) {
   argv.push_back(nullptr);
   console_flush_all();
   terminal_restore();
-  int status = run_program(path.c_str(), argv.data());
-  if (status < 0) return EngineRun::kNotStarted;
-  return WIFSIGNALED(status) ? EngineRun::kKilled : EngineRun::kRan;
-}
-
-// The first line of a hand-off file without its line end, up to 255 bytes; false when nothing can
-// be read. A re-invocation line is read whole, since a long list of definition files must not
-// lose its last names.
-bool read_first_line(TextReader& reader, std::string& line, bool whole = false) {
-  char buffer[kLineSize];
-  line.clear();
-  for (;;) {
-    int n = reader.read_line(buffer, sizeof buffer);
-    if (n <= 0) break;
-    line.append(buffer, static_cast<size_t>(n));
-    if (!whole || buffer[n - 1] == '\n' || line.size() >= kLongestLine) break;
-  }
-  reader.close();
-  if (line.empty()) return false;
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  return true;
+  // The engine sees closed standard descriptors as this run was given them.
+  int wait_status = run_program(path.c_str(), argv.data(), true);
+  if (wait_status < 0) return EngineRun::kNotStarted;
+  if (WIFSIGNALED(wait_status)) return EngineRun::kKilled;
+  status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 1;
+  return EngineRun::kRan;
 }
 
 bool file_exists(const char* name) {
@@ -109,12 +79,34 @@ bool file_exists(const char* name) {
   return lstat(name, &st) == 0;
 }
 
+// Takes the folder for this run; false (after the message) when another run has it.
+bool take_folder() {
+  if (lock_current_folder() != FolderLock::kBusy) return true;
+  char folder[PATH_MAX];
+  if (getcwd(folder, sizeof folder) == nullptr) std::strcpy(folder, ".");
+  console_printf(texts::kFolderInUse, folder);
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  reopen_closed_std_descriptors();
+  signal(SIGPIPE, SIG_IGN);  // a console that went away is lost output, not a lost launcher
   console_init();
+  if (argc == 2 && answer_info_option(argv[1])) {
+    console_flush_all();
+    return console_output_failed() ? 1 : 0;
+  }
+  // A check reads files only: it takes no folder and leaves no hand-off file.
   if (argc > 1 && std::strcmp(argv[1], kCheckOption) == 0) {
     return run_check(engine_path().c_str(), argc, argv);
+  }
+  remember_terminal_mode();
+  forward_stop_signals();
+  if (!take_folder()) {
+    console_flush_all();
+    return 1;
   }
   std::string command_line = std::string(kEngineName) + " " + kLaunchMarker;
   for (int i = 1; i < argc; ++i) {
@@ -123,14 +115,17 @@ int main(int argc, char** argv) {
   }
 
   bool killed = false;
+  bool not_started = false;
+  int engine_status = 0;
   for (;;) {
-    dos_remove(kHandoffProgram);
-    dos_remove(kHandoffRestart);
-    dos_remove(kHandoffError);
+    remove_private_file(kHandoffProgram);
+    remove_private_file(kHandoffRestart);
+    remove_private_file(kHandoffError);
 
-    EngineRun run = run_engine(command_line);
-    if (run == EngineRun::kNotStarted) console_printf(texts::kCannotRun, command_line.c_str());
-    if (run == EngineRun::kKilled) {
+    EngineRun run = run_engine(command_line, engine_status);
+    not_started = run == EngineRun::kNotStarted;
+    if (not_started) console_printf(texts::kCannotRun, command_line.c_str());
+    if (run == EngineRun::kKilled || stop_signal_received() != 0) {
       // No normal end was reached: nothing it left is taken.
       killed = true;
       break;
@@ -145,23 +140,33 @@ int main(int argc, char** argv) {
       break;
     }
     if (run_command_line(line.c_str()) != 0) console_printf(texts::kCannotRun, line.c_str());
+    if (stop_signal_received() != 0) {
+      killed = true;  // stopped from outside while the program ran: the run ends here
+      break;
+    }
 
     TextReader restart;
-    if (!restart.open(kHandoffRestart) || !read_first_line(restart, command_line, true)) {
+    if (!restart.open_owned(kHandoffRestart) || !read_first_line(restart, command_line, true)) {
       console_printf(texts::kCannotReadFile, kHandoffRestart);
       break;
     }
   }
 
-  dos_remove(kHandoffProgram);
-  dos_remove(kHandoffRestart);
-  int exit_code = 0;
+  remove_private_file(kHandoffProgram);
+  remove_private_file(kHandoffRestart);
+  // The error file's number; without a readable one, an engine that could not be started or that
+  // ended with a failing status of its own is no success either.
+  int exit_code = not_started ? 127 : engine_status;
   TextReader error;
   std::string line;
-  if (error.open(kHandoffError) && read_first_line(error, line))
+  if (error.open_owned(kHandoffError) && read_first_line(error, line))
     exit_code = decimal32(line.c_str());
-  dos_remove(kHandoffError);
-  if (killed) exit_code = 1;
+  remove_private_file(kHandoffError);
+  if (killed) {
+    restore_remembered_terminal_mode();  // the engine may have died with the terminal raw
+    exit_code = 1;
+  }
   console_flush_all();
+  if (console_output_failed() && exit_code == 0) exit_code = 1;
   return exit_code;
 }

@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "platform/charset.h"
 #include "platform/format.h"
+#include "platform/std_descriptors.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ std::string converted;  // scratch for converted output
 std::string key_queue;  // converted key bytes not yet delivered
 size_t key_next = 0;
 bool input_ended = false;
+bool output_failed = false;  // a console write failed: output was lost
+std::string console_codeset;
 
 bool stdin_is_terminal = false;
 bool saved_mode_valid = false;
@@ -38,27 +42,49 @@ volatile sig_atomic_t raw_active = 0;
 const int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
                              SIGFPE, SIGILL,  SIGABRT, SIGTRAP, SIGXCPU, SIGXFSZ};
 
-void write_all(int fd, const char* data, size_t n) {
+// Waits until the descriptor is ready (one left non-blocking by another program).
+void wait_ready(int fd, short events) {
+  pollfd p = {fd, events, 0};
+  while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+// False when the bytes could not all be written.
+bool write_all(int fd, const char* data, size_t n) {
   while (n > 0) {
     ssize_t w = ::write(fd, data, n);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return;  // the console is gone; nothing else can be told
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        wait_ready(fd, POLLOUT);
+        continue;
+      }
+      return false;  // full, closed or a broken pipe
     }
     data += w;
     n -= static_cast<size_t>(w);
   }
+  return true;
+}
+
+// Console output: what goes to a standard output that was closed at start is lost too.
+void write_console(const char* data, size_t n) {
+  if (n == 0 || output_failed) {
+    output_failed = output_failed || n > 0;
+    return;
+  }
+  if (!write_all(1, data, n) || std_descriptor_was_closed(1)) output_failed = true;
 }
 
 void flush_buffer() {
-  write_all(1, out_buffer, out_used);
+  write_console(out_buffer, out_used);
   out_used = 0;
 }
 
 void append(const char* data, size_t n) {
   if (n >= kBufferSize) {
     flush_buffer();
-    write_all(1, data, n);
+    write_console(data, n);
     return;
   }
   if (out_used + n > kBufferSize) flush_buffer();
@@ -127,6 +153,10 @@ int read_byte() {
     ssize_t r = ::read(0, &c, 1);
     if (r == 1) return c;
     if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      wait_ready(0, POLLIN);  // no key yet on a non-blocking input: wait for one
+      continue;
+    }
     return -1;
   }
 }
@@ -162,6 +192,7 @@ void console_init() {
   } else {
     codeset = codeset_of_locale_name();
   }
+  console_codeset = codeset;
   if (!codeset_is_raw(codeset.c_str()) && output_converter.open(codeset.c_str()))
     input_converter.open(codeset.c_str());
   stdin_is_terminal = isatty(0) == 1;
@@ -226,6 +257,23 @@ int keyboard_read_key() {
   return static_cast<unsigned char>(key_queue[key_next++]);
 }
 
+bool console_output_failed() {
+  return output_failed;
+}
+
+void console_error_line(const char* text) {
+  if (!initialized) console_init();
+  std::string line;
+  OutputConverter converter;
+  if (!codeset_is_raw(console_codeset.c_str()) && converter.open(console_codeset.c_str())) {
+    converter.convert(text, strlen(text), line);
+    converter.finish(line);
+  } else {
+    line = text;
+  }
+  write_all(2, line.data(), line.size());
+}
+
 void terminal_restore() {
   restore_mode();
 }
@@ -237,5 +285,6 @@ void console_reset_for_tests() {
   key_queue.clear();
   key_next = 0;
   input_ended = false;
+  output_failed = false;
   initialized = false;
 }

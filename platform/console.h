@@ -16,6 +16,13 @@ void console_flush();
 // at exit.
 void console_flush_all();
 
+// True once a console write failed (standard output full, closed, or a broken pipe) or went to a
+// standard output that was closed at start: console output was lost.
+bool console_output_failed();
+
+// Writes a line to standard error, in the console's character set.
+void console_error_line(const char* text);
+
 // One key without echo: 0 to 255, or -1 when standard input is at its end (no key can ever come).
 // On a terminal the input is raw (Ctrl-C arrives as 3); a character typed on a UTF-8 terminal
 // arrives as its Shift-JIS bytes, one per call. The console is flushed first.

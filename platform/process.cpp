@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/signal_forward.h"
+#include "platform/std_descriptors.h"
+
 extern char** environ;
 
 namespace {
@@ -59,25 +62,43 @@ std::string find_on_path(const char* name) {
   return "";
 }
 
-int run_program(const char* path, char* const argv[]) {
-  struct sigaction ignore, old_int, old_quit;
-  memset(&ignore, 0, sizeof ignore);
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &old_int);
-  sigaction(SIGQUIT, &ignore, &old_quit);
+int run_program(const char* path, char* const argv[], bool keep_closed_std) {
+  SignalForwarding forwarding;
+  sigset_t stops, old_mask;
+  sigemptyset(&stops);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
+  // Blocked until the child is known, so that no signal falls between the check and the start.
+  sigprocmask(SIG_BLOCK, &stops, &old_mask);
+  if (int sig = stop_signal_received(); sig != 0) {
+    sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+    return sig;  // as if the program had been ended by it: the run is to end
+  }
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
+  struct sigaction old_int, old_quit;
+  memset(&old_int, 0, sizeof old_int);
+  memset(&old_quit, 0, sizeof old_quit);
+  old_int.sa_handler = forwarding.int_was_ignored() ? SIG_IGN : SIG_DFL;
+  old_quit.sa_handler = forwarding.quit_was_ignored() ? SIG_IGN : SIG_DFL;
   default_signals(&attr, &old_int, &old_quit);
+  posix_spawnattr_setsigmask(&attr, &old_mask);
+  short flags = 0;
+  posix_spawnattr_getflags(&attr, &flags);
+  posix_spawnattr_setflags(&attr, static_cast<short>(flags | POSIX_SPAWN_SETSIGMASK));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // A program that reopens its closed descriptors itself is given them closed, as they were.
+  for (int fd = 0; keep_closed_std && fd < 3; ++fd) {
+    if (std_descriptor_was_closed(fd)) posix_spawn_file_actions_addclose(&actions, fd);
+  }
   pid_t pid = -1;
-  int error = posix_spawn(&pid, path, nullptr, &attr, argv, environ);
+  int error = posix_spawn(&pid, path, &actions, &attr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  int status = error == 0 ? wait_status(pid) : -1;
-
-  sigaction(SIGINT, &old_int, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
-  return status;
+  if (error == 0) forwarding.set_child(pid);
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  return error == 0 ? wait_status(pid) : -1;
 }
 
 int start_shell_with_input(const char* command, int* input_fd) {

@@ -6,10 +6,14 @@
 // empty when there is none.
 std::string find_on_path(const char* name);
 
-// Runs the program to its end with the keyboard's SIGINT and SIGQUIT ignored meanwhile, as the
-// child has the terminal. The child starts with the signal dispositions the process had at start
-// (SIGPIPE at its default). Returns the wait status, or -1 when the program could not be started.
-int run_program(const char* path, char* const argv[]);
+// Runs the program to its end. Meanwhile the keyboard's SIGINT and SIGQUIT are left to the child,
+// which has the terminal, and SIGINT, SIGTERM and SIGHUP sent to this process are passed on to it
+// (see signal_forward.h). The child starts with the signal dispositions the process had at start
+// (SIGPIPE at its default); with `keep_closed_std`, standard descriptors that were closed at start
+// are closed in the child too. Returns the wait status, or -1 when the program could not be
+// started; after a stop signal has come (stop_signal_received), nothing is started and the
+// status is that of a program ended by that signal.
+int run_program(const char* path, char* const argv[], bool keep_closed_std = false);
 
 // Starts /bin/sh -c COMMAND with its standard input the read end of a new pipe, whose write end
 // (closed on exec) is stored in *input_fd. Returns the process id, or -1.

@@ -15,9 +15,11 @@
 #include "platform/dosname.h"
 #include "platform/format.h"
 #include "platform/longname.h"
+#include "platform/port_file.h"
+#include "platform/private_file.h"
 #include "platform/process.h"
-#include "text/sjis.h"
 #include "platform/utf8_input.h"
+#include "text/sjis.h"
 
 namespace {
 
@@ -28,14 +30,6 @@ bool same_name(const char* a, const char* b) {
     if (x != y) return false;
   }
   return *a == 0 && *b == 0;
-}
-
-std::string with_slashes(const char* name) {
-  std::string path = name;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
 }
 
 }  // namespace
@@ -78,12 +72,7 @@ bool TextReader::open_text(const char* dos_name) {
 
 bool TextReader::open_owned(const char* file_name) {
   close();
-  std::string path = with_slashes(file_name);
-  return attach(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC),
-                [](const struct stat& st) {
-                  return S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-                         (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-                });
+  return attach(open_private_file(file_name), [](const struct stat&) { return true; });
 }
 
 bool TextReader::attach(int fd, bool (*acceptable)(const struct stat&)) {
@@ -311,7 +300,7 @@ bool TextWriter::open(const char* port_name) {
   std::string path = resolve_dos_name(port_name);
   struct stat st;
   if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = open_port_file(path.c_str());
   if (fd_ < 0) return false;
   kind_ = Kind::kFile;
   return true;
@@ -319,11 +308,7 @@ bool TextWriter::open(const char* port_name) {
 
 bool TextWriter::open_private(const char* file_name) {
   close();
-  std::string path = with_slashes(file_name);
-  // A stale file or a planted link is removed first; the new file is made afresh, never through
-  // a symbolic link.
-  unlink(path.c_str());
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  fd_ = create_private_file(file_name);
   if (fd_ < 0) return false;
   kind_ = Kind::kFile;
   return true;

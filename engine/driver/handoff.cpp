@@ -2,7 +2,7 @@
 // label table brought back at start-up, the replay of the saved variables, and the error file.
 #include "engine/driver/handoff.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
 #include "engine/script/variables.h"
-#include "platform/dosname.h"
+#include "platform/private_file.h"
 #include "platform/textstream.h"
 #include "shared/launch.h"
 #include "text/decimal.h"
@@ -69,15 +69,12 @@ bool write_file(const char* name, void (*content)(TextWriter&, const char*), con
   return true;
 }
 
-// Opens the saved variables to read; a folder is no file.
+// Opens the saved variables to read: only this user's own file that no one else can change.
 std::FILE* open_saved(const char* name) {
-  std::FILE* file = std::fopen(resolve_dos_name(name).c_str(), "rb");
-  if (file == nullptr) return nullptr;
-  struct stat st;
-  if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(file);
-    return nullptr;
-  }
+  int fd = open_private_file(name);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) close(fd);
   return file;
 }
 
@@ -129,7 +126,7 @@ int write_handoff(const char* command) {
 
 int load_label_table() {
   TextReader file;
-  if (!file.open(kHandoffLabels)) return kEndRun;
+  if (!file.open_owned(kHandoffLabels)) return kEndRun;
   std::snprintf(message_text, sizeof message_text, "reading(%s)....%c[K\r", kHandoffLabels, kEsc);
   show_message(message_text);
   char line[kReadSize];
@@ -142,7 +139,7 @@ int load_label_table() {
     lb[i].offset = length > 0 ? decimal32(line) : 0;
   }
   file.close();
-  dos_remove(kHandoffLabels);
+  remove_private_file(kHandoffLabels);
   return kGoOn;
 }
 
@@ -172,7 +169,7 @@ int replay_saved_variables() {
     }
   }
   std::fclose(file);
-  dos_remove(kHandoffEnv);
+  remove_private_file(kHandoffEnv);
   return kGoOn;
 }
 

@@ -125,14 +125,16 @@ int run_engine(int argc, char** argv) {
   // closed first, so that a failure at its close is known; a job on the console sends its end code
   // after the message.
   close_echo_port_checked();
+  console_flush();
   if (print_port_on_console()) {
-    if (output_lost()) return kEndRun;
+    if (output_lost() || console_output_failed()) return kEndRun;
     show_closing_message();
     finish_printing();
     return kGoOn;
   }
   finish_printing();
-  if (output_lost()) return kEndRun;
+  console_flush();
+  if (output_lost() || console_output_failed()) return kEndRun;
   show_closing_message();
   return kGoOn;
 }
@@ -216,6 +218,14 @@ int engine_main(int argc, char** argv) {
   int status = run_engine(argc, argv);
   finish_printing();
   release_page_sets();
+  console_flush_all();
+  if (console_output_failed()) {
+    // Console output was lost (full, closed or a broken pipe): no success, and said where it
+    // can still be seen.
+    std::snprintf(message_text, sizeof message_text, texts::kPortWriteFailed, "CON");
+    console_error_line(message_text);
+    status = kEndRun;
+  }
   if (status == kEndRun) write_error_handoff();
   close_echo_port();
   print_port.close();

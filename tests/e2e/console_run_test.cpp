@@ -271,7 +271,7 @@ TEST(ConsoleLauncher, AnEngineThatCannotRunIsNamedWithItsCommandLine) {
   RunResult r = s.run_program(bin + "/mok", {"A.DEF", "/M"}, "", {{"PATH", "/nonexistent"}});
   EXPECT_BYTES(r.console,
                sj("[mok_ovl " + std::string(kLaunchMarker) + " A.DEF /M]が実行できません．{LF}"));
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 127);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class FakeEngine : public ::testing::Test {
   void engine(const std::string& body) {
     s.write_raw(
         "mok_ovl",
-        "#!/bin/sh\n"
+        "#!/bin/sh\numask 077\n"
         "N=$(( $(cat runs 2>/dev/null || echo 0) + 1 )); echo $N > runs\n"
         "line=''; for a in \"$@\"; do line=\"$line|$a\"; done; echo \"$line\" >> calls.log\n" +
             body);
@@ -63,7 +63,7 @@ TEST_F(FakeEngine, NoArgumentsGivesTheMarkerAlone) {
 }
 
 TEST_F(FakeEngine, StaleHandOffFilesAreDeletedFirst) {
-  engine("ls mok_prg.\\$\\$\\$ mok_tmp.\\$\\$\\$ mok_err.\\$\\$\\$ > seen 2>/dev/null\n");
+  engine("ls mok_prg.\\$\\$\\$ mok_tmp.\\$\\$\\$ mok_err.\\$\\$\\$ > seen 2>/dev/null; true\n");
   s.write_raw("mok_err.$$$", "1\r\n");
   s.write_raw("mok_prg.$$$", "echo stale > ran\r\n");
   s.write_raw("mok_tmp.$$$", "mok_ovl " + kMarker + "\r\n");
@@ -209,8 +209,8 @@ TEST_F(FakeEngine, RestartLineMustNameTheEngine) {
       "  printf 'touch hacked\\r\\n' > mok_tmp.\\$\\$\\$\n"
       "fi\n");
   RunResult r = run({});
-  EXPECT_EQ(r.exit_code, 0);
   EXPECT_FALSE(s.exists("hacked"));
+  EXPECT_EQ(r.exit_code, 127);
   EXPECT_BYTES(r.console, sj("[touch hacked]が実行できません．{LF}"));
 }
 
@@ -233,14 +233,17 @@ TEST_F(FakeEngine, LongRestartLineIsTakenWhole) {
   EXPECT_BYTES(s.read("calls.log"), "|" + kMarker + "\n" + second);
 }
 
-// The keyboard's interrupt and quit reach the launcher too while the engine runs; the launcher
-// outlives them and still takes the engine's result.
-TEST_F(FakeEngine, KeyboardSignalsDuringTheEngineLeaveTheLauncherRunning) {
+// An interrupt sent to the launcher alone reaches the engine, which decides; a quit is left to the
+// terminal. The launcher outlives both and still takes the engine's result.
+TEST_F(FakeEngine, InterruptSentToTheLauncherReachesTheEngine) {
   engine(
+      "trap 'echo interrupted >> signals.log' INT\n"
       "kill -INT $PPID; kill -QUIT $PPID\n"
+      "i=0; while [ ! -s signals.log ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
       "printf 3 > mok_err.\\$\\$\\$\n");
   RunResult r = run({});
   EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(s.read("signals.log"), "interrupted\n");
   EXPECT_FALSE(s.exists("mok_err.$$$"));
 }
 
@@ -310,7 +313,7 @@ TEST(Launcher, EngineThatCannotBeFound) {
   std::filesystem::copy_file(build_dir() + "/mok", s.path("mok"));
   chmod(s.path("mok").c_str(), 0755);
   RunResult r = s.run_program(s.path("mok"), {"A.DEF"}, "", {{"PATH", "/usr/bin:/bin"}});
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 127);
   EXPECT_BYTES(r.console, sj("[mok_ovl " + kMarker + " A.DEF]が実行できません．{LF}"));
 }
 

@@ -1,5 +1,7 @@
 // The resume side of a hand-off on any file contents: the saved label table and the saved
 // variables. Input: the label table file, a NUL byte, then the variables file.
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "engine/driver/handoff.h"
@@ -14,6 +16,7 @@ void write_file(const char* name, const uint8_t* data, size_t size) {
   if (file == nullptr) return;
   std::fwrite(data, 1, size, file);
   std::fclose(file);
+  chmod(name, 0600);  // hand-off files are read only when private
 }
 
 }  // namespace
