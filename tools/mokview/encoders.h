@@ -21,6 +21,8 @@ class PdfWriter {
  public:
   // The page size in points comes from the image size and the dots per inch.
   PdfWriter(std::FILE* out, double dpi_x, double dpi_y);
+  // Each writes its part of the file and returns false once any write has failed: begin the
+  // header and the catalogue, add_page one page with its content and image.
   bool begin();
   bool add_page(const PageImage& page);
   bool finish();  // the page tree, the cross-reference table and the trailer
