@@ -16,9 +16,12 @@ class OutputConverter {
   OutputConverter(const OutputConverter&) = delete;
   OutputConverter& operator=(const OutputConverter&) = delete;
 
+  // Prepares the conversion to codeset (closing an earlier one); false when iconv has none.
   bool open(const char* codeset);
   bool is_open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  // Ends the conversion; a held byte is forgotten. Bytes then pass unchanged.
   void close();
+  // Appends the n bytes of data, converted, to out (unchanged when not open).
   void convert(const char* data, size_t n, std::string& out);
   // Gives up a held lead byte unchanged.
   void finish(std::string& out);
@@ -39,8 +42,10 @@ class InputConverter {
   InputConverter(const InputConverter&) = delete;
   InputConverter& operator=(const InputConverter&) = delete;
 
+  // Prepares the conversion from codeset (closing an earlier one); false when iconv has none.
   bool open(const char* codeset);
   bool is_open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  // Ends the conversion; pending bytes are forgotten. Bytes then pass unchanged.
   void close();
   // Takes one byte; appends to `out` the Shift-JIS bytes that are complete.
   void feed(unsigned char b, std::string& out);

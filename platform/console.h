@@ -8,9 +8,12 @@
 // terminal mode is restored at exit and on fatal signals. Safe to call more than once.
 void console_init();
 
+// Writes n bytes, a text or a formatted text to the console stream, converted as above (a line
+// end stays a lone 10). The console is set up on first use when console_init was not called.
 void console_write(const char* data, size_t n);
 void console_puts(const char* text);
 void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes out what the console stream has gathered.
 void console_flush();
 // Flushes also a lead byte held back for the character's second byte; before a program runs and
 // at exit.

@@ -47,9 +47,12 @@ class TextReader {
   // it, plus one); 0 when the file cannot be read again.
   int32_t line_number_at(int32_t offset) const;
 
+  // The offset as stored of the next byte to read. seek goes to an offset of the file as stored
+  // (and forgets a byte 26 seen); false when the file is not open or the offset cannot be reached.
   int32_t tell() const { return block_start_ + static_cast<int32_t>(block_next_); }
   bool seek(int32_t offset);
   bool rewind() { return seek(0); }
+  // Closes the file, if open.
   void close();
 
  private:
@@ -90,6 +93,8 @@ class TextWriter {
   bool open_private(const char* file_name);
   bool is_open() const { return kind_ != Kind::kClosed; }
 
+  // Write bytes, one byte, a text or a formatted text, each 10 as the port takes it. Writing to a
+  // closed stream does nothing; a failed write is remembered for close().
   void write(const char* data, size_t n);
   void put(char c) {
     if (c != 10 && used_ < sizeof buffer_ && (kind_ == Kind::kFile || kind_ == Kind::kPipe)) {

@@ -127,7 +127,7 @@ int write_handoff(const char* command) {
 int load_label_table() {
   TextReader file;
   if (!file.open_owned(kHandoffLabels)) return kEndRun;
-  std::snprintf(message_text, sizeof message_text, "reading(%s)....%c[K\r", kHandoffLabels, kEsc);
+  std::snprintf(message_text, sizeof message_text, texts::kReadingLabels, kHandoffLabels, kEsc);
   show_message(message_text);
   char line[kReadSize];
   for (int i = 0; lb != nullptr && i < kLabelCount; ++i) {
@@ -146,7 +146,7 @@ int load_label_table() {
 int replay_saved_variables() {
   std::FILE* file = open_saved(kHandoffEnv);
   if (file == nullptr) return report_errorf(texts::kDefOpenFailed, kHandoffEnv);
-  std::snprintf(message_text, sizeof message_text, "reading(%s)...%c[K\r", kHandoffEnv, kEsc);
+  std::snprintf(message_text, sizeof message_text, texts::kReading, kHandoffEnv, kEsc);
   show_message(message_text);
   char line[kReadSize];
   char last[kReadSize] = "";  // the variable of the last SET line, as stored

@@ -51,7 +51,7 @@ void show_progress(const char* format, const char* text) {
 }
 
 void show_search() {
-  show_progress(" Serching(%s)...%c[K\r", start_label);
+  show_progress(texts::kSearching, start_label);
 }
 
 // The state of one read; the rest of the reader state is shared by all nested reads.
@@ -222,7 +222,7 @@ int read_definition_file(const char* name, int index) {
   cut_copy(r.name, sizeof r.name, name);
   r.index = index;
   if (!r.file.open_text(r.name)) return report_errorf(texts::kDefOpenFailed, r.name);
-  show_progress("reading(%s)...%c[K\r", r.name);
+  show_progress(texts::kReading, r.name);
 
   if (read_depth == 1) outer_position = line_position;
   ++read_depth;

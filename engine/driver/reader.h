@@ -11,10 +11,18 @@ extern int16_t section;
 extern char print_file_name[81];
 extern int16_t read_depth;
 
+// Reads the definition file `name` (index: its place in pfl, 0 for an include) line by line to its
+// end: each line goes to the start line, label search, section or script, in that order. Nesting
+// beyond kMaxReadDepth and a file that cannot be opened are reported. Result -1 to end the run,
+// else the result of the last step (0 to go on).
 int read_definition_file(const char* name, int index);
+// An /INCLUDE_FILE= line of current_name: takes the file name (into print_file_name) and the
+// options after it, then reads that file. A file that includes itself is reported. Result as for
+// read_definition_file.
 int include_file(char* line, const char* current_name);
 // Where a resume continues after a hand-off: line_position in the top-level definition file; in a
 // nested read (include, header file) the position after the line that started it.
 int32_t handoff_position();
 
+// The reader's state and the label table back to their start values.
 void reset_reader();

@@ -17,11 +17,21 @@ enum SectionKind {
 int start_section(char* line, int file_index);
 // Result 1 (ended), 0 (a line of the section) or -1.
 int end_section(char* line, const char* trimmed, const char* file_name, int leading_blanks);
+// The words of an /ECHO line: sets echo_port_name (CON unless "> NAME" follows), and from a
+// "column,row[,color,attr]" word echo_indent, the cursor and the colours. Result 0.
 int set_echo_header(char* line);
+// Begins a /PRINT_DATA section of pfl[file_index]: shows the listing and the printing message
+// (only prepares the definitions under /M), clears the fields, opens the print job and sends the
+// start and line pitch codes. Result 0 or -1.
 int start_print_data(int file_index);
+// /PRINT_FILE=: copies the file `name` byte for byte to a freshly opened print port and closes
+// it. A file that cannot be opened is reported. Result 0 or -1.
 int copy_print_file(const char* name);
-int print_msg_line(const char* line);  // content of a /PRINT_MSG section
-int echo_line(const char* line);       // content of an /ECHO section
+// A line of a /PRINT_MSG section: written to the print port when it is open. Result 0.
+int print_msg_line(const char* line);
+// A line of an /ECHO section: written to the echo port when it is open, moved right by
+// echo_indent columns; an empty line is a bare line end. Result 0.
+int echo_line(const char* line);
 // Opens the print port afresh for a section: an open port is closed first (its rows forgotten,
 // down_count too), the row starts again and the page image is blanked. Result 0 or -1.
 int open_print_job();

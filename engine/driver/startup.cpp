@@ -61,7 +61,7 @@ void* reserve_plain(size_t bytes) {
 }
 
 int out_of_memory(const char* name) {
-  report_errorf(" DUX.EXE / less memory(%s)...\n", name);
+  report_errorf(texts::kLessMemory, name);
   return kEndRun;
 }
 

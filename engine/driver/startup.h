@@ -27,8 +27,14 @@ int reserve_work_buffers();
 // (buffers are reserved on first use). For unit tests and for the start of a run.
 void reset_engine_state();
 
+// The words from words[first] on: options (/ or -) take effect, a :label becomes the start
+// label (upper-cased), any other word goes into pfl from slot next_slot on. More files than
+// kFileListSize are reported. Result 0, or -1 to end the run.
 int parse_arguments(int count, char** words, int first, int next_slot);
+// Reads the definition files of pfl in order, up to the first empty entry, setting
+// current_file_index. Result 0, or -1 as soon as a file ends the run.
 int run_definition_files();
+// Writes the usage lines to the console.
 void show_usage();
 
 // Every setting of a run to its default: page format, ports, file list, start label, print file

@@ -15,6 +15,8 @@ extern TextWriter print_port;
 extern TextWriter echo_port;
 
 void show_message(const char* text);  // to the console unless /M
+// Opens port_name, writes text and closes it again (after flushing the open ports). A port that
+// cannot be opened is said on the console, with a bell. Result 0 or -1.
 int write_port_message(const char* port_name, const char* text);
 
 // Ports may name the same printer or file: what the print and echo ports have gathered goes out
@@ -23,11 +25,16 @@ void flush_ports();
 // Opens the print port under print_port_name (a closed port only; the caller closes an open one).
 // Result 0, or the answer of the report of a port that cannot be opened.
 int open_print_port();
+// Opens the echo port under echo_port_name, closing an open one first. Result 0, or the answer
+// of the report of a port that cannot be opened or of output lost on the old one.
 int open_echo_port();
+// close_echo_port_checked for callers that cannot act on the answer; lost output is still
+// remembered by output_lost().
 void close_echo_port();
 // Close the port; a write that failed while it was open is reported here. Result 0, or the answer
 // of the report.
 int close_print_port();
+// As close_print_port for the echo port; echo_port_name goes back to CON.
 int close_echo_port_checked();
 // Reports a write that failed on a port or a hand-off file (format with one %s, the name); the
 // answer of the report. output_lost() is true from then on in this run.
@@ -36,4 +43,5 @@ bool output_lost();
 // True while the print port is open on the console.
 bool print_port_on_console();
 
+// Closes both ports and sets every port name, flag and text of this module to its start value.
 void reset_messages();

@@ -8,6 +8,7 @@
 #include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
 #include "text/textops.h"
+#include "texts.h"
 
 char (*prn_data)[kFieldSize];
 void (*record_ready)();
@@ -76,7 +77,7 @@ int data_line(const char* line) {
   if (messages_off == 0) {
     char shown[kEchoWidth + 1];
     cut_copy(shown, sizeof shown, line);
-    std::snprintf(message_text, sizeof message_text, "\r%c[K%-78.78s\r", kEsc, shown);
+    std::snprintf(message_text, sizeof message_text, texts::kDataEcho, kEsc, shown);
     show_message(message_text);
   }
   split_fields(line, prn_data);

@@ -50,8 +50,16 @@ extern int16_t last_column, last_row, last_field;
 // The /LABEL_FORMAT= line's own part: `rest` is the text after "=". Sets copies_selector, clears
 // the stored lines.
 void begin_label_format(char* rest);
+// A line of a /LABEL_FORMAT section: trimmed (the line changes) and stored in label_def.
+// The line that fills the table is reported as a format overrun. Result 0 or -1.
 int store_label_line(char* line);
+// Compiles the stored lines into l_def afresh: each line that starts with an item word becomes an
+// item of its row; others are left out. Result 0.
 int compile_label_format();
+// Compiles one stored line (source_line from 1, type an ItemType) into l_def. An omitted column,
+// row or field follows from last_column, last_row and last_field, which it updates; a barcode
+// takes one slot per line of its height.
 void compile_layout_line(int source_line, int type, const char* line);
 
+// No stored lines, an empty l_def and the compiler's memory of the last item at its start.
 void reset_label_format();

@@ -35,7 +35,10 @@ static_assert(sizeof(PrinterCode) == 26);
 extern PrinterCode* p_code;
 extern const char* const kCodeKeyTexts[kCodeKeys];  // Shift-JIS
 
+// Clears p_code and fills the entries that have a default code.
 void install_printer_code_defaults();
+// A line of a /PRINTER_CODE section: trimmed (the line changes); a line that starts with a key
+// sets that entry from the text after it, any other line is ignored. Result 0.
 int printer_code_line(char* line);
 // value: the text after the key.
 void parse_printer_code(int entry, const char* value);

@@ -10,5 +10,6 @@ extern int16_t mappable_page_count;
 
 int open_page_set(int set);    // 0: its buffer is page_frame; -1: use conventional memory
 int select_page_set(int set);  // maps the set when it has a handle; else nothing
+// Gives every handle back to the manager; the sets have none afterwards.
 void release_page_sets();
 void reset_page_sets();  // start values (handles forgotten, not released)

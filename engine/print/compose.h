@@ -9,6 +9,8 @@ extern char (*prn_line)[kLayoutSlots][kLineSize];  // the page image, page set 0
 extern int16_t across_count;
 extern int16_t down_count;
 
+// Composes the current record (prn_data) into the page image: its field texts, cut to the label
+// width, on label across_count of the row, once per copy; the row is printed when it is full.
 void compose_labels();
 // Every byte of the page image blank, in page set 0, which stays selected.
 void blank_page_image();

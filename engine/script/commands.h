@@ -19,9 +19,17 @@ struct ScriptHooks {
 };
 extern ScriptHooks script_hooks;
 
+// Runs one trimmed script line (first word upper-cased; cut to 255 bytes in place) read from
+// `file`: a command, or else a program, or nothing for a blank, NON or comment line. While
+// skipping, only the block commands IF, ELSE and ENDIF act. Result 0 or -1.
 int run_script_line(char* line, TextReader& file, bool skipping);
+// Sets text_attr from the attribute letter (any case; an unknown one is 0) and, unless /M, sends
+// the colour sequence to the console.
 void set_color(int color, char attr);
+// Moves the console cursor to column, row (from 1), unless /M.
 void locate_cursor(int column, int row);
+// Runs the command line through the shell after flushing the ports. One that cannot be started
+// is reported. Result 0 or the answer of the report.
 int run_program(const char* command);
 // The command word that starts a trimmed line whose first word is upper-cased (with the blank it
 // demands, as "GOTO "), or nullptr when the line starts with no command.
@@ -32,4 +40,5 @@ const char* const* script_command_words(int* count);
 // not empty, "NON" or a comment.
 bool runs_as_program(const char* line);
 
+// Colours, attribute and echo_indent back to their start values.
 void reset_screen_state();

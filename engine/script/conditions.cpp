@@ -132,7 +132,7 @@ int check_labels(TextReader& file) {
   if (lb == nullptr) return kGoOn;
   std::memset(lb, 0, sizeof(LabelEntry) * kLabelCount);
   file.rewind();
-  std::snprintf(message_text, sizeof message_text, " label checking...%c[K", kEsc);
+  std::snprintf(message_text, sizeof message_text, texts::kLabelChecking, kEsc);
   show_message(message_text);
 
   char line[kLineSize];

@@ -11,11 +11,22 @@ struct IfStack {
 };
 extern IfStack if_stack;
 
+// True while any open block level is skipping its lines.
 bool if_skipping();
+// The words of an IF line (upper-cased in place). A block IF opens a level that takes or skips
+// its lines (nothing beyond kIfLevels); a plain IF runs the words after its condition as a script
+// line of `file` when it holds. Result 0, or that line's result.
 int eval_condition(int count, char** words, TextReader& file, bool block);
+// ELSE: the innermost open level turns from taking to skipping or back. Result 0.
 int else_block();
+// ENDIF: closes the innermost open level, if any. Result 0.
 int endif_block();
+// GOTO :label [:alternate]: sets start_label (and alternate_label, cleared when none is given),
+// remembers the line to come back to and rewinds `file` for the search. Result 0.
 int goto_label(int count, char** words, TextReader& file);
+// Fills the label table lb afresh with every label line of `file` and the position after it,
+// then puts `file` back at line_position. A duplicate label is reported. Result 0 or -1.
 int check_labels(TextReader& file);
 
+// No open block level.
 void reset_if_stack();

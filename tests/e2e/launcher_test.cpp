@@ -168,51 +168,60 @@ TEST_F(FakeEngine, OwnProgramFileIsRun) {
   EXPECT_EQ(s.read("ran"), "ran\n");
 }
 
-TEST_F(FakeEngine, MissingRestartLineEndsTheCycle) {
-  engine(
-      "printf 'echo ran >> ran\\r\\n' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n"
-      "echo 1 > mok_err.\\$\\$\\$\n");
-  RunResult r = run({});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(s.read("ran"), "ran\n");
-  EXPECT_BYTES(r.console, sj("[mok_tmp.$$$]が読み取りできません．{LF}"));
-  EXPECT_EQ(s.read("runs"), "1\n");
+// What the launcher does with the re-invocation line that the engine's first run leaves in
+// mok_tmp.$$$ beside a program to run.
+struct RestartLine {
+  const char* name;
+  const char* program;  // the text of mok_prg.$$$ (printf notation)
+  const char* line;     // the text of mok_tmp.$$$; null: no such file
+  bool error_file;      // mok_err.$$$ holds 1
+  int exit_code;
+  const char* console;     // harness notation
+  const char* runs;        // the engine runs counted, null when not checked
+  const char* ran;         // the file "ran" that the program leaves, null when not checked
+  const char* never_made;  // a file that must not come to exist, or null
+};
+
+void PrintTo(const RestartLine& c, std::ostream* os) {
+  *os << c.name;
 }
 
-TEST_F(FakeEngine, EmptyRestartLineEndsTheCycle) {
-  engine(
-      "printf 'true\\r\\n' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n"
-      ": > mok_tmp.\\$\\$\\$\n");
+class RestartLines : public FakeEngine, public ::testing::WithParamInterface<RestartLine> {};
+
+TEST_P(RestartLines, AreTakenAsTheyStand) {
+  const RestartLine& c = GetParam();
+  std::string body = std::string("if [ $N = 1 ]; then\n  printf '") + c.program +
+                     "' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n";
+  if (c.line != nullptr) body += std::string("  printf '") + c.line + "' > mok_tmp.\\$\\$\\$\n";
+  if (c.error_file) body += "  echo 1 > mok_err.\\$\\$\\$\n";
+  engine(body + "fi\n");
   RunResult r = run({});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_BYTES(r.console, sj("[mok_tmp.$$$]が読み取りできません．{LF}"));
+  EXPECT_EQ(r.exit_code, c.exit_code);
+  EXPECT_BYTES(r.console, sj(c.console));
+  if (c.runs != nullptr) {
+    EXPECT_EQ(s.read("runs"), c.runs);
+  }
+  if (c.ran != nullptr) {
+    EXPECT_EQ(s.read("ran"), c.ran);
+  }
+  if (c.never_made != nullptr) {
+    EXPECT_FALSE(s.exists(c.never_made));
+  }
 }
 
-// A re-invocation line of blanks alone is read, and running it runs nothing.
-TEST_F(FakeEngine, BlankRestartLineRunsNothing) {
-  engine(
-      "if [ $N = 1 ]; then\n"
-      "  printf 'true' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n"
-      "  printf ' \\r\\n' > mok_tmp.\\$\\$\\$\n"
-      "  echo 1 > mok_err.\\$\\$\\$\n"
-      "fi\n");
-  RunResult r = run({});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_BYTES(r.console, "");
-  EXPECT_EQ(s.read("runs"), "1\n");
-}
-
-TEST_F(FakeEngine, RestartLineMustNameTheEngine) {
-  engine(
-      "if [ $N = 1 ]; then\n"
-      "  printf 'true\\r\\n' > mok_prg.\\$\\$\\$; chmod 600 mok_prg.\\$\\$\\$\n"
-      "  printf 'touch hacked\\r\\n' > mok_tmp.\\$\\$\\$\n"
-      "fi\n");
-  RunResult r = run({});
-  EXPECT_FALSE(s.exists("hacked"));
-  EXPECT_EQ(r.exit_code, 127);
-  EXPECT_BYTES(r.console, sj("[touch hacked]が実行できません．{LF}"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestartLines,
+    ::testing::Values(
+        // No line: the cycle ends, and the error file still gives the result.
+        RestartLine{"MissingEndsTheCycle", "echo ran >> ran\\r\\n", nullptr, true, 1,
+                    "[mok_tmp.$$$]が読み取りできません．{LF}", "1\n", "ran\n", nullptr},
+        RestartLine{"EmptyEndsTheCycle", "true\\r\\n", "", false, 0,
+                    "[mok_tmp.$$$]が読み取りできません．{LF}", "1\n", nullptr, nullptr},
+        // A line of blanks alone is read, and running it runs nothing.
+        RestartLine{"BlankRunsNothing", "true", " \\r\\n", true, 0, "", "1\n", nullptr, nullptr},
+        RestartLine{"MustNameTheEngine", "true\\r\\n", "touch hacked\\r\\n", false, 127,
+                    "[touch hacked]が実行できません．{LF}", nullptr, nullptr, "hacked"}),
+    [](const ::testing::TestParamInfo<RestartLine>& info) { return info.param.name; });
 
 // The engine may leave a re-invocation line of more than 255 bytes: it is taken whole.
 TEST_F(FakeEngine, LongRestartLineIsTakenWhole) {

@@ -14,6 +14,7 @@
 #include "engine/print/compose.h"
 #include "platform/console.h"
 #include "tests/unit/platform_test_util.h"
+#include "tests/unit/saved_env.h"
 #include "tests/unit/sjis_literal.h"
 #include "text/textops.h"
 
@@ -37,10 +38,7 @@ class Messages : public ::testing::Test {
  protected:
   void SetUp() override {
     // The C locale: the console carries the engine's Shift-JIS bytes unchanged.
-    const char* locale = std::getenv("LC_ALL");
-    if (locale != nullptr) saved_locale_ = locale;
-    had_locale_ = locale != nullptr;
-    setenv("LC_ALL", "C", 1);
+    locale_.set("C");
     reset_engine_state();
     console_flush();
     console_reset_for_tests();
@@ -48,11 +46,7 @@ class Messages : public ::testing::Test {
   void TearDown() override {
     reset_messages();
     console_flush();
-    if (had_locale_) {
-      setenv("LC_ALL", saved_locale_.c_str(), 1);
-    } else {
-      unsetenv("LC_ALL");
-    }
+    locale_.restore();
     console_reset_for_tests();
   }
 
@@ -76,8 +70,7 @@ class Messages : public ::testing::Test {
   }
 
   platform_test::TempDir dir;
-  std::string saved_locale_;
-  bool had_locale_ = false;
+  test_env::SavedVariable locale_{"LC_ALL"};
 };
 
 TEST_F(Messages, PromptAsksUntilAbortOrContinue) {

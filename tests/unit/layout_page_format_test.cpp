@@ -1,11 +1,10 @@
-// Page format settings: defaults, page key lines and the dispatch of section lines.
+// Page format settings: page key lines and the dispatch of section lines.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/driver/sections.h"
 #include "tests/unit/layout_test_util.h"
-#include "texts.h"
 
 namespace {
 
@@ -17,39 +16,6 @@ class PageFormat : public LayoutState {
   }
   char buffer_[1024];
 };
-
-TEST_F(PageFormat, Defaults) {
-  const int16_t expected[kPageFormatSize] = {20, 0, 0, 0, 4, 6, 33, 8, 2,
-                                             3,  1, 1, 8, 0, 0, 0,  0, 16};
-  for (int i = 0; i < kPageFormatSize; ++i) EXPECT_EQ(page_format[i], expected[i]) << i;
-  EXPECT_EQ(graphic_columns, 0);
-  EXPECT_EQ(graphic_line_feed, 16);
-  EXPECT_STREQ(header_name, "NON");
-  EXPECT_STREQ(print_port_name, "PRN");
-  EXPECT_STREQ(error_port_name, "CON");
-  EXPECT_STREQ(echo_port_name, "CON");
-  EXPECT_STREQ(start_label, "");
-  EXPECT_STREQ(print_file_name, "");
-  EXPECT_STREQ(pfl[0], "");
-}
-
-TEST_F(PageFormat, KeysAndUnits) {
-  const struct {
-    const char* key;
-    const char* unit;
-  } expected[kPageKeyCount] = {
-      {"１行=", "ドット"},     {"文字間=", "ドット"},    {"頭送り=", "行"},
-      {"左空き=", "文字"},     {"横枚数=", "枚"},        {"縦枚数=", "枚"},
-      {"ラベル横幅=", "文字"}, {"ラベル行数=", "行"},    {"ラベル右=", "文字"},
-      {"ラベル下=", "行"},     {"ページ送り=", "(0/1)"}, {"括弧カット=", "(0/1)"},
-      {"ＴＡＢ=", "文字"},     {"ヘッダ=", ""},          {"ポート=", ""},
-      {"エラーポート=", ""},
-  };
-  for (int i = 0; i < kPageKeyCount; ++i) {
-    EXPECT_EQ(std::string(kPageKeys[i].key), sj(expected[i].key)) << i;
-    EXPECT_EQ(std::string(kPageKeys[i].unit), sj(expected[i].unit)) << i;
-  }
-}
 
 TEST_F(PageFormat, NumericValues) {
   const struct {

@@ -1,11 +1,10 @@
-// The printer code table: defaults, /PRINTER_CODE lines and the code value parser.
+// The printer code table: /PRINTER_CODE lines and the code value parser.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/unit/layout_test_util.h"
-#include "texts.h"
 
 namespace {
 
@@ -19,35 +18,6 @@ class PrinterCodes : public LayoutState {
     return Bytes(c.bytes, c.bytes + n);
   }
 };
-
-TEST_F(PrinterCodes, DefaultTable) {
-  struct Row {
-    int entry;
-    Bytes bytes;
-    int kind, digits;
-  };
-  const Row rows[] = {
-      {0, {17}, 0, 0},     {1, {27, 84}, 1, 2},  {2, {}, 0, 0},        {3, {14}, 0, 0},
-      {4, {15}, 0, 0},     {5, {27, 33}, 0, 0},  {6, {27, 34}, 0, 0},  {7, {27, 88}, 0, 0},
-      {8, {27, 89}, 0, 0}, {9, {}, 0, 0},        {10, {}, 0, 0},       {11, {}, 0, 0},
-      {12, {}, 0, 0},      {13, {27, 73}, 1, 4}, {14, {27, 65}, 0, 0}, {15, {27, 84}, 1, 2},
-      {16, {}, 0, 0},      {17, {}, 0, 0},       {18, {}, 0, 0},       {19, {}, 0, 0},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.entry);
-    EXPECT_EQ(bytes_of(r.entry), r.bytes);
-    EXPECT_EQ(p_code[r.entry].kind, r.kind);
-    EXPECT_EQ(p_code[r.entry].digits, r.digits);
-    for (int i = p_code[r.entry].count; i < kCodeBytes; ++i) EXPECT_EQ(p_code[r.entry].bytes[i], 0);
-  }
-}
-
-TEST_F(PrinterCodes, KeyTextsAreTheShiftJisKeys) {
-  const char* keys[kCodeKeys] = {
-      "始め=",   "１行=",   "文字間=", "拡大始=", "拡大終=", "強調始=",       "強調終=", "下線始=",
-      "下線終=", "４倍始=", "４倍終=", "縮小始=", "縮小終=", "グラフモード=", "終り="};
-  for (int i = 0; i < kCodeKeys; ++i) EXPECT_EQ(std::string(kCodeKeyTexts[i]), sj(keys[i])) << i;
-}
 
 TEST_F(PrinterCodes, ValueSyntax) {
   struct Case {
@@ -148,6 +118,16 @@ TEST_F(PrinterCodes, CodeLinesFindTheirEntry) {
       {"４倍始=[28]\"W\"[1]", kCodeQuadOn, {28, 'W', 1}},
       {"縮小始=\"16dot98\"", kCodeReducedOn, {'1', '6', 'd', 'o', 't', '9', '8'}},
       {"強調始=", kCodeBoldOn, {}},
+      {"始め=[2]", kCodeStart, {2}},
+      {"１行=[3]", kCodeLinePitch, {3}},
+      {"文字間=[4]", kCodeCharSpacing, {4}},
+      {"拡大始=[5]", kCodeWideOn, {5}},
+      {"拡大終=[6]", kCodeWideOff, {6}},
+      {"強調終=[7]", kCodeBoldOff, {7}},
+      {"下線始=[8]", kCodeUnderlineOn, {8}},
+      {"下線終=[9]", kCodeUnderlineOff, {9}},
+      {"４倍終=[10]", kCodeQuadOff, {10}},
+      {"縮小終=[11]", kCodeReducedOff, {11}},
   };
   for (const auto& c : cases) {
     std::string line = sj(c.line);

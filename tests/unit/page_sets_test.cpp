@@ -8,6 +8,7 @@
 
 #include "gtest/gtest.h"
 #include "platform/ems.h"
+#include "tests/unit/saved_env.h"
 
 namespace {
 
@@ -17,21 +18,13 @@ constexpr size_t kWindow = 4 * kEmsPageSize;
 class PageSets : public ::testing::Test {
  protected:
   void install(const char* pages) {
-    if (*pages == 0) {
-      unsetenv("MOK_EMS_PAGES");
-    } else {
-      setenv("MOK_EMS_PAGES", pages, 1);
-    }
+    pages_.set(*pages == 0 ? nullptr : pages);
     ems_reset();
     reset_page_sets();
   }
   void TearDown() override {
     release_page_sets();
-    if (had_) {
-      setenv("MOK_EMS_PAGES", old_.c_str(), 1);
-    } else {
-      unsetenv("MOK_EMS_PAGES");
-    }
+    pages_.restore();
     ems_reset();
     reset_page_sets();
   }
@@ -43,8 +36,7 @@ class PageSets : public ::testing::Test {
     }
     return true;
   }
-  bool had_ = getenv("MOK_EMS_PAGES") != nullptr;
-  std::string old_ = had_ ? getenv("MOK_EMS_PAGES") : "";
+  test_env::SavedVariable pages_{"MOK_EMS_PAGES"};
 };
 
 TEST_F(PageSets, NoManager) {

@@ -15,6 +15,7 @@
 #include "gtest/gtest.h"
 #include "platform/console.h"
 #include "tests/unit/platform_test_util.h"
+#include "tests/unit/saved_env.h"
 
 using platform_test::StdinSwap;
 using platform_test::StdoutCatcher;
@@ -30,22 +31,17 @@ class ConsoleTest : public ::testing::Test {
     locale_t probe = newlocale(LC_ALL_MASK, name, nullptr);
     if (probe == nullptr) return false;
     freelocale(probe);
-    setenv("LC_ALL", name, 1);
+    locale_.set(name);
     console_reset_for_tests();
     console_init();
     return true;
   }
   void TearDown() override {
     console_flush_all();
-    if (had_) {
-      setenv("LC_ALL", old_.c_str(), 1);
-    } else {
-      unsetenv("LC_ALL");
-    }
+    locale_.restore();
     console_reset_for_tests();
   }
-  bool had_ = getenv("LC_ALL") != nullptr;
-  std::string old_ = had_ ? getenv("LC_ALL") : "";
+  test_env::SavedVariable locale_{"LC_ALL"};
   TempDir tmp;
 };
 

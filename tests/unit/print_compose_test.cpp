@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/print/compose.h"
 #include "engine/print/digit_grouping.h"
@@ -218,13 +219,6 @@ TEST_F(Compose, FixedTextsWithoutAFieldOrWithAnEmptyOne) {
   EXPECT_EQ(slot_line(2, 0), std::string(kLineSize, ' '));
 }
 
-TEST_F(Compose, CentresADoubleByteTextByItsBytes) {
-  item(0, 0, kItemText, 1, -1);
-  field(1, sjis(u8"あい"));
-  compose_labels();
-  EXPECT_EQ(slot_line(0, 0), slot_with(13, sjis(u8"あい")));
-}
-
 TEST_F(Compose, CentresWithinTheLabel) {
   item(0, 0, kItemText, 1, -1);
   field(1, "ABCD");
@@ -235,45 +229,53 @@ TEST_F(Compose, CentresWithinTheLabel) {
   EXPECT_EQ(slot_line(0, 0), expected);
 }
 
-TEST_F(Compose, CutsTheFieldToTheLabelWidthWithoutSplittingACharacter) {
-  page_format[kLabelWidth] = 5;
-  item(0, 0, kItemText, 1, 0);
-  item(1, 0, kItemText, 2, 0);
-  field(1, "ABCDEFGH");
-  field(2, sjis(u8"あいう"));
-  compose_labels();
-  EXPECT_EQ(slot_line(0, 0), slot_with(0, "ABCDE"));
-  EXPECT_EQ(slot_line(1, 0), slot_with(0, sjis(u8"あい")));
+// One item on label line 1, one record: where its text lands in the slot line, cut how.
+struct OneItemCase {
+  const char* name;
+  int label_width;  // 0 keeps the default
+  int type;
+  int column;
+  const char* leading;
+  const char* trailing;
+  std::string value;
+  int at;
+  std::string text;  // "" for a slot line left blank
+};
+
+std::vector<OneItemCase> one_item_cases() {
+  return {
+      {"CentresADoubleByteTextByItsBytes", 0, kItemText, -1, "", "", sjis(u8"あい"), 13,
+       sjis(u8"あい")},
+      {"CutsTheFieldToTheLabelWidth", 5, kItemText, 0, "", "", "ABCDEFGH", 0, "ABCDE"},
+      {"CutsWithoutSplittingACharacter", 5, kItemText, 0, "", "", sjis(u8"あいう"), 0,
+       sjis(u8"あい")},
+      {"ShortensAnItemThatWouldPassTheEndOfTheSlotLine", 408, kItemText, 400, "[", "]",
+       "ABCDEFGHIJ", 400, "[ABCDE]"},
+      // Room for 3 bytes (404 to 406): one character fits, the second is dropped whole.
+      {"ShortensByWholeCharacters", 408, kItemText, 404, "", "", sjis(u8"あいう"), 404,
+       sjis(u8"あ")},
+      {"SkipsAnItemWithNoRoomForOneCharacter", 408, kItemText, 405, "[", "]", "ABC", 0, ""},
+      {"CutsABarcodeValueToTheLabelWidth", 5, kItemEan13, 0, "", "", "1234567890", 0, "12345,"},
+  };
 }
 
-TEST_F(Compose, ShortensAnItemThatWouldPassTheEndOfTheSlotLine) {
-  page_format[kLabelWidth] = 408;
-  LayoutItem& it = item(0, 0, kItemText, 1, 400);
-  std::strcpy(it.leading, "[");
-  std::strcpy(it.trailing, "]");
-  field(1, "ABCDEFGHIJ");
+class ComposeOneItem : public Compose, public ::testing::WithParamInterface<OneItemCase> {};
+
+TEST_P(ComposeOneItem, PlacesAndCutsTheText) {
+  const OneItemCase& c = GetParam();
+  if (c.label_width != 0) page_format[kLabelWidth] = static_cast<int16_t>(c.label_width);
+  LayoutItem& it = item(0, 0, c.type, 1, c.column);
+  std::strcpy(it.leading, c.leading);
+  std::strcpy(it.trailing, c.trailing);
+  field(1, c.value);
   compose_labels();
-  EXPECT_EQ(slot_line(0, 0), slot_with(400, "[ABCDE]"));
+  EXPECT_EQ(slot_line(0, 0), slot_with(c.at, c.text));
 }
 
-TEST_F(Compose, ShortensByWholeCharacters) {
-  page_format[kLabelWidth] = 408;
-  item(0, 0, kItemText, 1, 404);
-  field(1, sjis(u8"あいう"));
-  compose_labels();
-  // Room for 3 bytes (404 to 406): one character fits, the second is dropped whole.
-  EXPECT_EQ(slot_line(0, 0), slot_with(404, sjis(u8"あ")));
-}
-
-TEST_F(Compose, SkipsAnItemWithNoRoomForOneCharacter) {
-  page_format[kLabelWidth] = 408;
-  LayoutItem& it = item(0, 0, kItemText, 1, 405);
-  std::strcpy(it.leading, "[");
-  std::strcpy(it.trailing, "]");
-  field(1, "ABC");
-  compose_labels();
-  EXPECT_EQ(slot_line(0, 0), std::string(kLineSize, ' '));
-}
+INSTANTIATE_TEST_SUITE_P(Cases, ComposeOneItem, ::testing::ValuesIn(one_item_cases()),
+                         [](const ::testing::TestParamInfo<OneItemCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(Compose, NeverWritesOutsideTheSlotLine) {
   page_format[kLabelWidth] = 1000;
@@ -323,14 +325,6 @@ TEST_F(Compose, AnEmptyBarcodeValueKeepsItsPlace) {
     compose_labels();
   }
   EXPECT_EQ(slot_line(0, 0), slot_with(0, ",1234567,,7654321,"));
-}
-
-TEST_F(Compose, CutsABarcodeValueToTheLabelWidth) {
-  page_format[kLabelWidth] = 5;
-  item(0, 0, kItemEan13, 1, 0);
-  field(1, "1234567890");
-  compose_labels();
-  EXPECT_EQ(slot_line(0, 0), slot_with(0, "12345,"));
 }
 
 TEST_F(Compose, ABarcodeListThatWouldOverflowKeepsPlacesWithCommasAlone) {

@@ -11,6 +11,7 @@
 #include "gtest/gtest.h"
 #include "platform/console.h"
 #include "tests/unit/platform_test_util.h"
+#include "tests/unit/saved_env.h"
 
 using platform_test::StdinSwap;
 using platform_test::StdoutCatcher;
@@ -29,18 +30,10 @@ struct TypedCase {
 
 class TypedLine : public ::testing::Test {
  protected:
-  void SetUp() override {
-    had_ = getenv("LC_ALL") != nullptr;
-    if (had_) old_ = getenv("LC_ALL");
-    setenv("LC_ALL", "C", 1);
-  }
+  void SetUp() override { locale_.set("C"); }
   void TearDown() override {
     console_flush_all();
-    if (had_) {
-      setenv("LC_ALL", old_.c_str(), 1);
-    } else {
-      unsetenv("LC_ALL");
-    }
+    locale_.restore();
     console_reset_for_tests();
   }
 
@@ -76,8 +69,7 @@ class TypedLine : public ::testing::Test {
   }
 
   TempDir tmp_;
-  bool had_ = false;
-  std::string old_;
+  test_env::SavedVariable locale_{"LC_ALL"};
 };
 
 TEST_F(TypedLine, Table) {

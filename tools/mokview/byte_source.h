@@ -16,10 +16,12 @@ class ByteSource {
     if (pos_ == len_ && !refill()) return -1;
     return static_cast<unsigned char>(data_[pos_++]);
   }
+  // The next byte without taking it; -1 as for get().
   int peek() {
     if (pos_ == len_ && !refill()) return -1;
     return static_cast<unsigned char>(data_[pos_]);
   }
+  // Whether reading the file failed, and the errno it failed with.
   bool read_error() const { return error_; }
   int read_errno() const { return errno_; }
 

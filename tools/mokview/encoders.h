@@ -36,6 +36,8 @@ class PdfWriter {
   // needs less scaling, the sheet keeps its real size where it fits and is scaled down, keeping
   // its aspect, where it does not; it lies in the paper's top left corner.
   void set_paper(Paper paper) { paper_ = paper; }
+  // Each writes its part of the file and returns false once any write has failed: begin the
+  // header and the catalogue, add_page one page with its content and image.
   bool begin();
   bool add_page(const PageImage& page);
   // A page from the sheet's size in dots and its encode_pdf_image() data.

@@ -30,6 +30,7 @@ class PageImage {
   void set_pattern(int x, int y, uint64_t hi, uint64_t lo);
   // Ink on dots x0 to x1 - 1 of row y, clipped.
   void set_span(int x0, int x1, int y);
+  // Whether (x, y) has ink; false outside the image.
   bool get(int x, int y) const;
 
   // Whether any dot of the sheet itself (not the strip) has ink.

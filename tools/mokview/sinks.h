@@ -14,9 +14,12 @@ namespace mokview {
 
 class FileSink : public PageSink {
  public:
-  // `threads` as for SheetPipeline.
+  // Writes to options.output in options.format; options must outlive the sink. `threads` as for
+  // SheetPipeline.
   FileSink(const Options& options, int threads);
   ~FileSink() override;
+  // The PDF is opened at the first sheet; PNG and PBM write one file per sheet. False with
+  // error() set when a write failed.
   bool put_page(const PageImage& page) override;
   // Writes the sheets still queued and completes the output (the PDF's trailer); false when
   // anything failed. Nothing is left half-written: a failed file is not renamed into place.
@@ -24,6 +27,7 @@ class FileSink : public PageSink {
   // Drops the output being written after a failure; files that were complete stay.
   void discard();
 
+  // The first failure ("cannot write NAME: reason"), and every file created so far.
   const std::string& error() const { return error_; }
 
  private:
