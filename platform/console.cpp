@@ -1,6 +1,5 @@
 #include "platform/console.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -16,6 +15,7 @@
 
 #include "platform/charset.h"
 #include "platform/format.h"
+#include "platform/locale_names.h"
 #include "platform/std_descriptors.h"
 
 namespace {
@@ -161,37 +161,13 @@ int read_byte() {
   }
 }
 
-// The codeset that the locale's name gives ("ja_JP.UTF-8@x" gives "UTF-8"), for a locale that
-// is named but not installed.
-std::string codeset_of_locale_name() {
-  const char* name = nullptr;
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    name = getenv(variable);
-    if (name != nullptr && *name != 0) break;
-    name = nullptr;
-  }
-  if (name == nullptr) return "";
-  const char* dot = strchr(name, '.');
-  if (dot == nullptr) return "";
-  std::string codeset = dot + 1;
-  size_t at = codeset.find('@');
-  if (at != std::string::npos) codeset.resize(at);
-  return codeset;
-}
-
 }  // namespace
 
 void console_init() {
   if (initialized) return;
   initialized = true;
   // Only the codeset is wanted; the engine's own byte handling stays in the C locale.
-  std::string codeset;
-  if (setlocale(LC_ALL, "") != nullptr) {
-    codeset = nl_langinfo(CODESET);
-    setlocale(LC_ALL, "C");
-  } else {
-    codeset = codeset_of_locale_name();
-  }
+  std::string codeset = read_locale_codeset();
   console_codeset = codeset;
   if (!codeset_is_raw(codeset.c_str()) && output_converter.open(codeset.c_str()))
     input_converter.open(codeset.c_str());

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/charset.h"
+#include "text/sjis.h"
 
 namespace {
 
@@ -52,19 +53,21 @@ std::string codeset_of_locale_name() {
 
 }  // namespace
 
+std::string read_locale_codeset() {
+  const char* current = setlocale(LC_ALL, nullptr);
+  std::string saved = current != nullptr ? current : "C";
+  std::string found;
+  if (setlocale(LC_ALL, "") != nullptr) {
+    found = nl_langinfo(CODESET);
+  } else {
+    found = codeset_of_locale_name();
+  }
+  setlocale(LC_ALL, saved.c_str());
+  return found;
+}
+
 const std::string& locale_codeset() {
-  static const std::string codeset = [] {
-    const char* current = setlocale(LC_ALL, nullptr);
-    std::string saved = current != nullptr ? current : "C";
-    std::string found;
-    if (setlocale(LC_ALL, "") != nullptr) {
-      found = nl_langinfo(CODESET);
-    } else {
-      found = codeset_of_locale_name();
-    }
-    setlocale(LC_ALL, saved.c_str());
-    return found;
-  }();
+  static const std::string codeset = read_locale_codeset();
   return codeset;
 }
 
@@ -72,7 +75,7 @@ bool locale_is_utf8() {
   std::string name;
   for (char c : locale_codeset()) {
     if (c == '-' || c == '_') continue;
-    name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    name += upper_ascii(c);
   }
   return name == "UTF8";
 }

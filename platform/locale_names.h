@@ -3,8 +3,10 @@
 #pragma once
 #include <string>
 
-// The codeset of the locale (LC_CTYPE after setlocale(LC_ALL, "")), read once; the program's own
-// locale is left as it was.
+// The codeset of the locale (LC_CTYPE after setlocale(LC_ALL, "")), or the one its name gives when
+// the locale is named but not installed; empty when none. The program's own locale is left as it
+// was. read_locale_codeset reads it afresh, locale_codeset once for the run.
+std::string read_locale_codeset();
 const std::string& locale_codeset();
 
 // True when the locale's codeset is UTF-8.

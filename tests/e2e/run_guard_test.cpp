@@ -67,12 +67,17 @@ TEST(OneRunPerFolder, ProgramOfTheRunningOneAndAfterAKilledRun) {
   EXPECT_BYTES(s.read("OUTER.OUT"), "outer\r\n");
 
   s.write_def("SLEEP.DEF", "EXE sh program.sh\n");
-  s.write_raw("program.sh", "echo $$ > program.pid\nexec sleep 30\n");
+  // The program and the shell that started it hold the folder too: the next run starts once
+  // every one of them is gone.
+  s.write_raw("program.sh", "echo $$ $PPID > program.pid\nexec sleep 30\n");
   r = script(s,
              "\"$MOK\" /M SLEEP.DEF >/dev/null & first=$!\n"
              "i=0; while [ ! -s program.pid ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); "
              "done\n"
              "kill -KILL $first $(cat program.pid); wait $first\n"
+             "for p in $(cat program.pid); do i=0; "
+             "while kill -0 $p 2>/dev/null && [ $i -lt 100 ]; do sleep 0.02; i=$((i+1)); done; "
+             "done\n"
              "\"$MOK\" /M /PINNER.OUT INNER.DEF; echo \"again=$?\"\n");
   EXPECT_BYTES(r.console, "again=0\n");
 }
