@@ -183,7 +183,8 @@ void send_text_line(int line, int slot, const LayoutItem& item) {
     end = column + static_cast<int>(std::strlen(value));
   }
   cut_text_line(end);
-  print_port.printf("%s\r", text_line);
+  print_port.puts(text_line);
+  print_port.put('\r');
 }
 
 uint16_t dot_mask(int dots) {
