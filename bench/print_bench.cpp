@@ -1,30 +1,40 @@
-// Throughput of a print job: writes a definition file of many records (several text items and
-// one JAN13= barcode per label), runs `mok /M /Pout.prn FILE` on it and reports records per
-// second and the peak memory of the programs it ran.
+// Speed of a print job, side by side with its floors:
+//   1. the job to a new file, against `dd bs=1M` writing the same bytes to a new file;
+//   2. the job to NUL, against `zint -b 13 --batch --dump` encoding the same EAN-13 numbers;
+//   3. a one-record job, against /bin/true;
+//   5. peak memory and time per record at 1,000, 100,000 and 1,000,000 records.
+// The job: a sheet of 3 x 8 labels, each with six text items (bold, underlined, double width,
+// kanji, digit grouping) and an EAN-13 of three label lines with its text line.
 //
-//   print_bench [RECORDS] [MOK] [utf-8]   (defaults: 100000, mok beside this program)
+// The printed bytes are checked against the reference build (reference/mok beside this program,
+// built with -DMOK_REFERENCE=ON: every buffer cleared whole, every byte through the writer's
+// line-end scan, every band built afresh); a difference fails the run. A peer that is not
+// installed is skipped.
 //
-// With "utf-8" the file is written in UTF-8 with LF line ends, as a Linux editor saves it, and
-// is converted as it is read.
+//   print_bench [RECORDS] [--mok PATH] [--reference PATH] [--quick]
+//     RECORDS       the job of goals 1 and 2 (default 100000)
+//     --quick       goal 5 at 1,000 and 100,000 records only
+#include <fcntl.h>
 #include <iconv.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
-bool utf8_file = false;
-
 std::string to_sjis(const std::string& utf8) {
-  if (utf8_file) return utf8;
   std::string out(utf8.size() * 2 + 1, '\0');
   iconv_t cd = iconv_open("CP932", "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
@@ -42,9 +52,14 @@ std::string to_sjis(const std::string& utf8) {
 void put_lines(std::FILE* f, const std::string& utf8) {
   std::string text = to_sjis(utf8);
   for (char c : text) {
-    if (c == '\n' && !utf8_file) std::fputc('\r', f);
+    if (c == '\n') std::fputc('\r', f);
     std::fputc(c, f);
   }
+}
+
+// The EAN-13 value of record i, without its check digit.
+void ean_value(long i, char* out, size_t size) {
+  std::snprintf(out, size, "49%010ld", i);
 }
 
 bool write_definition(const std::string& path, long records) {
@@ -65,68 +80,344 @@ bool write_definition(const std::string& path, long records) {
   std::string name = to_sjis("品名");
   std::string place = to_sjis("東京都 倉庫");
   char line[256];
+  char ean[32];
   for (long i = 0; i < records; ++i) {
-    int n = std::snprintf(line, sizeof line, "%ld,%s%ld,%ld,%s %ld,49%010ld,2026/12/%02ld%s", i,
-                          name.c_str(), i % 1000, 100 + (i * 37) % 99900, place.c_str(), i % 50, i,
-                          1 + i % 28, utf8_file ? "\n" : "\r\n");
+    ean_value(i, ean, sizeof ean);
+    int n = std::snprintf(line, sizeof line, "%ld,%s%ld,%ld,%s %ld,%s,2026/12/%02ld\r\n", i,
+                          name.c_str(), i % 1000, 100 + (i * 37) % 99900, place.c_str(), i % 50,
+                          ean, 1 + i % 28);
     if (n > 0) std::fwrite(line, 1, static_cast<size_t>(n), f);
   }
   put_lines(f, "/END\n");
   return std::fclose(f) == 0;
 }
 
-std::string default_mok() {
+bool write_numbers(const std::string& path, long records) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  char ean[32];
+  for (long i = 0; i < records; ++i) {
+    ean_value(i, ean, sizeof ean);
+    std::fprintf(f, "%s\n", ean);
+  }
+  return std::fclose(f) == 0;
+}
+
+std::string beside_self(const char* name) {
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "mok";
+  if (n <= 0) return name;
   self[n] = 0;
-  return (std::filesystem::path(self).parent_path() / "mok").string();
+  return (std::filesystem::path(self).parent_path() / name).string();
+}
+
+bool executable(const std::string& path) {
+  return access(path.c_str(), X_OK) == 0;
+}
+
+// A program on PATH, or empty.
+std::string on_path(const char* name) {
+  const char* path = getenv("PATH");
+  if (path == nullptr) return "";
+  std::string dirs = path;
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string candidate = dirs.substr(start, end - start) + "/" + name;
+    if (end > start && executable(candidate)) return candidate;
+    start = end + 1;
+  }
+  return "";
+}
+
+struct Run {
+  double seconds = 0;
+  long peak_kb = 0;  // largest resident set of the program and everything it ran
+  bool ok = false;
+};
+
+// Runs argv in `folder` with standard output to `out` (or /dev/null) and standard input from
+// /dev/null (the C locale is set for the whole benchmark). With `own_memory` the peak memory is
+// that of the program and what it ran, at a higher cost of starting it.
+Run run(const std::vector<std::string>& args, const std::string& folder, bool own_memory = false,
+        const std::string& out = "/dev/null") {
+  Run result;
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  auto start = std::chrono::steady_clock::now();
+  pid_t child = -1;
+  if (own_memory) {
+    // A forked copy holds only this program's small heap, so the peak is the job's own; a
+    // spawned child would count this program's whole resident set until it execs.
+    child = fork();
+    if (child == 0) {
+      int in = open("/dev/null", O_RDONLY);
+      int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (chdir(folder.c_str()) != 0 || in < 0 || o < 0) _exit(127);
+      dup2(in, 0);
+      dup2(o, 1);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    if (child < 0) return result;
+  } else {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    start = std::chrono::steady_clock::now();
+    int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return result;
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(child, &status, 0, &usage) < 0) return result;
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.peak_kb = usage.ru_maxrss;
+  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return result;
+}
+
+// The fastest of `times` runs (the one least disturbed by the rest of the machine); `before`
+// runs ahead of each, untimed.
+template <typename Before>
+Run best_of(int times, const std::vector<std::string>& args, const std::string& folder,
+            Before before, bool own_memory = false) {
+  Run best;
+  for (int i = 0; i < times; ++i) {
+    before();
+    Run r = run(args, folder, own_memory);
+    if (!r.ok) return r;
+    if (i == 0 || r.seconds < best.seconds) best = r;
+  }
+  return best;
+}
+
+// The median of many short runs.
+double median_of(int times, const std::vector<std::string>& args, const std::string& folder,
+                 bool* ok) {
+  std::vector<double> seconds;
+  *ok = true;
+  for (int i = 0; i < times; ++i) {
+    Run r = run(args, folder);
+    if (!r.ok) *ok = false;
+    seconds.push_back(r.seconds);
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[seconds.size() / 2];
+}
+
+// A 64-bit digest of a file's bytes (for equality only); false when it cannot be read.
+bool digest_of(const std::string& path, uint64_t* digest, uint64_t* size) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  uint64_t h = 0x9E3779B97F4A7C15u;
+  uint64_t total = 0;
+  std::vector<unsigned char> buffer(1 << 20);
+  for (;;) {
+    ssize_t n = read(fd, buffer.data(), buffer.size());
+    if (n < 0) {
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    for (ssize_t i = 0; i < n; ++i) h = (h ^ buffer[static_cast<size_t>(i)]) * 0x100000001B3u;
+    total += static_cast<uint64_t>(n);
+  }
+  close(fd);
+  *digest = h ^ total;
+  *size = total;
+  return true;
+}
+
+void remove_file(const std::string& path) {
+  unlink(path.c_str());
+}
+
+// Prints the job's bytes with `reference` into the folder and compares them with `printed`.
+// Returns false on a difference; skipped (true) without a reference build.
+bool same_as_reference(const std::string& reference, const std::string& folder,
+                       const std::string& def, const std::string& printed) {
+  if (reference.empty()) return true;
+  std::string ref_out = folder + "/ref.prn";
+  remove_file(ref_out);
+  Run r = run({reference, "/M", "/Pref.prn", def}, folder);
+  uint64_t a = 0, b = 0, na = 0, nb = 0;
+  bool ok =
+      r.ok && digest_of(printed, &a, &na) && digest_of(ref_out, &b, &nb) && a == b && na == nb;
+  std::printf("  digest %-18s %016llx (%llu bytes), reference %016llx (%llu bytes): %s\n",
+              def.c_str(), static_cast<unsigned long long>(a), static_cast<unsigned long long>(na),
+              static_cast<unsigned long long>(b), static_cast<unsigned long long>(nb),
+              ok ? "same" : "DIFFERENT");
+  remove_file(ref_out);
+  return ok;
+}
+
+void ratio_line(const char* goal, double ratio, const char* sense, double limit) {
+  bool met = sense[0] == '<' ? ratio <= limit : ratio >= limit;
+  std::printf("  %-44s %6.2fx  (goal %s %.1fx: %s)\n", goal, ratio, sense, limit,
+              met ? "met" : "NOT met");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  long records = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
-  std::string mok = argc > 2 ? argv[2] : default_mok();
+  long records = 100000;
+  std::string mok = beside_self("mok");
+  std::string reference = beside_self("reference/mok");
+  bool quick = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--mok" && i + 1 < argc) {
+      mok = argv[++i];
+    } else if (a == "--reference" && i + 1 < argc) {
+      reference = argv[++i];
+    } else if (a == "--quick") {
+      quick = true;
+    } else if (!a.empty() && a[0] != '-') {
+      records = std::strtol(a.c_str(), nullptr, 10);
+    } else {
+      std::fprintf(stderr,
+                   "usage: print_bench [RECORDS] [--mok PATH] [--reference PATH] [--quick]\n");
+      return 2;
+    }
+  }
   if (records <= 0) records = 100000;
-  utf8_file = argc > 3 && std::strcmp(argv[3], "utf-8") == 0;
+  setenv("LC_ALL", "C", 1);
+  if (!reference.empty() && !executable(reference)) {
+    std::printf(
+        "no reference build at %s (configure with -DMOK_REFERENCE=ON): digests not "
+        "checked\n",
+        reference.c_str());
+    reference.clear();
+  }
 
-  char folder[] = "/tmp/mok_print_bench_XXXXXX";
-  if (mkdtemp(folder) == nullptr) {
+  char folder_template[] = "/tmp/mok_print_bench_XXXXXX";
+  if (mkdtemp(folder_template) == nullptr) {
     std::perror("mkdtemp");
     return 1;
   }
-  std::string def = std::string(folder) + "/BENCH.DEF";
-  if (!write_definition(def, records)) {
-    std::fprintf(stderr, "cannot write %s\n", def.c_str());
+  const std::string folder = folder_template;
+  const std::string out = folder + "/out.prn";
+  const std::string copy = folder + "/copy.prn";
+  if (!write_definition(folder + "/BENCH.DEF", records) ||
+      !write_definition(folder + "/ONE.DEF", 1) || !write_numbers(folder + "/ean.txt", records)) {
+    std::fprintf(stderr, "cannot write the job into %s\n", folder.c_str());
     return 1;
+  }
+  bool all_same = true;
+  bool failed = false;
+  constexpr int kTimes = 5;
+
+  // 1. To a new file, against dd writing the same bytes to a new file.
+  std::printf("goal 1: %ld records to a new file\n", records);
+  Run file_run =
+      best_of(kTimes, {mok, "/M", "/Pout.prn", "BENCH.DEF"}, folder, [&] { remove_file(out); });
+  uint64_t digest = 0, printed = 0;
+  if (!file_run.ok || !digest_of(out, &digest, &printed)) {
+    std::printf("  mok failed\n");
+    failed = true;
+  } else {
+    std::printf("  mok  %8.3f s  %llu printer bytes, %.0f records/s\n", file_run.seconds,
+                static_cast<unsigned long long>(printed), records / file_run.seconds);
+    all_same = same_as_reference(reference, folder, "BENCH.DEF", out) && all_same;
+    std::string dd = on_path("dd");
+    if (dd.empty()) {
+      std::printf("  dd not installed: skipped\n");
+    } else {
+      Run dd_run = best_of(kTimes, {dd, "if=" + out, "of=" + copy, "bs=1M", "status=none"}, folder,
+                           [&] { remove_file(copy); });
+      remove_file(copy);
+      std::printf("  dd   %8.3f s  (bs=1M, the same bytes to a new file)\n", dd_run.seconds);
+      if (dd_run.ok) ratio_line("mok / dd", file_run.seconds / dd_run.seconds, "<=", 1.5);
+    }
+  }
+  remove_file(out);
+
+  // 2. To NUL, against zint encoding the same numbers.
+  std::printf("goal 2: %ld records to NUL\n", records);
+  Run nul_run = best_of(kTimes, {mok, "/M", "/PNUL", "BENCH.DEF"}, folder, [] {});
+  if (!nul_run.ok) {
+    std::printf("  mok failed\n");
+    failed = true;
+  } else {
+    std::printf("  mok  %8.3f s  %.0f records/s\n", nul_run.seconds, records / nul_run.seconds);
+    std::string zint = on_path("zint");
+    if (zint.empty()) {
+      std::printf("  zint not installed: skipped\n");
+    } else {
+      Run zint_run =
+          best_of(kTimes, {zint, "-b", "13", "--batch", "--dump", "-i", "ean.txt"}, folder, [] {});
+      std::printf("  zint %8.3f s  %.0f numbers/s (-b 13 --batch --dump)\n", zint_run.seconds,
+                  records / zint_run.seconds);
+      if (zint_run.ok)
+        ratio_line("mok throughput / zint", zint_run.seconds / nul_run.seconds, ">=", 2.0);
+    }
   }
 
-  auto start = std::chrono::steady_clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    if (chdir(folder) != 0) _exit(127);
-    setenv("LC_ALL", "C", 1);
-    execl(mok.c_str(), mok.c_str(), "/M", "/Pout.prn", "BENCH.DEF", static_cast<char*>(nullptr));
-    _exit(127);
+  // 3. One record, against /bin/true.
+  std::printf("goal 3: a one-record job (median of 201 runs)\n");
+  constexpr int kShortRuns = 201;
+  bool one_ok = false;
+  double one = median_of(kShortRuns, {mok, "/M", "/Pone.prn", "ONE.DEF"}, folder, &one_ok);
+  if (!one_ok) {
+    std::printf("  mok failed\n");
+    failed = true;
+  } else {
+    std::printf("  mok       %8.3f ms\n", one * 1000);
+    all_same = same_as_reference(reference, folder, "ONE.DEF", folder + "/one.prn") && all_same;
+    std::string truth = executable("/bin/true") ? "/bin/true" : on_path("true");
+    if (truth.empty()) {
+      std::printf("  /bin/true not installed: skipped\n");
+    } else {
+      bool true_ok = false;
+      double t = median_of(kShortRuns, {truth}, folder, &true_ok);
+      std::printf("  /bin/true %8.3f ms\n", t * 1000);
+      if (true_ok) ratio_line("mok / true", one / t, "<=", 3.0);
+    }
   }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) < 0) {
-    std::perror("run");
-    return 1;
+
+  // 5. Memory and time per record at every size.
+  std::printf("goal 5: to NUL at every size (peak memory of mok and everything it ran)\n");
+  std::vector<long> sizes = {1000, 100000};
+  if (!quick) sizes.push_back(1000000);
+  long peak = 0;
+  double per_record_100k = 0, per_record_last = 0;
+  for (long size : sizes) {
+    std::string def = "SIZE.DEF";
+    if (!write_definition(folder + "/" + def, size)) {
+      failed = true;
+      break;
+    }
+    Run r = best_of(
+        size >= 1000000 ? 1 : kTimes, {mok, "/M", "/PNUL", def}, folder, [] {}, true);
+    remove_file(folder + "/" + def);
+    if (!r.ok) {
+      std::printf("  mok failed at %ld records\n", size);
+      failed = true;
+      break;
+    }
+    double per_record = r.seconds / size * 1e6;
+    if (size == 100000) per_record_100k = per_record;
+    per_record_last = per_record;
+    peak = std::max(peak, r.peak_kb);
+    std::printf("  %8ld records  %8.3f s  %6.2f us/record  peak %ld KB\n", size, r.seconds,
+                per_record, r.peak_kb);
   }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  struct rusage usage {};
-  getrusage(RUSAGE_CHILDREN, &usage);
+  std::printf("  peak memory %ld KB (goal <= 4096 KB: %s)", peak, peak <= 4096 ? "met" : "NOT met");
+  if (per_record_100k > 0 && sizes.back() > 100000)
+    std::printf(", time per record at 1M / at 100k %.2f", per_record_last / per_record_100k);
+  std::printf("\n");
 
   std::error_code ec;
-  auto printed = std::filesystem::file_size(std::string(folder) + "/out.prn", ec);
-  std::printf("records          %ld\n", records);
-  std::printf("exit status      %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-  std::printf("seconds          %.3f\n", seconds);
-  std::printf("records/second   %.0f\n", seconds > 0 ? records / seconds : 0.0);
-  std::printf("printer bytes    %llu\n", ec ? 0ULL : static_cast<unsigned long long>(printed));
-  std::printf("peak memory      %ld KB\n", usage.ru_maxrss);
   std::filesystem::remove_all(folder, ec);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+  if (!all_same) {
+    std::printf("printed bytes differ from the reference build\n");
+    return 1;
+  }
+  return failed ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/build_options.h"
 #include "platform/console.h"
 #include "platform/dosname.h"
 #include "platform/format.h"
@@ -339,15 +340,19 @@ void TextWriter::write(const char* data, size_t n) {
     case Kind::kPipe:
       break;
   }
-  while (n > 0) {
-    size_t room = sizeof buffer_ - used_;
-    if (room < 2) {
-      write_raw(buffer_, used_);
-      used_ = 0;
-      continue;
+  if constexpr (kReferenceBuild) {
+    for (size_t i = 0; i < n; ++i) {
+      if (data[i] == 10) put_gathered(13);
+      put_gathered(data[i]);
     }
-    // Copies up to the next 10, which goes out as 13 10.
-    size_t span = n < room - 1 ? n : room - 1;
+    return;
+  }
+  // The buffer is filled to its last byte before it is written, a 13 10 split across two writes
+  // if need be.
+  while (n > 0) {
+    if (used_ == sizeof buffer_) flush();
+    size_t room = sizeof buffer_ - used_;
+    size_t span = n < room ? n : room;
     const char* line_end = static_cast<const char*>(memchr(data, 10, span));
     size_t run = line_end ? static_cast<size_t>(line_end - data) : span;
     memcpy(buffer_ + used_, data, run);
@@ -355,12 +360,18 @@ void TextWriter::write(const char* data, size_t n) {
     data += run;
     n -= run;
     if (line_end) {
-      buffer_[used_++] = 13;
-      buffer_[used_++] = 10;
+      put_gathered(13);
+      put_gathered(10);
       ++data;
       --n;
     }
   }
+}
+
+char* TextWriter::reserve(size_t n) {
+  if (kReferenceBuild || (kind_ != Kind::kFile && kind_ != Kind::kPipe)) return nullptr;
+  if (sizeof buffer_ - used_ < n) return nullptr;
+  return buffer_ + used_;
 }
 
 void TextWriter::puts(const char* text) {

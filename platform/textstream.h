@@ -78,7 +78,9 @@ class TextReader {
 // is written (the terminal adds its carriage return).
 class TextWriter {
  public:
-  static constexpr size_t kBufferSize = 32768;  // bytes gathered before each write to the file
+  // Bytes gathered before each write to a file or pipe: whole pages, so that every write but
+  // the last of a stream is large and page-aligned in the file.
+  static constexpr size_t kBufferSize = 256 * 1024;
 
   TextWriter() = default;
   ~TextWriter() { close(); }
@@ -103,6 +105,13 @@ class TextWriter {
     }
     write(&c, 1);
   }
+  // True when what is written is dropped (NUL, or a closed stream), so that it need not be made.
+  bool discards() const { return kind_ == Kind::kNull || kind_ == Kind::kClosed; }
+  // Room for `n` bytes straight in the buffer, to be filled with bytes that are never 10 and
+  // then handed over with commit(n). nullptr when the stream does not gather bytes (console,
+  // NUL) or the buffer has not that much room left; the caller then uses write().
+  char* reserve(size_t n);
+  void commit(size_t n) { used_ += n; }
   void puts(const char* text);
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Writes out the bytes gathered so far; the stream stays open.
@@ -116,6 +125,10 @@ class TextWriter {
  private:
   enum class Kind { kClosed, kConsole, kNull, kFile, kPipe };
   void write_raw(const char* data, size_t n);
+  void put_gathered(char c) {
+    if (used_ == sizeof buffer_) flush();
+    buffer_[used_++] = c;
+  }
   Kind kind_ = Kind::kClosed;
   int fd_ = -1;
   int child_ = -1;  // process id of a printer command

@@ -7,6 +7,7 @@
 #include "engine/common.h"
 #include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
+#include "platform/build_options.h"
 #include "text/textops.h"
 #include "texts.h"
 
@@ -28,10 +29,25 @@ void remove_quotes(char* field) {
   std::memset(field + kept, 0, length - kept);
 }
 
+// Every byte of the fields zero. A field holds its text and zero bytes after it, as the last
+// split or clear left it, so only the text needs clearing; a field without a terminator is
+// cleared whole.
+void clear_fields(char (*fields)[kFieldSize]) {
+  if constexpr (kReferenceBuild) {
+    std::memset(fields, 0, sizeof(char[kFieldSize]) * kFieldCount);
+    return;
+  }
+  for (int f = 0; f < kFieldCount; ++f) {
+    size_t n = 0;
+    while (n < kFieldSize && fields[f][n] != 0) ++n;
+    std::memset(fields[f], 0, n);
+  }
+}
+
 }  // namespace
 
 int split_fields(const char* text, char (*fields)[kFieldSize]) {
-  std::memset(fields, 0, sizeof(char[kFieldSize]) * kFieldCount);
+  clear_fields(fields);
   int f = 0;
   int w = 0;
   bool escape = false;

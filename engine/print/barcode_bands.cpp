@@ -9,6 +9,7 @@
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
+#include "engine/print/band_bytes.h"
 #include "engine/print/barcode/barcode.h"
 #include "engine/print/barcode/code39.h"
 #include "engine/print/barcode/ean.h"
@@ -27,18 +28,6 @@ constexpr int kBandFeed = 12;
 unsigned char bar_area[kLayoutSlots][kBarAreaBytes];
 int bar_end[kLayoutSlots];
 bool bar_drawn[kLayoutSlots];
-// The graphics bytes of recent bands, each from a bar area, a width and a dot mask. The lines of
-// a row repeat the same few bands, which then go out as they were built.
-struct BuiltBand {
-  bool valid;
-  const unsigned char* bars;
-  int end;
-  uint16_t mask;
-  unsigned char data[kBarAreaBytes * 8 * 2];
-};
-constexpr int kBuiltBands = 4;
-BuiltBand built[kBuiltBands];
-int next_built = 0;
 char text_line[kTextColumns + 1];
 char value_text[kFieldSize];
 // The label lines of a barcode that spans several of them hold the same values. While
@@ -63,7 +52,6 @@ DrawnSlot drawn[kLayoutSlots];
 void forget_splits() {
   split_valid = false;
   for (DrawnSlot& d : drawn) d.valid = false;
-  for (BuiltBand& b : built) b.valid = false;
 }
 
 // Length of a slot line's text, or -1 when it has no terminator in the line and is not kept.
@@ -115,9 +103,6 @@ int draw_slot(int line, int slot, const LayoutItem& item) {
     return d.end;
   }
   unsigned char* bars = bar_area[slot];
-  for (BuiltBand& b : built) {
-    if (b.bars == bars) b.valid = false;
-  }
   std::memset(bars, 0, kBarAreaBytes);
   int count = split_values(line, slot);
   int end = 0;
@@ -148,42 +133,11 @@ int draw_slot(int line, int slot, const LayoutItem& item) {
   return end;
 }
 
-// The band's bytes, built unless a recent band had the same bar area, width and mask.
-const BuiltBand& band_of(const unsigned char* bars, int end, uint16_t mask) {
-  for (const BuiltBand& b : built) {
-    if (b.valid && b.bars == bars && b.end == end && b.mask == mask) return b;
-  }
-  BuiltBand& b = built[next_built];
-  next_built = (next_built + 1) % kBuiltBands;
-  const unsigned char low = static_cast<unsigned char>(mask & 0xFF);
-  const unsigned char high = static_cast<unsigned char>(mask >> 8);
-  // The 8 bytes of the 4 dot columns of each half byte of the bar area.
-  unsigned char columns[16][8];
-  for (int nibble = 0; nibble < 16; ++nibble) {
-    for (int k = 0; k < 4; ++k) {
-      bool bar = (nibble >> (3 - k)) & 1;
-      columns[nibble][2 * k] = bar ? low : 0;
-      columns[nibble][2 * k + 1] = bar ? high : 0;
-    }
-  }
-  for (int i = 0; i < end; ++i) {
-    std::memcpy(b.data + 16 * i, columns[bars[i] >> 4], 8);
-    std::memcpy(b.data + 16 * i + 8, columns[bars[i] & 15], 8);
-  }
-  b.valid = true;
-  b.bars = bars;
-  b.end = end;
-  b.mask = mask;
-  return b;
-}
-
 // One graphics band of `end` bytes of the bar area, each module a dot column.
 void send_band(const unsigned char* bars, int end, uint16_t mask) {
   graphic_columns = static_cast<int16_t>(8 * end);
   send_printer_code(kCodeGraphics);
-  const BuiltBand& band = band_of(bars, end, mask);
-  const size_t bytes = static_cast<size_t>(end > 0 ? end : 0) * 16;
-  print_port.write(reinterpret_cast<const char*>(band.data), bytes);
+  send_band_bytes(bars, end, mask);
   print_port.put('\r');
 }
 
@@ -229,7 +183,8 @@ void send_text_line(int line, int slot, const LayoutItem& item) {
     end = column + static_cast<int>(std::strlen(value));
   }
   cut_text_line(end);
-  print_port.printf("%s\r", text_line);
+  print_port.puts(text_line);
+  print_port.put('\r');
 }
 
 uint16_t dot_mask(int dots) {

@@ -13,6 +13,7 @@
 #include "engine/print/barcode/code39.h"
 #include "engine/print/digit_grouping.h"
 #include "engine/print/page_output.h"
+#include "platform/build_options.h"
 #include "text/decimal.h"
 #include "text/textops.h"
 
@@ -22,6 +23,9 @@ int16_t across_count = 0;
 int16_t down_count = 0;
 
 namespace {
+
+// The slot lines that composition wrote since the page image was last blanked.
+bool slot_written[kLayoutLines][kLayoutSlots];
 
 constexpr int kColumnLimit = 1 << 20;  // any column past the slot line is as good
 
@@ -120,9 +124,19 @@ void place_barcode_value(int line, int slot) {
   const char* text = prn_chr[line][slot];
   int len = static_cast<int>(std::strlen(text));
   char* slot_line = prn_line[line][slot];
-  // After the last byte that is not a space; the spaces are skipped eight at a time.
+  // After the last byte that is not a space; the spaces are skipped 64, then 8 at a time.
   constexpr uint64_t kEightSpaces = 0x2020202020202020u;
   int p = kSlotLimit;
+  while (p >= 63) {
+    uint64_t differ = 0;
+    for (int k = 0; k < 8; ++k) {
+      uint64_t word;
+      std::memcpy(&word, slot_line + p - 63 + 8 * k, sizeof word);
+      differ |= word ^ kEightSpaces;
+    }
+    if (differ != 0) break;
+    p -= 64;
+  }
   while (p >= 7) {
     uint64_t word;
     std::memcpy(&word, slot_line + p - 7, sizeof word);
@@ -180,6 +194,7 @@ void compose_labels() {
     for (int i = 0; i < used; ++i) {
       const int line = places[i].line;
       const int slot = places[i].slot;
+      slot_written[line][slot] = true;
       cut_text(prn_chr[line][slot], static_cast<size_t>(width));
       place_text(line, slot, across_count);
       place_barcode_value(line, slot);
@@ -195,4 +210,22 @@ void compose_labels() {
 void blank_page_image() {
   select_page_set(0);
   if (prn_line != nullptr) std::memset(prn_line, ' ', sizeof(prn_line[0]) * kLayoutLines);
+  std::memset(slot_written, 0, sizeof slot_written);
+}
+
+void blank_printed_row() {
+  if constexpr (kReferenceBuild) {
+    blank_page_image();
+    return;
+  }
+  // Only composition and the trimming of the printed row write the image, and only into the
+  // slot lines of items: the others are still blank.
+  select_page_set(0);
+  for (int line = 0; line < kLayoutLines; ++line) {
+    for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      if (!slot_written[line][slot] && l_def[line].item[slot].type == kItemEmpty) continue;
+      std::memset(prn_line[line][slot], ' ', kLineSize);
+      slot_written[line][slot] = false;
+    }
+  }
 }

@@ -14,6 +14,9 @@ extern int16_t down_count;
 void compose_labels();
 // Every byte of the page image blank, in page set 0, which stays selected.
 void blank_page_image();
+// The page image blank again after a row was printed, in page set 0, which stays selected:
+// every slot line that composition wrote or that holds an item (whose line printing trimmed).
+void blank_printed_row();
 // Start position in its slot line of a text item of `len` bytes on label `label_index` of the
 // row: centring, margins and size scaling, never below 0.
 int text_column(const LayoutItem& item, int len, int label_index);

@@ -237,7 +237,7 @@ void print_label_row() {
     down_count = 0;
   }
   if (!form_feed) line_feeds(page_format[kLabelBelow]);
-  std::memset(prn_line, ' ', sizeof(prn_line[0]) * kLayoutLines);
+  blank_printed_row();
 }
 
 int finish_printing() {
