@@ -8,25 +8,38 @@
 #include "engine/print/barcode/code39.h"
 #include "engine/print/barcode/ean.h"
 
-int magnify_pattern(unsigned char* pattern, int length, int factor) {
-  if (length < 2 || length > kMaxCells || factor < 1 || factor > 8) return -1;
-  // The widened pattern must fit the caller's area.
-  if (length * factor > kPatternBytes) return -1;
-  unsigned char wide[kPatternBytes];
-  const uint32_t run = (1u << factor) - 1;
-  uint32_t bits = 0;  // modules not yet packed, the oldest highest
-  int pending = 0;
-  int out = 0;
-  for (int i = 0; i < length; ++i) {
-    for (int bit = 7; bit >= 0; --bit) {
-      bits = (bits << factor) | (((pattern[i] >> bit) & 1u) ? run : 0);
-      pending += factor;
-      if (pending >= 8) {
-        pending -= 8;
-        wide[out++] = static_cast<unsigned char>(bits >> pending);
-        bits &= (1u << pending) - 1;
+namespace {
+
+constexpr int kMostFactor = 8;
+
+// Each byte of modules widened by every factor: 8 * factor bits, the leftmost highest.
+struct WideBytes {
+  uint64_t wide[kMostFactor + 1][256];
+  constexpr WideBytes() : wide{} {
+    for (int factor = 1; factor <= kMostFactor; ++factor) {
+      const uint64_t run = (uint64_t{1} << factor) - 1;
+      for (int b = 0; b < 256; ++b) {
+        uint64_t bits = 0;
+        for (int bit = 7; bit >= 0; --bit) bits = (bits << factor) | (((b >> bit) & 1) ? run : 0);
+        wide[factor][b] = bits;
       }
     }
+  }
+};
+constexpr WideBytes kWideBytes;
+
+}  // namespace
+
+int magnify_pattern(unsigned char* pattern, int length, int factor) {
+  if (length < 2 || length > kMaxCells || factor < 1 || factor > kMostFactor) return -1;
+  // The widened pattern must fit the caller's area.
+  if (length * factor > kPatternBytes) return -1;
+  const uint64_t* table = kWideBytes.wide[factor];
+  unsigned char wide[kPatternBytes];
+  unsigned char* out = wide;
+  for (int i = 0; i < length; ++i) {
+    const uint64_t bits = table[pattern[i]];
+    for (int k = factor - 1; k >= 0; --k) *out++ = static_cast<unsigned char>(bits >> (8 * k));
   }
   std::memcpy(pattern, wide, static_cast<size_t>(length * factor));
   return length * factor;
