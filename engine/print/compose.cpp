@@ -26,6 +26,10 @@ namespace {
 
 // The slot lines that composition wrote since the page image was last blanked.
 bool slot_written[kLayoutLines][kLayoutSlots];
+// Since the image was last blanked, each slot line is blank from slot_end on (the ends are not
+// known before the first blanking).
+bool ends_known = false;
+int16_t slot_end[kLayoutLines][kLayoutSlots];
 
 constexpr int kColumnLimit = 1 << 20;  // any column past the slot line is as good
 
@@ -97,6 +101,11 @@ void write_slot(char* slot_line, int at, const char* text, int length) {
   std::memcpy(slot_line + at, text, static_cast<size_t>(length));
 }
 
+// Records that a slot line may hold text up to (not including) `end`.
+void mark_end(int line, int slot, int end) {
+  if (end > slot_end[line][slot]) slot_end[line][slot] = static_cast<int16_t>(end);
+}
+
 void place_text(int line, int slot, int label_index) {
   const LayoutItem& item = l_def[line].item[slot];
   const char* text = prn_chr[line][slot];
@@ -115,6 +124,7 @@ void place_text(int line, int slot, int label_index) {
   write_slot(slot_line, x, item.leading, plen);
   write_slot(slot_line, x + plen, text, len);
   write_slot(slot_line, x + plen + len, item.trailing, slen);
+  mark_end(line, slot, x + plen + len + slen < kSlotLimit ? x + plen + len + slen : kSlotLimit);
 }
 
 // Appends the label's value, and its comma, to the row's list in the slot line.
@@ -124,9 +134,11 @@ void place_barcode_value(int line, int slot) {
   const char* text = prn_chr[line][slot];
   int len = static_cast<int>(std::strlen(text));
   char* slot_line = prn_line[line][slot];
-  // After the last byte that is not a space; the spaces are skipped 64, then 8 at a time.
+  // After the last byte that is not a space; the spaces are skipped 64, then 8 at a time, from
+  // where the line is known to be blank.
   constexpr uint64_t kEightSpaces = 0x2020202020202020u;
   int p = kSlotLimit;
+  if (!kReferenceBuild && ends_known) p = slot_end[line][slot] - 1;
   while (p >= 63) {
     uint64_t differ = 0;
     for (int k = 0; k < 8; ++k) {
@@ -150,6 +162,7 @@ void place_barcode_value(int line, int slot) {
   if (at + 1 > kSlotLimit) return;
   std::memcpy(slot_line + at, text, static_cast<size_t>(len));
   slot_line[at + len] = ',';
+  mark_end(line, slot, at + len + 1);
 }
 
 }  // namespace
@@ -211,6 +224,8 @@ void blank_page_image() {
   select_page_set(0);
   if (prn_line != nullptr) std::memset(prn_line, ' ', sizeof(prn_line[0]) * kLayoutLines);
   std::memset(slot_written, 0, sizeof slot_written);
+  std::memset(slot_end, 0, sizeof slot_end);
+  ends_known = prn_line != nullptr;
 }
 
 void blank_printed_row() {
@@ -226,6 +241,7 @@ void blank_printed_row() {
       if (!slot_written[line][slot] && l_def[line].item[slot].type == kItemEmpty) continue;
       std::memset(prn_line[line][slot], ' ', kLineSize);
       slot_written[line][slot] = false;
+      slot_end[line][slot] = 0;
     }
   }
 }
