@@ -17,19 +17,17 @@
 #include "text/decimal.h"
 #include "text/textops.h"
 
-char (*prn_chr)[kLayoutSlots][kLineSize] = nullptr;
-char (*prn_line)[kLayoutSlots][kLineSize] = nullptr;
-int16_t across_count = 0;
-int16_t down_count = 0;
+ComposeState compose_state;
+
+void reset_compose_state() {
+  compose_state.across_count = 0;
+  compose_state.down_count = 0;
+  std::memset(compose_state.slot_written, 0, sizeof compose_state.slot_written);
+  compose_state.ends_known = false;
+  std::memset(compose_state.slot_end, 0, sizeof compose_state.slot_end);
+}
 
 namespace {
-
-// The slot lines that composition wrote since the page image was last blanked.
-bool slot_written[kLayoutLines][kLayoutSlots];
-// Since the image was last blanked, each slot line is blank from slot_end on (the ends are not
-// known before the first blanking).
-bool ends_known = false;
-int16_t slot_end[kLayoutLines][kLayoutSlots];
 
 constexpr int kColumnLimit = 1 << 20;  // any column past the slot line is as good
 
@@ -103,7 +101,8 @@ void write_slot(char* slot_line, int at, const char* text, int length) {
 
 // Records that a slot line may hold text up to (not including) `end`.
 void mark_end(int line, int slot, int end) {
-  if (end > slot_end[line][slot]) slot_end[line][slot] = static_cast<int16_t>(end);
+  if (end > compose_state.slot_end[line][slot])
+    compose_state.slot_end[line][slot] = static_cast<int16_t>(end);
 }
 
 void place_text(int line, int slot, int label_index) {
@@ -138,7 +137,7 @@ void place_barcode_value(int line, int slot) {
   // where the line is known to be blank.
   constexpr uint64_t kEightSpaces = 0x2020202020202020u;
   int p = kSlotLimit;
-  if (!kReferenceBuild && ends_known) p = slot_end[line][slot] - 1;
+  if (!kReferenceBuild && compose_state.ends_known) p = compose_state.slot_end[line][slot] - 1;
   while (p >= 63) {
     uint64_t differ = 0;
     for (int k = 0; k < 8; ++k) {
@@ -207,7 +206,7 @@ void compose_labels() {
     for (int i = 0; i < used; ++i) {
       const int line = places[i].line;
       const int slot = places[i].slot;
-      slot_written[line][slot] = true;
+      compose_state.slot_written[line][slot] = true;
       cut_text(prn_chr[line][slot], static_cast<size_t>(width));
       place_text(line, slot, across_count);
       place_barcode_value(line, slot);
@@ -223,9 +222,9 @@ void compose_labels() {
 void blank_page_image() {
   select_page_set(0);
   if (prn_line != nullptr) std::memset(prn_line, ' ', sizeof(prn_line[0]) * kLayoutLines);
-  std::memset(slot_written, 0, sizeof slot_written);
-  std::memset(slot_end, 0, sizeof slot_end);
-  ends_known = prn_line != nullptr;
+  std::memset(compose_state.slot_written, 0, sizeof compose_state.slot_written);
+  std::memset(compose_state.slot_end, 0, sizeof compose_state.slot_end);
+  compose_state.ends_known = prn_line != nullptr;
 }
 
 void blank_printed_row() {
@@ -238,10 +237,11 @@ void blank_printed_row() {
   select_page_set(0);
   for (int line = 0; line < kLayoutLines; ++line) {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
-      if (!slot_written[line][slot] && l_def[line].item[slot].type == kItemEmpty) continue;
+      if (!compose_state.slot_written[line][slot] && l_def[line].item[slot].type == kItemEmpty)
+        continue;
       std::memset(prn_line[line][slot], ' ', kLineSize);
-      slot_written[line][slot] = false;
-      slot_end[line][slot] = 0;
+      compose_state.slot_written[line][slot] = false;
+      compose_state.slot_end[line][slot] = 0;
     }
   }
 }

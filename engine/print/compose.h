@@ -4,10 +4,26 @@
 
 #include "engine/layout/label_format.h"
 
-extern char (*prn_chr)[kLayoutSlots][kLineSize];   // field texts of the current record
-extern char (*prn_line)[kLayoutSlots][kLineSize];  // the page image, page set 0
-extern int16_t across_count;
-extern int16_t down_count;
+struct ComposeState {
+  char (*prn_chr)[kLayoutSlots][kLineSize];   // field texts of the current record
+  char (*prn_line)[kLayoutSlots][kLineSize];  // the page image, page set 0
+  int16_t across_count;                       // labels of the row composed
+  int16_t down_count;                         // rows of the sheet printed
+  // The slot lines written since the image was last blanked, and where each is blank from on
+  // (not known before the first blanking).
+  bool slot_written[kLayoutLines][kLayoutSlots];
+  bool ends_known;
+  int16_t slot_end[kLayoutLines][kLayoutSlots];
+};
+extern ComposeState compose_state;
+// Every member as a new run finds it, but the buffers stay where start-up put them.
+void reset_compose_state();
+
+// The page image and the row counters, read by the printing and driver modules.
+inline auto& prn_chr = compose_state.prn_chr;
+inline auto& prn_line = compose_state.prn_line;
+inline int16_t& across_count = compose_state.across_count;
+inline int16_t& down_count = compose_state.down_count;
 
 // Composes the current record (prn_data) into the page image: its field texts, cut to the label
 // width, on label across_count of the row, once per copy; the row is printed when it is full.
