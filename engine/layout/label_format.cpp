@@ -70,7 +70,7 @@ void read_position(const char* line, int& column, int& row) {
       group = s.i + 1;
     } else if (c == ',' && group >= 0) {
       char first = line[group];
-      column = (first == 'c' || first == 'C') ? -1 : decimal16(line + group);
+      column = (first == 'c' || first == 'C') ? kCentred : decimal16(line + group);
       group = s.i + 1;
     } else if (c == ')' && group >= 0) {
       char first = line[group];
@@ -278,10 +278,12 @@ void compile_layout_line(int source_line, int type, const char* line) {
     place(row, item);
     return;
   }
-  int wanted = std::strcmp(item.trailing, "-") != 0 ? 1 : 0;
+  const bool wanted = std::strcmp(item.trailing, "-") != 0;
   for (int s = 0; s < item.height; ++s) {
-    int last = s == item.height - 1 ? 1 : 0;
-    item.role = static_cast<int16_t>(1 + 2 * wanted + last);
+    const bool last = s == item.height - 1;
+    const ItemRole role = wanted ? (last ? kRoleLastOverText : kRoleBarsOverText)
+                                 : (last ? kRoleLastBars : kRoleBars);
+    item.role = static_cast<int16_t>(role);
     place(row + s, item);
   }
 }

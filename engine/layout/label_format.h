@@ -12,12 +12,22 @@ enum ItemType {
   kItemCode39 = 6,   // CODE39=
 };
 enum TextSize { kSizeStandard = 0, kSizeReduced = 1, kSizeWide = 2 };  // ４倍: size 2, height 2
+// What one label line of a barcode is: the barcode takes one slot on each line of its height, and
+// only the last line may have the text line of its values under it.
+enum ItemRole {
+  kRoleNone = 0,          // a text item
+  kRoleBars = 1,          // bars on a line above the last, no text line wanted
+  kRoleLastBars = 2,      // bars on the last line, no text line wanted
+  kRoleBarsOverText = 3,  // bars on a line above the last, a text line wanted
+  kRoleLastOverText = 4,  // bars on the last line, the text line under them
+};
+constexpr int16_t kCentred = -1;  // the column of an item centred in its label
 
 struct LayoutItem {
   int16_t type;
   int16_t source_line;  // label_def line (from 1), 0 none
   int16_t field;        // from 1; -1 NON; 0 改行
-  int16_t column;       // from 0; -1 centred
+  int16_t column;       // from 0; kCentred
   int16_t size;
   int16_t height;
   int16_t bold;
@@ -25,7 +35,7 @@ struct LayoutItem {
   int16_t grouping;
   char leading[21];
   char trailing[21];
-  int16_t role;
+  int16_t role;  // an ItemRole
 };
 static_assert(sizeof(LayoutItem) == 62);
 

@@ -17,41 +17,20 @@
 #include "engine/print/page_output.h"
 #include "text/textops.h"
 
+BarcodeBandsState barcode_bands_state;
+
+void reset_barcode_bands_state() {
+  std::memset(&barcode_bands_state, 0, sizeof barcode_bands_state);
+}
+
 namespace {
 
-constexpr int kBarAreaBytes = kPatternBytes;  // 136 character cells across the paper
-constexpr int kTextColumns = kBarAreaBytes / 2;
 constexpr int kBandHeight = 16;
 constexpr int kBandFeed = 12;
 
-// The bars of each slot's values, drawn once and printed in every band of the label line.
-unsigned char bar_area[kLayoutSlots][kBarAreaBytes];
-int bar_end[kLayoutSlots];
-bool bar_drawn[kLayoutSlots];
-char text_line[kTextColumns + 1];
-char value_text[kFieldSize];
-// The label lines of a barcode that spans several of them hold the same values. While
-// print_label_row prints a row, what one of them split and drew is kept for the next; outside a
-// row nothing is kept from one call to the next.
-bool row_held = false;
-// The slot line text whose values prn_data holds from the last split, and their count.
-bool split_valid = false;
-int split_count = 0;
-char split_text[kLineSize];
-// What each slot's bar area holds: drawn from `text` for an item of this type, size and column.
-struct DrawnSlot {
-  bool valid;
-  int16_t type;
-  int16_t size;
-  int16_t column;
-  int end;
-  char text[kLineSize];
-};
-DrawnSlot drawn[kLayoutSlots];
-
 void forget_splits() {
-  split_valid = false;
-  for (DrawnSlot& d : drawn) d.valid = false;
+  barcode_bands_state.split_valid = false;
+  for (DrawnSlot& d : barcode_bands_state.drawn) d.valid = false;
 }
 
 // Length of a slot line's text, or -1 when it has no terminator in the line and is not kept.
@@ -78,31 +57,33 @@ int kind_of(int type) {
 // Splits the slot line's values into prn_data, unless they are there from the last split.
 int split_values(int line, int slot) {
   const char* text = prn_line[line][slot];
-  if (split_valid && std::strcmp(text, split_text) == 0) return split_count;
-  split_count = split_fields(text, prn_data);
+  if (barcode_bands_state.split_valid && std::strcmp(text, barcode_bands_state.split_text) == 0)
+    return barcode_bands_state.split_count;
+  barcode_bands_state.split_count = split_fields(text, prn_data);
   int length = kept_length(text);
-  split_valid = length >= 0;
-  if (split_valid) std::memcpy(split_text, text, static_cast<size_t>(length) + 1);
-  return split_count;
+  barcode_bands_state.split_valid = length >= 0;
+  if (barcode_bands_state.split_valid)
+    std::memcpy(barcode_bands_state.split_text, text, static_cast<size_t>(length) + 1);
+  return barcode_bands_state.split_count;
 }
 
 // Value v of the last split, prepared as the bars or the text line show it.
 char* prepared_value(int v, int type) {
-  cut_copy(value_text, sizeof value_text, prn_data[v]);
-  if (type == kItemCode39) code39_text(value_text);
-  return value_text;
+  cut_copy(barcode_bands_state.value_text, sizeof barcode_bands_state.value_text, prn_data[v]);
+  if (type == kItemCode39) code39_text(barcode_bands_state.value_text);
+  return barcode_bands_state.value_text;
 }
 
 // Fills the bar area of a slot with the row's values; returns the end byte of the last value.
 int draw_slot(int line, int slot, const LayoutItem& item) {
   const char* text = prn_line[line][slot];
-  DrawnSlot& d = drawn[slot];
+  DrawnSlot& d = barcode_bands_state.drawn[slot];
   if (d.valid && d.type == item.type && d.size == item.size && d.column == item.column &&
       std::strcmp(text, d.text) == 0) {
     split_values(line, slot);  // prn_data as drawing leaves it
     return d.end;
   }
-  unsigned char* bars = bar_area[slot];
+  unsigned char* bars = barcode_bands_state.bar_area[slot];
   std::memset(bars, 0, kBarAreaBytes);
   int count = split_values(line, slot);
   int end = 0;
@@ -148,7 +129,8 @@ void place_text(const char* value, int column) {
     int width = is_lead_byte(static_cast<unsigned char>(value[i])) && value[i + 1] != 0 ? 2 : 1;
     int at = column + i;
     if (at + width > kTextColumns) return;
-    if (at >= 0) std::memcpy(text_line + at, value + i, static_cast<size_t>(width));
+    if (at >= 0)
+      std::memcpy(barcode_bands_state.text_line + at, value + i, static_cast<size_t>(width));
     i += width;
   }
 }
@@ -159,22 +141,22 @@ void cut_text_line(int end) {
   if (end > kTextColumns) end = kTextColumns;
   int i = 0;
   while (i < end) {
-    int width = is_lead_byte(static_cast<unsigned char>(text_line[i])) ? 2 : 1;
+    int width = is_lead_byte(static_cast<unsigned char>(barcode_bands_state.text_line[i])) ? 2 : 1;
     if (i + width > end) break;
     i += width;
   }
-  text_line[i] = 0;
+  barcode_bands_state.text_line[i] = 0;
 }
 
 void send_text_line(int line, int slot, const LayoutItem& item) {
-  std::memset(text_line, ' ', kTextColumns);
+  std::memset(barcode_bands_state.text_line, ' ', kTextColumns);
   int count = split_values(line, slot);
   int end = 0;
   for (int v = 0; v < count; ++v) {
     const char* value = prepared_value(v, item.type);
     // Only a centred barcode needs its width to place the text.
     int m = 0;
-    if (item.column == -1) {
+    if (item.column == kCentred) {
       unsigned char pattern[kPatternBytes];
       m = encode_barcode(kind_of(item.type), value, pattern, item.size);
     }
@@ -183,7 +165,7 @@ void send_text_line(int line, int slot, const LayoutItem& item) {
     end = column + static_cast<int>(std::strlen(value));
   }
   cut_text_line(end);
-  print_port.puts(text_line);
+  print_port.puts(barcode_bands_state.text_line);
   print_port.put('\r');
 }
 
@@ -196,7 +178,7 @@ uint16_t dot_mask(int dots) {
 }  // namespace
 
 void hold_barcode_row(bool held) {
-  row_held = held;
+  barcode_bands_state.row_held = held;
   forget_splits();
 }
 
@@ -205,7 +187,7 @@ int barcode_column(int slot, int line, int label_index, int pattern_bytes) {
   const LayoutItem& item = l_def[line].item[slot];
   const int width = page_format[kLabelWidth];
   const int pitch = (width + page_format[kLabelRight]) * label_index + page_format[kLeftMargin];
-  if (item.column == -1) {
+  if (item.column == kCentred) {
     int c = (width - pattern_bytes / 2) / 2;
     if (c < 0) c = 0;
     return c + pitch;
@@ -219,15 +201,15 @@ int print_barcode_row(int line) {
   const LayoutLine& layout = l_def[line];
   const int pitch = page_format[kLinePitch];
   // The slot lines do not change between bands: each slot's bars are drawn once.
-  if (!row_held) forget_splits();
+  if (!barcode_bands_state.row_held) forget_splits();
   for (int slot = 0; slot < kLayoutSlots; ++slot) {
     const LayoutItem& item = layout.item[slot];
-    bar_drawn[slot] = false;
+    barcode_bands_state.bar_drawn[slot] = false;
     if (!is_barcode(item.type)) continue;
     trim_slot_line(prn_line[line][slot]);
     if (prn_line[line][slot][0] == 0) continue;
-    bar_end[slot] = draw_slot(line, slot, item);
-    bar_drawn[slot] = true;
+    barcode_bands_state.bar_end[slot] = draw_slot(line, slot, item);
+    barcode_bands_state.bar_drawn[slot] = true;
   }
   int found = 0;
   // The paper never moves back: a band whose feed would be negative feeds 0, and the text line
@@ -237,10 +219,10 @@ int print_barcode_row(int line) {
     const int top = kBandFeed * band;
     int feed = graphic_line_feed;
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
-      if (!bar_drawn[slot]) continue;
+      if (!barcode_bands_state.bar_drawn[slot]) continue;
       const LayoutItem& item = layout.item[slot];
       found = 1;
-      const int t = item.role == 4 ? 2 : 1;
+      const int t = item.role == kRoleLastOverText ? 2 : 1;
       p_code[kCodeGraphicFeed] = p_code[kCodeLinePitch];
       int dots;
       if (top < pitch - kBandFeed * t) {
@@ -252,16 +234,17 @@ int print_barcode_row(int line) {
           feed -= kBandHeight;
           dots = feed;
         } else {
-          dots = feed + (item.role == 1 || item.role == 3 ? 4 : 0);
+          dots = feed + (item.role == kRoleBars || item.role == kRoleBarsOverText ? 4 : 0);
         }
       }
-      send_band(bar_area[slot], bar_end[slot], dot_mask(dots));
+      send_band(barcode_bands_state.bar_area[slot], barcode_bands_state.bar_end[slot],
+                dot_mask(dots));
     }
     const bool last = top >= pitch - kBandFeed;
     if (last) {
       for (int slot = 0; slot < kLayoutSlots; ++slot) {
         const LayoutItem& item = layout.item[slot];
-        if (!is_barcode(item.type) || item.role != 4) continue;
+        if (!is_barcode(item.type) || item.role != kRoleLastOverText) continue;
         feed = kBandHeight - owed;
         send_text_line(line, slot, item);
       }

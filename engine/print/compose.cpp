@@ -171,7 +171,7 @@ int text_column(const LayoutItem& item, int len, int label_index) {
   int64_t width = page_format[kLabelWidth];
   int64_t pitch = (width + page_format[kLabelRight]) * label_index + page_format[kLeftMargin];
   int64_t x;
-  if (item.column == -1) {
+  if (item.column == kCentred) {
     int64_t free_width = item.size == kSizeWide ? width - 2 * len : width - len;
     int64_t half = free_width / 2;
     if (half > 0) --half;
