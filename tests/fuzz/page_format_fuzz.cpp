@@ -3,7 +3,7 @@
 // given in a heap buffer of exactly its size, so a write or read past it shows.
 #include <memory>
 
-#include "engine/driver/messages.h"
+#include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
 #include "tests/fuzz/fuzz_setup.h"
 
