@@ -68,7 +68,8 @@ int out_of_memory(const char* name) {
 // prn_line in page set 0, label_def in page set 1, or plain memory when the set cannot be had.
 void* reserve_in_page_set(int set, size_t bytes) {
   if (!may_reserve()) return nullptr;
-  if (open_page_set(set) == 0 && page_frame != nullptr) return page_frame;
+  if (open_page_set(set) == 0 && page_sets_state.page_frame != nullptr)
+    return page_sets_state.page_frame;
   return std::malloc(bytes);
 }
 

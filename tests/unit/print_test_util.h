@@ -46,7 +46,7 @@ class PrintState : public ::testing::Test {
     p_code = buffers_->codes;
     prn_chr = buffers_->chr;
     prn_line = buffers_->image;
-    reset_page_sets();
+    reset_page_sets_state();
     install_defaults();
     copies_selector = 0;
     across_count = 0;
