@@ -2,15 +2,14 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/io/messages.h"
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
 #include "engine/script/labels.h"
 #include "platform/console.h"
-#include "text/decimal.h"
-#include "text/textops.h"
 #include "platform/dosname.h"
 #include "platform/longname.h"
+#include "text/decimal.h"
+#include "text/textops.h"
 #include "texts.h"
 
 namespace {
@@ -22,7 +21,7 @@ int set_port_name(char* port_name, const char* name, const char* error) {
     return kEndRun;
   }
   store_name(port_name, kNameSize, name);
-  ports_fixed = 1;
+  messages_state.ports_fixed = 1;
   return kGoOn;
 }
 
@@ -36,12 +35,12 @@ int option_word(const char* word) {
       show_usage();
       return kEndRun;
     case 'M':
-      messages_off = 1;
+      messages_state.messages_off = 1;
       return kGoOn;
     case 'P':
-      return set_port_name(print_port_name, rest, texts::kOptionErrorP);
+      return set_port_name(messages_state.print_port_name, rest, texts::kOptionErrorP);
     case 'E':
-      return set_port_name(error_port_name, rest, texts::kOptionErrorE);
+      return set_port_name(messages_state.error_port_name, rest, texts::kOptionErrorE);
     case 'L':
       start_line = decimal16(rest);
       return kGoOn;

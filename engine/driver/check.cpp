@@ -834,7 +834,7 @@ int run_check(int count, char** names) {
   for (int i = 0; i < count; ++i) {
     reset_engine_state();
     set_problem_handler(on_problem);
-    messages_off = 1;  // no listing, no progress, no colours
+    messages_state.messages_off = 1;  // no listing, no progress, no colours
     for (KeyPlace& place : key_places) place = KeyPlace{};
     open_section = SectionStart{};
     program_words.clear();

@@ -127,8 +127,9 @@ int write_handoff(const char* command) {
 int load_label_table() {
   TextReader file;
   if (!file.open_owned(kHandoffLabels)) return kEndRun;
-  std::snprintf(message_text, sizeof message_text, texts::kReadingLabels, kHandoffLabels, kEsc);
-  show_message(message_text);
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text,
+                texts::kReadingLabels, kHandoffLabels, kEsc);
+  show_message(messages_state.message_text);
   char line[kReadSize];
   for (int i = 0; lb != nullptr && i < kLabelCount; ++i) {
     int length = file.read_line(line, sizeof line);
@@ -146,8 +147,9 @@ int load_label_table() {
 int replay_saved_variables() {
   std::FILE* file = open_saved(kHandoffEnv);
   if (file == nullptr) return report_errorf(texts::kDefOpenFailed, kHandoffEnv);
-  std::snprintf(message_text, sizeof message_text, texts::kReading, kHandoffEnv, kEsc);
-  show_message(message_text);
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text, texts::kReading,
+                kHandoffEnv, kEsc);
+  show_message(messages_state.message_text);
   char line[kReadSize];
   char last[kReadSize] = "";  // the variable of the last SET line, as stored
   int length;

@@ -46,8 +46,8 @@ bool starts_with_any_case(const char* text, const char* prefix) {
 }
 
 void show_progress(const char* format, const char* text) {
-  snprintf(message_text, sizeof message_text, format, text, kEsc);
-  show_message(message_text);
+  snprintf(messages_state.message_text, sizeof messages_state.message_text, format, text, kEsc);
+  show_message(messages_state.message_text);
 }
 
 void show_search() {

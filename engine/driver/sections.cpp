@@ -52,7 +52,7 @@ int start_label_format(char* rest) {
   begin_label_format(rest);
   if (down_count > 0 && page_format[kPageFeed] == 1) {
     if (open_print_job() == kEndRun) return kEndRun;
-    if (print_port.is_open()) print_port.printf("%c", kFormFeed);
+    if (messages_state.print_port.is_open()) messages_state.print_port.printf("%c", kFormFeed);
   }
   down_count = 0;
   across_count = 0;
@@ -112,7 +112,7 @@ int end_section(char* line, const char* trimmed, const char* file_name, int lead
       text_color = default_color;
       set_color(default_color, default_attr);
     }
-    if (print_port.is_open() && close_print_port() == kEndRun) return kEndRun;
+    if (messages_state.print_port.is_open() && close_print_port() == kEndRun) return kEndRun;
     return kTaken;
   }
   if (starts_with(trimmed, "\\/END") || starts_with(trimmed, "\\/end")) {
@@ -127,14 +127,16 @@ int end_section(char* line, const char* trimmed, const char* file_name, int lead
 }
 
 int set_echo_header(char* line) {
-  snprintf(echo_port_name, sizeof echo_port_name, "%s", "CON");
+  snprintf(messages_state.echo_port_name, sizeof messages_state.echo_port_name, "%s", "CON");
   char text[kTrimLimit + 1];
   cut_copy(text, sizeof text, line);
   char* words[kWordSlots];
   int count = split_words(text, words, kWordSlots);
   for (int i = 1; i < count; ++i) {
     if (strcmp(words[i], ">") == 0) {
-      if (i + 1 < count) store_name(echo_port_name, sizeof echo_port_name, words[i + 1]);
+      if (i + 1 < count)
+        store_name(messages_state.echo_port_name, sizeof messages_state.echo_port_name,
+                   words[i + 1]);
       break;
     }
     if (prn_data == nullptr) continue;
@@ -158,14 +160,15 @@ int set_echo_header(char* line) {
 }
 
 int start_print_data(int file_index) {
-  if (messages_off) {
+  if (messages_state.messages_off) {
     if (prepare_definitions() == kEndRun) return kEndRun;
   } else {
     if (show_definitions(pfl, kFileListSize, file_index) == kEndRun) return kEndRun;
     const char* name =
         (pfl != nullptr && file_index >= 0 && file_index < kFileListSize) ? pfl[file_index] : "";
-    snprintf(message_text, sizeof message_text, texts::kPrinting, name, kEsc);
-    show_message(message_text);
+    snprintf(messages_state.message_text, sizeof messages_state.message_text, texts::kPrinting,
+             name, kEsc);
+    show_message(messages_state.message_text);
   }
   if (prn_data != nullptr) memset(prn_data, 0, sizeof(prn_data[0]) * kFieldCount);
   if (diagnostics_on()) return check_print_data_start();
@@ -184,7 +187,8 @@ int copy_print_file(const char* name) {
   char piece[kReadSize];
   int n;
   while ((n = file.read_line(piece, sizeof piece)) > 0) {
-    if (print_port.is_open()) print_port.write(piece, static_cast<size_t>(n));
+    if (messages_state.print_port.is_open())
+      messages_state.print_port.write(piece, static_cast<size_t>(n));
   }
   int result = close_print_port();
   file.close();
@@ -192,18 +196,18 @@ int copy_print_file(const char* name) {
 }
 
 int print_msg_line(const char* line) {
-  if (print_port.is_open()) print_port.printf("%s\n", line);
+  if (messages_state.print_port.is_open()) messages_state.print_port.printf("%s\n", line);
   return kGoOn;
 }
 
 int echo_line(const char* line) {
-  if (!echo_port.is_open()) return kGoOn;
+  if (!messages_state.echo_port.is_open()) return kGoOn;
   if (line[0] == '\n' && line[1] == 0) {
-    echo_port.puts("\n");
+    messages_state.echo_port.puts("\n");
     return kGoOn;
   }
-  if (echo_indent > 0) echo_port.printf("%c[%dC", kEsc, echo_indent);
-  echo_port.printf("%s\n", line);
+  if (echo_indent > 0) messages_state.echo_port.printf("%c[%dC", kEsc, echo_indent);
+  messages_state.echo_port.printf("%s\n", line);
   return kGoOn;
 }
 
@@ -241,7 +245,7 @@ int end_label_format(const char* file_name) {
 
 int open_print_job() {
   flush_ports();
-  if (print_port.is_open()) {
+  if (messages_state.print_port.is_open()) {
     int answer = close_print_port();
     down_count = 0;
     across_count = 0;

@@ -101,8 +101,9 @@ int option_arguments(int count, char** words) {
 }
 
 void show_closing_message() {
-  std::snprintf(message_text, sizeof message_text, texts::kFinished, kEsc, kBel);
-  show_message(message_text);
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text, texts::kFinished,
+                kEsc, kBel);
+  show_message(messages_state.message_text);
 }
 
 // Start-up and the reading of the definition files; the run status.
@@ -189,7 +190,7 @@ void wire_engine() {
 
 void reset_engine_state() {
   wire_engine();
-  reset_messages();
+  reset_messages_state();
   reserve_work_buffers();
   if (reserved) clear_buffers();
   start_line = 0;
@@ -223,23 +224,24 @@ int engine_main(int argc, char** argv) {
   if (console_output_failed()) {
     // Console output was lost (full, closed or a broken pipe): no success, and said where it
     // can still be seen.
-    std::snprintf(message_text, sizeof message_text, texts::kPortWriteFailed, "CON");
-    console_error_line(message_text);
+    std::snprintf(messages_state.message_text, sizeof messages_state.message_text,
+                  texts::kPortWriteFailed, "CON");
+    console_error_line(messages_state.message_text);
     status = kEndRun;
   }
   if (status == kEndRun) write_error_handoff();
   close_echo_port();
-  print_port.close();
-  echo_port.close();
+  messages_state.print_port.close();
+  messages_state.echo_port.close();
   console_flush();
   return status == kEndRun ? 1 : 0;
 }
 
 void install_defaults() {
   install_page_format_defaults();
-  std::strcpy(print_port_name, "PRN");
-  std::strcpy(error_port_name, "CON");
-  std::strcpy(echo_port_name, "CON");
+  std::strcpy(messages_state.print_port_name, "PRN");
+  std::strcpy(messages_state.error_port_name, "CON");
+  std::strcpy(messages_state.echo_port_name, "CON");
   if (pfl != nullptr) pfl[0][0] = 0;
   start_label[0] = 0;
   print_file_name[0] = 0;

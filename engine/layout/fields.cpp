@@ -90,11 +90,12 @@ int split_fields(const char* text, char (*fields)[kFieldSize]) {
 int data_line(const char* line) {
   // The echo shows whole characters only; a cut one leaves a blank. Under /M it is not shown,
   // and every message formats its own text, so it is not made either.
-  if (messages_off == 0) {
+  if (messages_state.messages_off == 0) {
     char shown[kEchoWidth + 1];
     cut_copy(shown, sizeof shown, line);
-    std::snprintf(message_text, sizeof message_text, texts::kDataEcho, kEsc, shown);
-    show_message(message_text);
+    std::snprintf(messages_state.message_text, sizeof messages_state.message_text, texts::kDataEcho,
+                  kEsc, shown);
+    show_message(messages_state.message_text);
   }
   split_fields(line, prn_data);
   record_ready();

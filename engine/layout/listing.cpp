@@ -23,8 +23,8 @@ constexpr char kSeparator[] =
 
 void tidy_names() {
   trim_line(header_name, kNameLimit, false);
-  trim_line(print_port_name, kNameLimit, false);
-  trim_line(error_port_name, kNameLimit, false);
+  trim_line(messages_state.print_port_name, kNameLimit, false);
+  trim_line(messages_state.error_port_name, kNameLimit, false);
 }
 
 int listed_lines() {
@@ -51,8 +51,8 @@ void write_page_keys() {
   for (int key = 0; key < kPageKeyCount; ++key) {
     if (key >= kHeaderKey) {
       char* name = key == kHeaderKey ? header_name
-                   : key == kPortKey ? print_port_name
-                                     : error_port_name;
+                   : key == kPortKey ? messages_state.print_port_name
+                                     : messages_state.error_port_name;
       trim_line(name, kNameLimit, false);
       std::snprintf(entry, sizeof entry, "%s %s", kPageKeys[key].key, name);
     } else {

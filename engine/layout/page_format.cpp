@@ -60,8 +60,9 @@ int page_key_line(char* line) {
       page_format[key] = decimal16(value);
     } else if (key == kHeaderKey) {
       set_name(header_name, value);
-    } else if (!ports_fixed) {
-      set_name(key == kPortKey ? print_port_name : error_port_name, value);
+    } else if (!messages_state.ports_fixed) {
+      set_name(key == kPortKey ? messages_state.print_port_name : messages_state.error_port_name,
+               value);
     }
   }
   if (!known && line[0] != 0) diagnose(Problem::kPageKeyUnknown, line);

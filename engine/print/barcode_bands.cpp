@@ -138,7 +138,7 @@ void send_band(const unsigned char* bars, int end, uint16_t mask) {
   graphic_columns = static_cast<int16_t>(8 * end);
   send_printer_code(kCodeGraphics);
   send_band_bytes(bars, end, mask);
-  print_port.put('\r');
+  messages_state.print_port.put('\r');
 }
 
 // Copies a value into the text line from `column` on; characters outside the line are dropped,
@@ -183,8 +183,8 @@ void send_text_line(int line, int slot, const LayoutItem& item) {
     end = column + static_cast<int>(std::strlen(value));
   }
   cut_text_line(end);
-  print_port.puts(text_line);
-  print_port.put('\r');
+  messages_state.print_port.puts(text_line);
+  messages_state.print_port.put('\r');
 }
 
 uint16_t dot_mask(int dots) {
@@ -272,7 +272,7 @@ int print_barcode_row(int line) {
     }
     graphic_line_feed = static_cast<int16_t>(feed);
     send_printer_code(kCodeGraphicFeed);
-    if (found) print_port.put('\n');
+    if (found) messages_state.print_port.put('\n');
     if (last) break;
   }
   send_printer_code(kCodeLinePitch);

@@ -212,15 +212,17 @@ void set_color(int color, char attr) {
   for (const AttributeLetter& a : kAttributes) {
     if (a.letter == letter) text_attr = a.sgr;
   }
-  if (messages_off) return;
-  std::snprintf(message_text, sizeof message_text, "%c[%d;%dm", kEsc, text_attr, 30 + color);
-  show_message(message_text);
+  if (messages_state.messages_off) return;
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text, "%c[%d;%dm", kEsc,
+                text_attr, 30 + color);
+  show_message(messages_state.message_text);
 }
 
 void locate_cursor(int column, int row) {
-  if (messages_off) return;
-  std::snprintf(message_text, sizeof message_text, "%c[%d;%dH", kEsc, row, column);
-  show_message(message_text);
+  if (messages_state.messages_off) return;
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text, "%c[%d;%dH", kEsc,
+                row, column);
+  show_message(messages_state.message_text);
 }
 
 int run_program(const char* command) {

@@ -132,8 +132,9 @@ int check_labels(TextReader& file) {
   if (lb == nullptr) return kGoOn;
   std::memset(lb, 0, sizeof(LabelEntry) * kLabelCount);
   file.rewind();
-  std::snprintf(message_text, sizeof message_text, texts::kLabelChecking, kEsc);
-  show_message(message_text);
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text,
+                texts::kLabelChecking, kEsc);
+  show_message(messages_state.message_text);
 
   char line[kLineSize];
   while (file.read_line(line, sizeof line) > 0) {

@@ -72,7 +72,7 @@ class Bands : public testing::Test {
     path_ = name;
   }
   void TearDown() override {
-    print_port.close();
+    messages_state.print_port.close();
     std::remove(path_.c_str());
   }
 
@@ -94,10 +94,10 @@ class Bands : public testing::Test {
 
   // Runs print_barcode_row on line `line` and returns what the port received.
   std::string run(int line, int* found = nullptr) {
-    EXPECT_TRUE(print_port.open(path_.c_str()));
+    EXPECT_TRUE(messages_state.print_port.open(path_.c_str()));
     int f = print_barcode_row(line);
     if (found != nullptr) *found = f;
-    print_port.close();
+    messages_state.print_port.close();
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

@@ -25,8 +25,8 @@ class HandoffFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_engine_state();
-    std::strcpy(error_port_name, "NUL");
-    messages_off = 1;
+    std::strcpy(messages_state.error_port_name, "NUL");
+    messages_state.messages_off = 1;
     ASSERT_NE(getcwd(saved_dir_, sizeof saved_dir_), nullptr);
     ASSERT_EQ(chdir(dir_.dir().c_str()), 0);
   }
@@ -89,7 +89,7 @@ TEST_F(HandoffFiles, LoadLabelTable) {
   for (int i = 0; i < 300; ++i) text += ":L" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
   write_file("mok_label.$$$", text);
   reset_engine_state();
-  messages_off = 1;
+  messages_state.messages_off = 1;
   EXPECT_EQ(load_label_table(), 0);
   EXPECT_STREQ(lb[255].name, ":L255");
   EXPECT_EQ(lb[255].offset, 255);
@@ -110,7 +110,7 @@ TEST_F(HandoffFiles, ReplayStoresEverySetLineAsSaved) {
 
   // Missing: reported as a definition file that cannot be opened.
   std::string err = dir_.path("ERR.TXT");
-  std::strcpy(error_port_name, err.c_str());
+  std::strcpy(messages_state.error_port_name, err.c_str());
   EXPECT_EQ(replay_saved_variables(), -1);
   EXPECT_EQ(
       read_file(err),
@@ -134,7 +134,7 @@ TEST_F(HandoffFiles, ReplayReadsPastAByte26AndKeepsALoneCarriageReturn) {
   // A folder is no file: reported, and left alone.
   ASSERT_EQ(mkdir("mok_env.$$$", 0700), 0);
   std::string err = dir_.path("ERR.TXT");
-  std::strcpy(error_port_name, err.c_str());
+  std::strcpy(messages_state.error_port_name, err.c_str());
   EXPECT_EQ(replay_saved_variables(), -1);
   EXPECT_NE(read_file(err).find("(mok_env.$$$)"), std::string::npos);
   EXPECT_TRUE(exists("mok_env.$$$"));

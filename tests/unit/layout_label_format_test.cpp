@@ -466,12 +466,12 @@ TEST_F(DefaultLayout, ItemsBeyondTheLabelLinesDoNotCount) {
 
 TEST_F(DefaultLayout, PreparationTidiesTheNames) {
   std::snprintf(header_name, sizeof header_name, " HEAD.DEF ");
-  std::snprintf(print_port_name, sizeof print_port_name, "  OUT.TXT");
-  std::snprintf(error_port_name, sizeof error_port_name, "ERR.TXT\t");
+  std::snprintf(messages_state.print_port_name, sizeof messages_state.print_port_name, "  OUT.TXT");
+  std::snprintf(messages_state.error_port_name, sizeof messages_state.error_port_name, "ERR.TXT\t");
   prepare_definitions();
   EXPECT_STREQ(header_name, "HEAD.DEF");
-  EXPECT_STREQ(print_port_name, "OUT.TXT");
-  EXPECT_STREQ(error_port_name, "ERR.TXT");
+  EXPECT_STREQ(messages_state.print_port_name, "OUT.TXT");
+  EXPECT_STREQ(messages_state.error_port_name, "ERR.TXT");
 }
 
 }  // namespace

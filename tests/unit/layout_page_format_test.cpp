@@ -70,8 +70,8 @@ TEST_F(PageFormat, LinesThatMatchNoKeyChangeNothing) {
     key_line(line);
     EXPECT_EQ(std::memcmp(before, page_format, sizeof before), 0) << line;
     EXPECT_STREQ(header_name, "NON");
-    EXPECT_STREQ(print_port_name, "PRN");
-    EXPECT_STREQ(error_port_name, "CON");
+    EXPECT_STREQ(messages_state.print_port_name, "PRN");
+    EXPECT_STREQ(messages_state.error_port_name, "CON");
   }
 }
 
@@ -79,9 +79,9 @@ TEST_F(PageFormat, NameValuesAreStoredAsTheyFollowTheKey) {
   key_line(sj("ヘッダ= HEAD.DEF"));
   EXPECT_STREQ(header_name, " HEAD.DEF");
   key_line(sj("ポート=OUT.TXT"));
-  EXPECT_STREQ(print_port_name, "OUT.TXT");
+  EXPECT_STREQ(messages_state.print_port_name, "OUT.TXT");
   key_line(sj("エラーポート=  ERR.TXT  "));
-  EXPECT_STREQ(error_port_name, "  ERR.TXT");
+  EXPECT_STREQ(messages_state.error_port_name, "  ERR.TXT");
   key_line(sj("ヘッダ="));
   EXPECT_STREQ(header_name, "");
 }
@@ -92,18 +92,18 @@ TEST_F(PageFormat, NamesKeepTheirFirst80BytesAndWholeCharacters) {
   EXPECT_EQ(std::string(header_name), std::string(80, 'N'));
   // A double-byte character across byte 80 is dropped whole.
   key_line(sj("ポート=") + std::string(79, 'P') + sj("表") + "Q");
-  EXPECT_EQ(std::string(print_port_name), std::string(79, 'P'));
+  EXPECT_EQ(std::string(messages_state.print_port_name), std::string(79, 'P'));
   key_line(sj("エラーポート=") + std::string(78, 'E') + sj("表"));
-  EXPECT_EQ(std::string(error_port_name), std::string(78, 'E') + sj("表"));
+  EXPECT_EQ(std::string(messages_state.error_port_name), std::string(78, 'E') + sj("表"));
 }
 
 TEST_F(PageFormat, PortOptionLocksBothPortNames) {
-  ports_fixed = 1;
+  messages_state.ports_fixed = 1;
   key_line(sj("ポート=OUT.TXT"));
   key_line(sj("エラーポート=ERR.TXT"));
   key_line(sj("ヘッダ=HEAD.DEF"));
-  EXPECT_STREQ(print_port_name, "PRN");
-  EXPECT_STREQ(error_port_name, "CON");
+  EXPECT_STREQ(messages_state.print_port_name, "PRN");
+  EXPECT_STREQ(messages_state.error_port_name, "CON");
   EXPECT_STREQ(header_name, "HEAD.DEF");
 }
 

@@ -34,7 +34,7 @@ class LayoutState : public ::testing::Test {
     p_code = buffers_.codes;
     pfl = buffers_.files;
     section = 0;
-    ports_fixed = 0;
+    messages_state.ports_fixed = 0;
     install_defaults();
     reset_label_format();
   }
@@ -44,7 +44,7 @@ class LayoutState : public ::testing::Test {
     label_def = saved_.lines;
     p_code = saved_.codes;
     pfl = saved_.files;
-    ports_fixed = 0;
+    messages_state.ports_fixed = 0;
     section = 0;
   }
 

@@ -440,7 +440,7 @@ TEST_F(Compose, ExtremeSettingsStayInsideTheSlotLines) {
       }
     }
   }
-  print_port.close();
+  messages_state.print_port.close();
   prn_line = buffers_->image;
   prn_chr = buffers_->chr;
 }

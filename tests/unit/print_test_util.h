@@ -56,7 +56,7 @@ class PrintState : public ::testing::Test {
     if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
   }
   void TearDown() override {
-    print_port.close();
+    messages_state.print_port.close();
     prn_data = saved_.fields;
     l_def = saved_.layout;
     p_code = saved_.codes;
@@ -67,9 +67,9 @@ class PrintState : public ::testing::Test {
   }
 
   // The print port goes to a file of the scratch folder; printed() closes it and reads it back.
-  void open_port() { ASSERT_TRUE(print_port.open((dir_ + "/prn.out").c_str())); }
+  void open_port() { ASSERT_TRUE(messages_state.print_port.open((dir_ + "/prn.out").c_str())); }
   std::string printed() {
-    print_port.close();
+    messages_state.print_port.close();
     std::ifstream in(dir_ + "/prn.out", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

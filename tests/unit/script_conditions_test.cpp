@@ -20,8 +20,8 @@ class Conditions : public ::testing::Test {
   void SetUp() override {
     reset_engine_state();
     reset_if_stack();
-    std::snprintf(error_port_name, sizeof error_port_name, "NUL");
-    messages_off = 1;
+    std::snprintf(messages_state.error_port_name, sizeof messages_state.error_port_name, "NUL");
+    messages_state.messages_off = 1;
   }
   void TearDown() override {
     for (const std::string& name : files_) std::remove(name.c_str());
