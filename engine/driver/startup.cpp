@@ -10,6 +10,7 @@
 #include "engine/driver/check.h"
 #include "engine/driver/handoff.h"
 #include "engine/driver/reader.h"
+#include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
@@ -190,6 +191,7 @@ void wire_engine() {
 
 void reset_engine_state() {
   wire_engine();
+  reset_diagnostics_state();
   reset_messages_state();
   reserve_work_buffers();
   if (reserved) clear_buffers();
