@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int kReadSize = 256;
 constexpr int kIfLimit = 20;
 constexpr size_t kFileMemory = 4096;  // labels and jumps remembered per file
 
@@ -352,8 +351,8 @@ void on_problem(const char* file, int32_t line, Problem problem, const char* det
 // ---- After a compilation: the items of l_def against the field count and the label's size.
 
 void check_layout() {
-  const int width = page_format[kLabelWidth];
-  const int lines = page_format[kLabelLines];
+  const int width = page_format_state.page_format[kLabelWidth];
+  const int lines = page_format_state.page_format[kLabelLines];
   int reported_line = -1;
   for (int row = 0; row < kLayoutLines; ++row) {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
@@ -786,10 +785,12 @@ int check_print_data_start() {
       report(current_file, current_line, text);
     }
   };
-  auto key = [](int k) { return std::string(kPageKeys[k].key) + number(page_format[k]); };
-  const int across = page_format[kAcross];
-  const int width = page_format[kLabelWidth];
-  const int lines = page_format[kLabelLines];
+  auto key = [](int k) {
+    return std::string(kPageKeys[k].key) + number(page_format_state.page_format[k]);
+  };
+  const int across = page_format_state.page_format[kAcross];
+  const int width = page_format_state.page_format[kLabelWidth];
+  const int lines = page_format_state.page_format[kLabelLines];
   if (across <= 0)
     at(kAcross, key(kAcross) + ": no labels across: every label is printed as a row of its own");
   if (width <= 0)
@@ -801,9 +802,9 @@ int check_print_data_start() {
        key(kLabelLines) + ": a label has at most 30 lines: the lines past 30 are empty");
   }
   if (across > 0 && width > 0) {
-    long need = page_format[kLeftMargin] +
-                static_cast<long>(across) * (width + page_format[kLabelRight]) -
-                page_format[kLabelRight];
+    long need = page_format_state.page_format[kLeftMargin] +
+                static_cast<long>(across) * (width + page_format_state.page_format[kLabelRight]) -
+                page_format_state.page_format[kLabelRight];
     if (need > kSlotLimit) {
       at(kAcross, key(kAcross) + " labels of " + key(kLabelWidth) + " need " + number(need) +
                       " columns; a row's line holds " + number(kSlotLimit) +

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kReadSize = 256;
-
 bool ends_list(const char* name) {
   return static_cast<unsigned char>(name[0]) <= ' ';
 }

@@ -29,8 +29,6 @@ int16_t read_depth;
 
 namespace {
 
-constexpr int kReadSize = 256;  // a line is read in pieces of at most 255 bytes
-constexpr int kTrimLimit = 408;
 constexpr int kIncludeLength = 14;  // "/INCLUDE_FILE="
 
 // Where the top-level file goes on after the line that started the current nested read.

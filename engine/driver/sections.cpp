@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int kReadSize = 256;
-constexpr int kTrimLimit = 408;
 constexpr char kFormFeed = 12;
 
 // The directives; the index is the section kind. Entry 0 only ends a section.
@@ -50,7 +48,7 @@ int find_directive(const char* line) {
 // The paper handling of a /LABEL_FORMAT= line: a page under way is fed out first.
 int start_label_format(char* rest) {
   begin_label_format(rest);
-  if (down_count > 0 && page_format[kPageFeed] == 1) {
+  if (down_count > 0 && page_format_state.page_format[kPageFeed] == 1) {
     if (open_print_job() == kEndRun) return kEndRun;
     if (messages_state.print_port.is_open()) messages_state.print_port.printf("%c", kFormFeed);
   }
@@ -102,7 +100,7 @@ int start_section(char* line, int file_index) {
 int end_section(char* line, const char* trimmed, const char* file_name, int leading_blanks) {
   if (is_end_line(trimmed)) {
     if (section == kSectionLabelFormat && end_label_format(file_name) == kEndRun) {
-      snprintf(header_name, sizeof header_name, "%s", "NON");
+      snprintf(page_format_state.header_name, sizeof page_format_state.header_name, "%s", "NON");
       return kEndRun;
     }
     if (across_count > 0) print_label_row();
@@ -233,13 +231,15 @@ int handle_section_line(char* line) {
 int end_label_format(const char* file_name) {
   compile_label_format();
   section = 0;
-  if (header_name[0] == 0 || std::strcmp(header_name, "NON") == 0) return kGoOn;
-  if (std::strcmp(header_name, file_name) == 0) {
-    return report_errorf(texts::kBadHeaderName, header_name);
+  if (page_format_state.header_name[0] == 0 ||
+      std::strcmp(page_format_state.header_name, "NON") == 0)
+    return kGoOn;
+  if (std::strcmp(page_format_state.header_name, file_name) == 0) {
+    return report_errorf(texts::kBadHeaderName, page_format_state.header_name);
   }
   // The header file may name another header while it is read.
-  char name[sizeof header_name];
-  std::memcpy(name, header_name, sizeof name);
+  char name[sizeof page_format_state.header_name];
+  std::memcpy(name, page_format_state.header_name, sizeof name);
   return read_definition_file(name, 0) == kEndRun ? kEndRun : kGoOn;
 }
 

@@ -20,7 +20,7 @@ constexpr int kFieldLimit = kFieldSize - 1;  // bytes of text in a field
 constexpr int kEchoWidth = 78;
 
 void remove_quotes(char* field) {
-  if (page_format[kQuoteCut] != 1) return;
+  if (page_format_state.page_format[kQuoteCut] != 1) return;
   size_t length = std::strlen(field);
   if (length == 0 || field[0] != '"' || field[length - 1] != '"') return;
   // The field ends in zero bytes, as the cleared buffer had it.

@@ -21,8 +21,6 @@ const char* const kCodeKeyTexts[kCodeKeys] = {
 
 namespace {
 
-constexpr int kLineLimit = 408;
-
 struct CodeDefault {
   int entry;
   unsigned char bytes[2];
@@ -94,7 +92,7 @@ void install_printer_code_defaults() {
 }
 
 int printer_code_line(char* line) {
-  trim_line(line, kLineLimit, false);
+  trim_line(line, kTrimLimit, false);
   bool known = false;
   for (int entry = 0; entry < kCodeKeys; ++entry) {
     size_t length = std::strlen(kCodeKeyTexts[entry]);

@@ -203,8 +203,9 @@ void hold_barcode_row(bool held) {
 int barcode_column(int slot, int line, int label_index, int pattern_bytes) {
   if (line < 0 || line >= kLayoutLines || slot < 0 || slot >= kLayoutSlots) return 0;
   const LayoutItem& item = l_def[line].item[slot];
-  const int width = page_format[kLabelWidth];
-  const int pitch = (width + page_format[kLabelRight]) * label_index + page_format[kLeftMargin];
+  const int width = page_format_state.page_format[kLabelWidth];
+  const int pitch = (width + page_format_state.page_format[kLabelRight]) * label_index +
+                    page_format_state.page_format[kLeftMargin];
   if (item.column == -1) {
     int c = (width - pattern_bytes / 2) / 2;
     if (c < 0) c = 0;
@@ -217,7 +218,7 @@ int print_barcode_row(int line) {
   if (p_code[kCodeGraphics].count <= 0) return 0;
   if (line < 0 || line >= kLayoutLines) return 0;
   const LayoutLine& layout = l_def[line];
-  const int pitch = page_format[kLinePitch];
+  const int pitch = page_format_state.page_format[kLinePitch];
   // The slot lines do not change between bands: each slot's bars are drawn once.
   if (!row_held) forget_splits();
   for (int slot = 0; slot < kLayoutSlots; ++slot) {

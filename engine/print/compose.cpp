@@ -156,8 +156,9 @@ void place_barcode_value(int line, int slot) {
 
 int text_column(const LayoutItem& item, int len, int label_index) {
   // 64 bits: widths, gaps and counts of 16 bits may multiply past the range of int.
-  int64_t width = page_format[kLabelWidth];
-  int64_t pitch = (width + page_format[kLabelRight]) * label_index + page_format[kLeftMargin];
+  int64_t width = page_format_state.page_format[kLabelWidth];
+  int64_t pitch = (width + page_format_state.page_format[kLabelRight]) * label_index +
+                  page_format_state.page_format[kLeftMargin];
   int64_t x;
   if (item.column == -1) {
     int64_t free_width = item.size == kSizeWide ? width - 2 * len : width - len;
@@ -187,7 +188,7 @@ void compose_labels() {
   Place places[kLayoutLines * kLayoutSlots];
   const int used = fill_field_texts(places);
   select_page_set(0);
-  int width = page_format[kLabelWidth];
+  int width = page_format_state.page_format[kLabelWidth];
   if (width < 0) width = 0;
   if (width > kSlotLimit) width = kSlotLimit;
   for (int copy = 0; copy < copies; ++copy) {
@@ -200,7 +201,7 @@ void compose_labels() {
       place_barcode_value(line, slot);
     }
     ++across_count;
-    if (across_count >= page_format[kAcross]) {
+    if (across_count >= page_format_state.page_format[kAcross]) {
       print_label_row();
       select_page_set(0);
     }

@@ -100,10 +100,10 @@ void send_code_parameter(int entry) {
   int format_entry = entry;
   switch (entry) {
     case kCodeLinePitch:
-      value = page_format[kLinePitch];
+      value = page_format_state.page_format[kLinePitch];
       break;
     case kCodeCharSpacing:
-      value = page_format[kCharSpacing];
+      value = page_format_state.page_format[kCharSpacing];
       break;
     case kCodeGraphics:
       value = graphic_columns;
@@ -202,8 +202,8 @@ void print_text_line(int line, int slot) {
 void print_label_row() {
   select_page_set(0);
   hold_barcode_row(true);
-  if (down_count == 0) line_feeds(page_format[kHeadFeed]);
-  int lines = page_format[kLabelLines];
+  if (down_count == 0) line_feeds(page_format_state.page_format[kHeadFeed]);
+  int lines = page_format_state.page_format[kLabelLines];
   if (lines < 1 || lines > kLayoutLines) lines = kLayoutLines;
   for (int r = 0; r < lines; ++r) {
     const LayoutLine& layout = l_def[r];
@@ -229,15 +229,15 @@ void print_label_row() {
   across_count = 0;
   if (down_count < INT16_MAX) ++down_count;
   bool form_feed = false;
-  int rows = page_format[kDown];
+  int rows = page_format_state.page_format[kDown];
   if (rows > 0 && down_count >= rows) {
-    if (page_format[kPageFeed] == 1) {
+    if (page_format_state.page_format[kPageFeed] == 1) {
       messages_state.print_port.printf("%c", 12);
       form_feed = true;
     }
     down_count = 0;
   }
-  if (!form_feed) line_feeds(page_format[kLabelBelow]);
+  if (!form_feed) line_feeds(page_format_state.page_format[kLabelBelow]);
   blank_printed_row();
 }
 

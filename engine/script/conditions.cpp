@@ -142,7 +142,7 @@ int check_labels(TextReader& file) {
     int first = 0;
     while (line[first] != 0 && static_cast<unsigned char>(line[first]) <= 0x20) ++first;
     if (line[first] != ':') continue;
-    trim_line(line, 408, false);
+    trim_line(line, kTrimLimit, false);
     char* words[kWordSlots];
     if (split_words(line, words, kWordSlots) == 0) continue;
     char* label = words[0];

@@ -16,11 +16,7 @@ char alternate_label[kNameSize];
 int32_t line_position;
 int32_t return_position;
 
-namespace {
-
-constexpr int kReadSize = 256;  // a label line as the reader reads it
-
-}  // namespace
+namespace {}  // namespace
 
 void register_label(const char* trimmed, int32_t offset) {
   if (lb == nullptr) return;

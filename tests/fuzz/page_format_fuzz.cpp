@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(line.get(), data + at, length);
     line[length] = 0;
     page_key_line(line.get());
-    fuzz::check_terminated(header_name, 1, sizeof header_name);
+    fuzz::check_terminated(page_format_state.header_name, 1, sizeof page_format_state.header_name);
     fuzz::check_terminated(messages_state.print_port_name, 1,
                            sizeof messages_state.print_port_name);
     fuzz::check_terminated(messages_state.error_port_name, 1,

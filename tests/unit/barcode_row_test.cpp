@@ -36,10 +36,10 @@ class BarcodeRow : public testing::Test {
     ASSERT_GE(fd, 0);
     close(fd);
     path_ = name;
-    page_format[kLabelLines] = 3;
-    page_format[kHeadFeed] = 0;
-    page_format[kLabelBelow] = 0;
-    page_format[kDown] = 0;
+    page_format_state.page_format[kLabelLines] = 3;
+    page_format_state.page_format[kHeadFeed] = 0;
+    page_format_state.page_format[kLabelBelow] = 0;
+    page_format_state.page_format[kDown] = 0;
   }
   void TearDown() override {
     messages_state.print_port.close();

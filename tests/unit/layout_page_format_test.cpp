@@ -52,10 +52,10 @@ TEST_F(PageFormat, NumericValues) {
     std::string line = sj(c.line);
     SCOPED_TRACE(line);
     int16_t before[kPageFormatSize];
-    std::memcpy(before, page_format, sizeof before);
+    std::memcpy(before, page_format_state.page_format, sizeof before);
     EXPECT_EQ(key_line(line), 0);
     for (int i = 0; i < kPageFormatSize; ++i) {
-      EXPECT_EQ(page_format[i], i == c.index ? c.value : before[i]) << i;
+      EXPECT_EQ(page_format_state.page_format[i], i == c.index ? c.value : before[i]) << i;
     }
   }
 }
@@ -66,10 +66,10 @@ TEST_F(PageFormat, LinesThatMatchNoKeyChangeNothing) {
   for (const char* l : lines) {
     std::string line = sj(l);
     int16_t before[kPageFormatSize];
-    std::memcpy(before, page_format, sizeof before);
+    std::memcpy(before, page_format_state.page_format, sizeof before);
     key_line(line);
-    EXPECT_EQ(std::memcmp(before, page_format, sizeof before), 0) << line;
-    EXPECT_STREQ(header_name, "NON");
+    EXPECT_EQ(std::memcmp(before, page_format_state.page_format, sizeof before), 0) << line;
+    EXPECT_STREQ(page_format_state.header_name, "NON");
     EXPECT_STREQ(messages_state.print_port_name, "PRN");
     EXPECT_STREQ(messages_state.error_port_name, "CON");
   }
@@ -77,19 +77,19 @@ TEST_F(PageFormat, LinesThatMatchNoKeyChangeNothing) {
 
 TEST_F(PageFormat, NameValuesAreStoredAsTheyFollowTheKey) {
   key_line(sj("ヘッダ= HEAD.DEF"));
-  EXPECT_STREQ(header_name, " HEAD.DEF");
+  EXPECT_STREQ(page_format_state.header_name, " HEAD.DEF");
   key_line(sj("ポート=OUT.TXT"));
   EXPECT_STREQ(messages_state.print_port_name, "OUT.TXT");
   key_line(sj("エラーポート=  ERR.TXT  "));
   EXPECT_STREQ(messages_state.error_port_name, "  ERR.TXT");
   key_line(sj("ヘッダ="));
-  EXPECT_STREQ(header_name, "");
+  EXPECT_STREQ(page_format_state.header_name, "");
 }
 
 TEST_F(PageFormat, NamesKeepTheirFirst80BytesAndWholeCharacters) {
   std::string hundred(100, 'N');
   key_line(sj("ヘッダ=") + hundred);
-  EXPECT_EQ(std::string(header_name), std::string(80, 'N'));
+  EXPECT_EQ(std::string(page_format_state.header_name), std::string(80, 'N'));
   // A double-byte character across byte 80 is dropped whole.
   key_line(sj("ポート=") + std::string(79, 'P') + sj("表") + "Q");
   EXPECT_EQ(std::string(messages_state.print_port_name), std::string(79, 'P'));
@@ -104,7 +104,7 @@ TEST_F(PageFormat, PortOptionLocksBothPortNames) {
   key_line(sj("ヘッダ=HEAD.DEF"));
   EXPECT_STREQ(messages_state.print_port_name, "PRN");
   EXPECT_STREQ(messages_state.error_port_name, "CON");
-  EXPECT_STREQ(header_name, "HEAD.DEF");
+  EXPECT_STREQ(page_format_state.header_name, "HEAD.DEF");
 }
 
 TEST_F(PageFormat, ALaterSectionChangesOnlyTheKeysItNames) {
@@ -112,9 +112,9 @@ TEST_F(PageFormat, ALaterSectionChangesOnlyTheKeysItNames) {
   key_line(sj("縦枚数=7"));
   key_line(sj("ラベル横幅=20"));
   key_line(sj("縦枚数=2"));
-  EXPECT_EQ(page_format[kAcross], 3);
-  EXPECT_EQ(page_format[kDown], 2);
-  EXPECT_EQ(page_format[kLabelWidth], 20);
+  EXPECT_EQ(page_format_state.page_format[kAcross], 3);
+  EXPECT_EQ(page_format_state.page_format[kDown], 2);
+  EXPECT_EQ(page_format_state.page_format[kLabelWidth], 20);
 }
 
 TEST_F(PageFormat, SectionLinesGoToTheirSection) {
@@ -122,7 +122,7 @@ TEST_F(PageFormat, SectionLinesGoToTheirSection) {
   std::snprintf(line, sizeof line, "%s", sj("横枚数=3").c_str());
   section = kSectionPageFormat;
   EXPECT_EQ(handle_section_line(line), 0);
-  EXPECT_EQ(page_format[kAcross], 3);
+  EXPECT_EQ(page_format_state.page_format[kAcross], 3);
 
   std::snprintf(line, sizeof line, "%s", sj("強調始=[1]").c_str());
   section = kSectionPrinterCode;
@@ -141,7 +141,7 @@ TEST_F(PageFormat, SectionLinesGoToTheirSection) {
     std::snprintf(line, sizeof line, "%s", sj("横枚数=5").c_str());
     section = static_cast<int16_t>(s);
     EXPECT_EQ(handle_section_line(line), 0);
-    EXPECT_EQ(page_format[kAcross], 3) << s;
+    EXPECT_EQ(page_format_state.page_format[kAcross], 3) << s;
     EXPECT_EQ(label_line_count, 1) << s;
   }
 }
