@@ -73,7 +73,8 @@ int start_section(char* line, int file_index) {
       if (start_label_format(line + strlen(kDirectives[kind])) == kEndRun) return kEndRun;
       break;
     case kSectionPrinterCode:
-      if (p_code != nullptr) memset(p_code, 0, sizeof(PrinterCode) * kCodeEntries);
+      if (printer_codes_state.p_code != nullptr)
+        memset(printer_codes_state.p_code, 0, sizeof(PrinterCode) * kCodeEntries);
       break;
     case kSectionPrintData:
       if (start_print_data(file_index) == kEndRun) return kEndRun;

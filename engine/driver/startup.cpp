@@ -79,7 +79,7 @@ void clear_buffers() {
   std::memset(prn_data, 0, kPrnDataBytes);
   std::memset(prn_chr, 0, kPageImageBytes);
   std::memset(l_def, 0, kLDefBytes);
-  std::memset(p_code, 0, kPCodeBytes);
+  std::memset(printer_codes_state.p_code, 0, kPCodeBytes);
   std::memset(eb, 0, kEbBytes);
   std::memset(lb, 0, kLbBytes);
   select_page_set(0);
@@ -169,7 +169,7 @@ int reserve_work_buffers() {
   prn_data = static_cast<char(*)[kFieldSize]>(memory[1]);
   prn_chr = static_cast<char(*)[kLayoutSlots][kLineSize]>(memory[2]);
   l_def = static_cast<LayoutLine*>(memory[3]);
-  p_code = static_cast<PrinterCode*>(memory[4]);
+  printer_codes_state.p_code = static_cast<PrinterCode*>(memory[4]);
   eb = static_cast<char(*)[kVariableSize]>(memory[5]);
   lb = static_cast<LabelEntry*>(memory[6]);
   void* image = reserve_in_page_set(0, kPageImageBytes);

@@ -215,7 +215,7 @@ int barcode_column(int slot, int line, int label_index, int pattern_bytes) {
 }
 
 int print_barcode_row(int line) {
-  if (p_code[kCodeGraphics].count <= 0) return 0;
+  if (printer_codes_state.p_code[kCodeGraphics].count <= 0) return 0;
   if (line < 0 || line >= kLayoutLines) return 0;
   const LayoutLine& layout = l_def[line];
   const int pitch = page_format_state.page_format[kLinePitch];
@@ -242,7 +242,7 @@ int print_barcode_row(int line) {
       const LayoutItem& item = layout.item[slot];
       found = 1;
       const int t = item.role == 4 ? 2 : 1;
-      p_code[kCodeGraphicFeed] = p_code[kCodeLinePitch];
+      printer_codes_state.p_code[kCodeGraphicFeed] = printer_codes_state.p_code[kCodeLinePitch];
       int dots;
       if (top < pitch - kBandFeed * t) {
         feed = kBandFeed;

@@ -171,11 +171,11 @@ int text_column(const LayoutItem& item, int len, int label_index) {
   if (item.size == kSizeReduced) {
     if (reduced_by_graphics()) {
       x = x * 24 / 16;
-    } else if (p_code[kCodeReducedOn].count > 0) {
+    } else if (printer_codes_state.p_code[kCodeReducedOn].count > 0) {
       x = 2 * x;
     }
   } else if (item.size == kSizeWide) {
-    if (p_code[kCodeWideOn].count > 0) x = x / 2;
+    if (printer_codes_state.p_code[kCodeWideOn].count > 0) x = x / 2;
   }
   if (x < 0) return 0;
   return x > kColumnLimit ? kColumnLimit : static_cast<int>(x);

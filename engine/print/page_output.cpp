@@ -67,7 +67,7 @@ void write_decimal(int value, int digits) {
 }  // namespace
 
 bool reduced_by_graphics() {
-  PrinterCode& reduced = p_code[kCodeReducedOn];
+  PrinterCode& reduced = printer_codes_state.p_code[kCodeReducedOn];
   char* text = reinterpret_cast<char*>(reduced.bytes);
   int length = static_cast<int>(strnlen(text, kCodeBytes));
   for (int i = 0; i < length;) {
@@ -81,12 +81,13 @@ bool reduced_by_graphics() {
       ++i;
     }
   }
-  return length == 7 && std::memcmp(text, "16DOT98", 7) == 0 && p_code[kCodeGraphics].count > 0;
+  return length == 7 && std::memcmp(text, "16DOT98", 7) == 0 &&
+         printer_codes_state.p_code[kCodeGraphics].count > 0;
 }
 
 void send_printer_code(int entry) {
   if (entry < 0 || entry >= kCodeEntries) return;
-  const PrinterCode& code = p_code[entry];
+  const PrinterCode& code = printer_codes_state.p_code[entry];
   int count = code.count;
   if (count > kCodeBytes) count = kCodeBytes;
   if (count > 0)
@@ -115,7 +116,7 @@ void send_code_parameter(int entry) {
     default:
       return;
   }
-  const PrinterCode& format = p_code[format_entry];
+  const PrinterCode& format = printer_codes_state.p_code[format_entry];
   switch (format.kind) {
     case 1:
       write_decimal(value, format.digits);
@@ -176,7 +177,7 @@ void print_text_line(int line, int slot) {
       messages_state.print_port.puts(":\r");
       return;
     }
-    if (p_code[kCodeReducedOn].count > 0) {
+    if (printer_codes_state.p_code[kCodeReducedOn].count > 0) {
       send_printer_code(kCodeReducedOn);
     } else {
       messages_state.print_port.write(text, static_cast<size_t>(length));

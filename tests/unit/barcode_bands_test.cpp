@@ -227,7 +227,7 @@ TEST_F(Bands, BlankSlotWithTextLineSendsAnEmptyTextLine) {
 }
 
 TEST_F(Bands, WithoutGraphicsCodeNothingIsSent) {
-  p_code[kCodeGraphics].count = 0;
+  printer_codes_state.p_code[kCodeGraphics].count = 0;
   item(0, 0, kItemEan13, 0, 1, 2);
   slot_line(0, 0, "4901234567894,");
   int found = 1;

@@ -512,8 +512,8 @@ TEST_F(LabelFormat, ArbitraryLinesStayInside) {
       ASSERT_LE(commas, kFieldCount);
       for (int f = 0; f < kFieldCount; ++f) ASSERT_EQ(prn_data[f][kFieldSize - 1], 0);
       parse_printer_code(kCodeGraphics, text.c_str());
-      ASSERT_LE(p_code[kCodeGraphics].count, kCodeBytes);
-      ASSERT_GE(p_code[kCodeGraphics].count, 0);
+      ASSERT_LE(printer_codes_state.p_code[kCodeGraphics].count, kCodeBytes);
+      ASSERT_GE(printer_codes_state.p_code[kCodeGraphics].count, 0);
     }
   }
 }

@@ -127,8 +127,8 @@ TEST_F(PageFormat, SectionLinesGoToTheirSection) {
   std::snprintf(line, sizeof line, "%s", sj("強調始=[1]").c_str());
   section = kSectionPrinterCode;
   EXPECT_EQ(handle_section_line(line), 0);
-  EXPECT_EQ(p_code[kCodeBoldOn].count, 1);
-  EXPECT_EQ(p_code[kCodeBoldOn].bytes[0], 1);
+  EXPECT_EQ(printer_codes_state.p_code[kCodeBoldOn].count, 1);
+  EXPECT_EQ(printer_codes_state.p_code[kCodeBoldOn].bytes[0], 1);
 
   std::snprintf(line, sizeof line, "  %s  ", sj("文字=標準[1]").c_str());
   section = kSectionLabelFormat;

@@ -142,7 +142,9 @@ TEST_F(TextColumn, UpperCasesTheReducedCodeInPlace) {
   it.size = kSizeReduced;
   it.height = 1;
   text_column(it, 4, 0);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p_code[kCodeReducedOn].bytes)), "16DOT98");
+  EXPECT_EQ(
+      std::string(reinterpret_cast<const char*>(printer_codes_state.p_code[kCodeReducedOn].bytes)),
+      "16DOT98");
 }
 
 TEST_F(TextColumn, HugeSettingsLandPastTheSlotLine) {

@@ -162,7 +162,9 @@ TEST_F(TextLine, ReducedTextInTheGraphicsForm) {
   code(kCodeReducedOff, "\x1bP");
   code(kCodeCharSpacing, "\x1b ");
   EXPECT_EQ(print("  AB", kSizeReduced, 1, true, true), "\x1b small:  AB:\r");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p_code[kCodeReducedOn].bytes)), "16DOT98");
+  EXPECT_EQ(
+      std::string(reinterpret_cast<const char*>(printer_codes_state.p_code[kCodeReducedOn].bytes)),
+      "16DOT98");
 }
 
 TEST_F(TextLine, Reduced16Dot98WithoutGraphicsIsSentAsACode) {

@@ -38,12 +38,12 @@ inline std::string slot_with(int at, const std::string& text) {
 class PrintState : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = {prn_data, l_def, p_code, prn_chr, prn_line};
+    saved_ = {prn_data, l_def, printer_codes_state.p_code, prn_chr, prn_line};
     buffers_ = std::make_unique<Buffers>();
     std::memset(buffers_.get(), 0, sizeof(Buffers));
     prn_data = buffers_->fields;
     l_def = buffers_->layout;
-    p_code = buffers_->codes;
+    printer_codes_state.p_code = buffers_->codes;
     prn_chr = buffers_->chr;
     prn_line = buffers_->image;
     reset_page_sets_state();
@@ -59,7 +59,7 @@ class PrintState : public ::testing::Test {
     messages_state.print_port.close();
     prn_data = saved_.fields;
     l_def = saved_.layout;
-    p_code = saved_.codes;
+    printer_codes_state.p_code = saved_.codes;
     prn_chr = saved_.chr;
     prn_line = saved_.image;
     std::error_code ec;
@@ -87,11 +87,11 @@ class PrintState : public ::testing::Test {
     std::memcpy(prn_data[n - 1], text.data(), text.size());
   }
   void code(int entry, const std::string& bytes, int kind = 0, int digits = 0) {
-    PrinterCode& c = p_code[entry];
+    PrinterCode& c = printer_codes_state.p_code[entry];
     std::memset(c.bytes, 0, sizeof c.bytes);
     std::memcpy(c.bytes, bytes.data(), bytes.size());
     c.count = static_cast<int16_t>(bytes.size());
-    c.kind = static_cast<int16_t>(kind);
+    c.kind = static_cast<CodeKind>(kind);
     c.digits = static_cast<int16_t>(digits);
   }
   std::string slot_line(int line, int slot) const {

@@ -59,11 +59,11 @@ TEST_F(Sections, DirectivesAreMatchedAsPrefixesInTableOrder) {
 TEST_F(Sections, PrinterCodeSectionEmptiesTheTable) {
   PrinterCode table[kCodeEntries];
   memset(table, 0x5A, sizeof table);
-  PrinterCode* saved = p_code;
-  p_code = table;
+  PrinterCode* saved = printer_codes_state.p_code;
+  printer_codes_state.p_code = table;
   char line[] = "/PRINTER_CODE";
   EXPECT_EQ(start_section(line, 0), 1);
-  p_code = saved;
+  printer_codes_state.p_code = saved;
   EXPECT_EQ(section, kSectionPrinterCode);
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(table);
   for (size_t i = 0; i < sizeof table; ++i) ASSERT_EQ(bytes[i], 0) << i;
