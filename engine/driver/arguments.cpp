@@ -70,9 +70,9 @@ int parse_arguments(int count, char** words, int first, int next_slot) {
     if (word[0] == '-' || (word[0] == '/' && !dos_file_exists(word))) {
       if (option_word(word) == kEndRun) return kEndRun;
     } else if (word[0] == ':') {
-      cut_copy(start_label, sizeof start_label, word);
-      upper_string(start_label);
-      alternate_label[0] = 0;  // an alternate belongs only to the jump that named it
+      cut_copy(labels_state.start_label, sizeof labels_state.start_label, word);
+      upper_string(labels_state.start_label);
+      labels_state.alternate_label[0] = 0;  // an alternate belongs only to the jump that named it
     } else {
       if (next_slot >= kFileListSize) {
         report_errorf(texts::kTooManyFiles, kFileListSize);

@@ -419,7 +419,7 @@ std::string label_name(const char* text) {
   char* words[1] = {nullptr};
   if (split_words(copy, words, 1) == 0) return "";
   upper_string(words[0]);
-  char name[sizeof lb[0].name];
+  char name[sizeof labels_state.lb[0].name];
   cut_copy(name, sizeof name, words[0]);
   return name;
 }

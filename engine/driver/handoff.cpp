@@ -39,14 +39,15 @@ void write_restart(TextWriter& file, const char*) {
 }
 
 void write_variables(TextWriter& file, const char*) {
-  if (eb == nullptr) return;
-  for (int i = 0; i < kVariableCount && eb[i][0] != 0; ++i) file.printf("SET %s\n", eb[i]);
+  if (variables_state.eb == nullptr) return;
+  for (int i = 0; i < kVariableCount && variables_state.eb[i][0] != 0; ++i)
+    file.printf("SET %s\n", variables_state.eb[i]);
 }
 
 void write_labels(TextWriter& file, const char*) {
-  if (lb == nullptr) return;
-  for (int i = 0; i < kLabelCount && lb[i].name[0] != 0; ++i) {
-    file.printf("%s\n%ld\n", lb[i].name, static_cast<long>(lb[i].offset));
+  if (labels_state.lb == nullptr) return;
+  for (int i = 0; i < kLabelCount && labels_state.lb[i].name[0] != 0; ++i) {
+    file.printf("%s\n%ld\n", labels_state.lb[i].name, static_cast<long>(labels_state.lb[i].offset));
   }
 }
 
@@ -129,13 +130,13 @@ int load_label_table() {
                 texts::kReadingLabels, kHandoffLabels, kEsc);
   show_message(messages_state.message_text);
   char line[kReadSize];
-  for (int i = 0; lb != nullptr && i < kLabelCount; ++i) {
+  for (int i = 0; labels_state.lb != nullptr && i < kLabelCount; ++i) {
     int length = file.read_line(line, sizeof line);
     if (length == 0) break;
     drop_line_end(line, length);
-    cut_copy(lb[i].name, sizeof lb[i].name, line);
+    cut_copy(labels_state.lb[i].name, sizeof labels_state.lb[i].name, line);
     length = file.read_line(line, sizeof line);
-    lb[i].offset = length > 0 ? decimal32(line) : 0;
+    labels_state.lb[i].offset = length > 0 ? decimal32(line) : 0;
   }
   file.close();
   remove_private_file(kHandoffLabels);

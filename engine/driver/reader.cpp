@@ -49,7 +49,7 @@ void show_progress(const char* format, const char* text) {
 }
 
 void show_search() {
-  show_progress(texts::kSearching, start_label);
+  show_progress(texts::kSearching, labels_state.start_label);
 }
 
 // The state of one read; the rest of the reader state is shared by all nested reads.
@@ -76,16 +76,16 @@ int end_of_file() {
 void search_step(Read& r) {
   if (r.phase == 0) {
     show_search();
-    if (find_label(start_label, r.file)) {
-      start_label[0] = 0;
+    if (find_label(labels_state.start_label, r.file)) {
+      labels_state.start_label[0] = 0;
       return;
     }
     r.phase = 1;
   }
   trim_line(r.line, kTrimLimit, false);
   upper_string(r.line);
-  if (r.line[0] == ':' && strcmp(r.line, start_label) == 0) {
-    start_label[0] = 0;
+  if (r.line[0] == ':' && strcmp(r.line, labels_state.start_label) == 0) {
+    labels_state.start_label[0] = 0;
     r.phase = 0;
   }
 }
@@ -102,7 +102,7 @@ int handle_line(Read& r) {
     memcpy(r.trimmed, r.line, length);
     r.trimmed[length] = 0;
     r.leading = trim_line(r.trimmed, kTrimLimit, false);
-    if (r.trimmed[0] == ':') register_label(r.trimmed, line_position);
+    if (r.trimmed[0] == ':') register_label(r.trimmed, labels_state.line_position);
 
     if (start_line > 0) {
       if (start_line == 1) {
@@ -122,7 +122,7 @@ int handle_line(Read& r) {
     break;
   }
 
-  if (start_label[0] != 0) {
+  if (labels_state.start_label[0] != 0) {
     search_step(r);
     return kGoOn;
   }
@@ -158,27 +158,29 @@ int handle_line(Read& r) {
 // The end of the file with a label search pending. Result 0 when reading goes on (the file
 // positioned), 1 when the file is done, -1 to end the run.
 int search_at_end(Read& r) {
-  if (alternate_label[0] != 0) {
-    cut_copy(start_label, sizeof start_label, alternate_label);
-    upper_first_word(start_label);
-    alternate_label[0] = 0;
+  if (labels_state.alternate_label[0] != 0) {
+    cut_copy(labels_state.start_label, sizeof labels_state.start_label,
+             labels_state.alternate_label);
+    upper_first_word(labels_state.start_label);
+    labels_state.alternate_label[0] = 0;
     r.phase = 0;
     r.file.rewind();
     show_search();
-    if (find_label(start_label, r.file)) {
-      start_label[0] = 0;
+    if (find_label(labels_state.start_label, r.file)) {
+      labels_state.start_label[0] = 0;
     } else {
       r.phase = 1;
     }
     return 0;
   }
-  if (report_errorf(texts::kLabelNotFound, r.name, start_label) == kEndRun) return kEndRun;
-  start_label[0] = 0;
-  alternate_label[0] = 0;
+  if (report_errorf(texts::kLabelNotFound, r.name, labels_state.start_label) == kEndRun)
+    return kEndRun;
+  labels_state.start_label[0] = 0;
+  labels_state.alternate_label[0] = 0;
   r.phase = 0;  // the search is over; the next one asks the table first
-  if (return_position > 0) {
-    r.file.seek(return_position);
-    return_position = 0;
+  if (labels_state.return_position > 0) {
+    r.file.seek(labels_state.return_position);
+    labels_state.return_position = 0;
     return 0;
   }
   return 1;
@@ -194,14 +196,14 @@ int read_lines(Read& r) {
     }
     int got = r.file.read_line(r.line, kReadSize);
     if (got == 0) {
-      if (start_label[0] != 0) {
+      if (labels_state.start_label[0] != 0) {
         int result = search_at_end(r);
         if (result == kEndRun) return kEndRun;
         if (result == 0) continue;
       }
       return end_of_file();
     }
-    line_position = r.file.tell();
+    labels_state.line_position = r.file.tell();
     if (diagnostics_on()) check_line_read(r.name, r.line, got, r.count);
     if (report_unconverted(r.file, r.name) == kEndRun) return kEndRun;
     const int16_t section_before = section;
@@ -222,7 +224,7 @@ int read_definition_file(const char* name, int index) {
   if (!r.file.open_text(r.name)) return report_errorf(texts::kDefOpenFailed, r.name);
   show_progress(texts::kReading, r.name);
 
-  if (read_depth == 1) outer_position = line_position;
+  if (read_depth == 1) outer_position = labels_state.line_position;
   ++read_depth;
   int result = read_lines(r);
   --read_depth;
@@ -247,11 +249,11 @@ int include_file(char* line, const char* current_name) {
 }
 
 int32_t handoff_position() {
-  return read_depth > 1 ? outer_position : line_position;
+  return read_depth > 1 ? outer_position : labels_state.line_position;
 }
 
 void reset_reader() {
-  reset_labels();
+  reset_labels_state();
   section = kSectionNone;
   print_file_name[0] = 0;
   read_depth = 0;

@@ -106,10 +106,10 @@ int end_section(char* line, const char* trimmed, const char* file_name, int lead
     }
     if (across_count > 0) print_label_row();
     section = kSectionNone;
-    echo_indent = 0;
-    if (text_color != 7 || text_attr != 0) {
-      text_color = default_color;
-      set_color(default_color, default_attr);
+    commands_state.echo_indent = 0;
+    if (commands_state.text_color != 7 || commands_state.text_attr != 0) {
+      commands_state.text_color = commands_state.default_color;
+      set_color(commands_state.default_color, commands_state.default_attr);
     }
     if (messages_state.print_port.is_open() && close_print_port() == kEndRun) return kEndRun;
     return kTaken;
@@ -141,17 +141,17 @@ int set_echo_header(char* line) {
     if (prn_data == nullptr) continue;
     int commas = split_fields(words[i], prn_data);
     if (commas >= 1) {
-      echo_indent = decimal16(prn_data[0]);
-      locate_cursor(echo_indent, decimal16(prn_data[1]));
+      commands_state.echo_indent = decimal16(prn_data[0]);
+      locate_cursor(commands_state.echo_indent, decimal16(prn_data[1]));
       show_message("\r");
     }
     if (commas < 3) {
-      set_color(default_color, default_attr);
+      set_color(commands_state.default_color, commands_state.default_attr);
     } else {
       char c = prn_data[2][0];
-      int color = (c == 'D' || c == 'd') ? default_color : decimal16(prn_data[2]);
+      int color = (c == 'D' || c == 'd') ? commands_state.default_color : decimal16(prn_data[2]);
       char a = prn_data[3][0];
-      char attr = (a == 'D' || a == 'd') ? default_attr : a;
+      char attr = (a == 'D' || a == 'd') ? commands_state.default_attr : a;
       set_color(color, attr);
     }
   }
@@ -205,7 +205,8 @@ int echo_line(const char* line) {
     messages_state.echo_port.puts("\n");
     return kGoOn;
   }
-  if (echo_indent > 0) messages_state.echo_port.printf("%c[%dC", kEsc, echo_indent);
+  if (commands_state.echo_indent > 0)
+    messages_state.echo_port.printf("%c[%dC", kEsc, commands_state.echo_indent);
   messages_state.echo_port.printf("%s\n", line);
   return kGoOn;
 }

@@ -8,6 +8,6 @@ bool skip_to_start_line(TextReader& file, char* line, int size) {
   for (int number = 2; number <= start_line; ++number) {
     if (file.read_line(line, size) == 0) return false;
   }
-  line_position = file.tell();
+  labels_state.line_position = file.tell();
   return true;
 }

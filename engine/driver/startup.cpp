@@ -80,8 +80,8 @@ void clear_buffers() {
   std::memset(prn_chr, 0, kPageImageBytes);
   std::memset(l_def, 0, kLDefBytes);
   std::memset(printer_codes_state.p_code, 0, kPCodeBytes);
-  std::memset(eb, 0, kEbBytes);
-  std::memset(lb, 0, kLbBytes);
+  std::memset(variables_state.eb, 0, kEbBytes);
+  std::memset(labels_state.lb, 0, kLbBytes);
   select_page_set(0);
   std::memset(prn_line, 0, kPageImageBytes);
   select_page_set(1);
@@ -90,7 +90,7 @@ void clear_buffers() {
 }
 
 void reset_run_state() {
-  reset_if_stack();
+  reset_conditions_state();
   across_count = 0;
   down_count = 0;
   reset_label_format();
@@ -170,8 +170,8 @@ int reserve_work_buffers() {
   prn_chr = static_cast<char(*)[kLayoutSlots][kLineSize]>(memory[2]);
   l_def = static_cast<LayoutLine*>(memory[3]);
   printer_codes_state.p_code = static_cast<PrinterCode*>(memory[4]);
-  eb = static_cast<char(*)[kVariableSize]>(memory[5]);
-  lb = static_cast<LabelEntry*>(memory[6]);
+  variables_state.eb = static_cast<char(*)[kVariableSize]>(memory[5]);
+  labels_state.lb = static_cast<LabelEntry*>(memory[6]);
   void* image = reserve_in_page_set(0, kPageImageBytes);
   if (image == nullptr) return out_of_memory("prn_line");
   prn_line = static_cast<char(*)[kLayoutSlots][kLineSize]>(image);
@@ -185,8 +185,8 @@ int reserve_work_buffers() {
 
 void wire_engine() {
   record_ready = compose_labels;
-  script_hooks.option = option_arguments;
-  script_hooks.hand_off = write_handoff;
+  commands_state.script_hooks.option = option_arguments;
+  commands_state.script_hooks.hand_off = write_handoff;
 }
 
 void reset_engine_state() {
@@ -197,10 +197,10 @@ void reset_engine_state() {
   if (reserved) clear_buffers();
   start_line = 0;
   resume_position = 0;
-  start_label[0] = 0;
+  labels_state.start_label[0] = 0;
   current_file_index = 0;
   reset_reader();
-  reset_screen_state();
+  reset_commands_state();
   reset_run_state();
   install_defaults();
 }
@@ -245,7 +245,7 @@ void install_defaults() {
   std::strcpy(messages_state.error_port_name, "CON");
   std::strcpy(messages_state.echo_port_name, "CON");
   if (pfl != nullptr) pfl[0][0] = 0;
-  start_label[0] = 0;
+  labels_state.start_label[0] = 0;
   print_file_name[0] = 0;
   install_printer_code_defaults();
 }

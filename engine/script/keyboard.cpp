@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kLineSize = 256;
-constexpr int kUpperWords = 10;
 constexpr char kBackspace = 8;
 constexpr int kCtrlC = 3;
 constexpr int kDelete = 127;
@@ -78,15 +76,15 @@ int keyboard_command(KeyboardCommand command, int count, char** words, char* lin
 
   if (count > 1) {
     if (messages_state.echo_port.is_open()) {
-      if (echo_indent > 0) {
-        messages_state.echo_port.printf("\r%c[%dC", kEsc, echo_indent);
+      if (commands_state.echo_indent > 0) {
+        messages_state.echo_port.printf("\r%c[%dC", kEsc, commands_state.echo_indent);
       } else {
         messages_state.echo_port.printf("\r%c[K", kEsc);
       }
     }
     size_t word_length = std::strlen(words[0]);
     line_copy[word_length] = '\r';
-    set_color(default_color, default_attr);
+    set_color(commands_state.default_color, commands_state.default_attr);
     if (messages_state.echo_port.is_open()) {
       if (command == kInput) {
         messages_state.echo_port.printf("%s", line_copy + word_length + 1);
@@ -99,10 +97,10 @@ int keyboard_command(KeyboardCommand command, int count, char** words, char* lin
 
   int k = 0;
   if (command == kInput) {
-    char typed[kLineSize];
+    char typed[kReadSize];
     k = read_line(typed, sizeof typed);
     if (k < 0) return kEndRun;
-    char text[kLineSize + 16];
+    char text[kReadSize + 16];
     std::snprintf(text, sizeof text, "KEY_STR=%s", typed);
     upper_first_word(text);
     set_variable(text);
@@ -192,7 +190,7 @@ int type_file(int count, char** words) {
   const Bound& start = bounds[0];
   const Bound& end = bounds[1];
 
-  char line[kLineSize];
+  char line[kReadSize];
   int32_t n = 0;
   bool printing = false;
   while (file.read_line(line, sizeof line) > 0) {

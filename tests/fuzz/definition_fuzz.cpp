@@ -55,13 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::strcpy(messages_state.print_port_name, "NUL");
   std::strcpy(messages_state.echo_port_name, "NUL");
   read_definition_file(kName, 0);
-  fuzz::check_terminated(eb[0], kVariableCount, kVariableSize);
-  for (int i = 0; i < kLabelCount; ++i) fuzz::check_terminated(lb[i].name, 1, sizeof lb[i].name);
+  fuzz::check_terminated(variables_state.eb[0], kVariableCount, kVariableSize);
+  for (int i = 0; i < kLabelCount; ++i)
+    fuzz::check_terminated(labels_state.lb[i].name, 1, sizeof labels_state.lb[i].name);
   fuzz::check_terminated(prn_data[0], kFieldCount, kFieldSize);
   fuzz::check_terminated(pfl[0], kFileListSize, kNameSize);
-  for (const char* name : {page_format_state.header_name, messages_state.print_port_name,
-                           messages_state.error_port_name, messages_state.echo_port_name,
-                           alternate_label, start_label, print_file_name}) {
+  for (const char* name :
+       {page_format_state.header_name, messages_state.print_port_name,
+        messages_state.error_port_name, messages_state.echo_port_name, labels_state.alternate_label,
+        labels_state.start_label, print_file_name}) {
     fuzz::check_terminated(name, 1, 81);
   }
   select_page_set(1);

@@ -63,7 +63,7 @@ class Arguments : public ::testing::Test {
     EXPECT_EQ(std::string(messages_state.error_port_name), e.error_port);
     EXPECT_EQ(start_line, e.start_line);
     EXPECT_EQ(resume_position, e.resume_position);
-    EXPECT_EQ(std::string(start_label), e.start_label);
+    EXPECT_EQ(std::string(labels_state.start_label), e.start_label);
     EXPECT_EQ(listed_files(), e.files);
   }
 
@@ -190,7 +190,7 @@ TEST_F(Arguments, LongWordsAreCutToTheirFields) {
   std::string port = std::string(79, 'p') + "\x81\x40" + "tail";
   EXPECT_EQ(parse({"mok_ovl", "MARKER", name, label, "/P" + port}), 0);
   EXPECT_EQ(std::string(pfl[0]), std::string(80, 'N'));
-  EXPECT_EQ(std::string(start_label), ":" + std::string(79, 'L'));
+  EXPECT_EQ(std::string(labels_state.start_label), ":" + std::string(79, 'L'));
   EXPECT_EQ(std::string(messages_state.print_port_name), std::string(79, 'p'));
 }
 

@@ -19,13 +19,13 @@ class Sections : public ::testing::Test {
   void SetUp() override {
     section = kSectionNone;
     across_count = 0;
-    text_color = 7;
-    text_attr = 0;
-    echo_indent = 0;
+    commands_state.text_color = 7;
+    commands_state.text_attr = 0;
+    commands_state.echo_indent = 0;
   }
   void TearDown() override {
     section = kSectionNone;
-    echo_indent = 0;
+    commands_state.echo_indent = 0;
   }
 };
 
@@ -81,13 +81,13 @@ TEST_F(Sections, OnlyTheEndLinesEndASection) {
   };
   for (const Case& c : cases) {
     section = kSectionPrintMsg;
-    echo_indent = 5;
+    commands_state.echo_indent = 5;
     std::string line = "  " + std::string(c.trimmed);
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back(0);
     EXPECT_EQ(end_section(buffer.data(), c.trimmed, "A.DEF", 2), c.result) << c.trimmed;
     EXPECT_EQ(section, c.result == 1 ? kSectionNone : kSectionPrintMsg) << c.trimmed;
-    EXPECT_EQ(echo_indent, c.result == 1 ? 0 : 5) << c.trimmed;
+    EXPECT_EQ(commands_state.echo_indent, c.result == 1 ? 0 : 5) << c.trimmed;
   }
 }
 
