@@ -42,10 +42,10 @@ int option_word(const char* word) {
     case 'E':
       return set_port_name(messages_state.error_port_name, rest, texts::kOptionErrorE);
     case 'L':
-      start_line = decimal16(rest);
+      startup_state.start_line = decimal16(rest);
       return kGoOn;
     case 'S':
-      resume_position = decimal32(rest);
+      startup_state.resume_position = decimal32(rest);
       return kGoOn;
     default:
       return kGoOn;
@@ -78,7 +78,7 @@ int parse_arguments(int count, char** words, int first, int next_slot) {
         report_errorf(texts::kTooManyFiles, kFileListSize);
         return kEndRun;
       }
-      if (pfl != nullptr) store_name(pfl[next_slot], kNameSize, word);
+      if (startup_state.pfl != nullptr) store_name(startup_state.pfl[next_slot], kNameSize, word);
       ++next_slot;
     }
   }

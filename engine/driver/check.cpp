@@ -635,9 +635,9 @@ void check_data_line(const char* line) {
 
 void check_line_read(const char* file, const char* piece, int got, LineCount& count) {
   if (count.slot < 0) {
-    count.slot = read_depth < 0                   ? 0
-                 : read_depth > kMaxReadDepth + 1 ? kMaxReadDepth + 1
-                                                  : read_depth;
+    count.slot = reader_state.read_depth < 0                   ? 0
+                 : reader_state.read_depth > kMaxReadDepth + 1 ? kMaxReadDepth + 1
+                                                               : reader_state.read_depth;
     files[count.slot] = FileState{};
     files[count.slot].name = file;
   }
@@ -656,7 +656,7 @@ void check_line_read(const char* file, const char* piece, int got, LineCount& co
   if (continuation && !count.reported_long) {
     count.reported_long = true;
     report(file, count.current,
-           section == kSectionPrintData
+           reader_state.section == kSectionPrintData
                ? "record longer than 255 bytes: the bytes past 255 become another record"
                : "line longer than 255 bytes: the bytes past 255 are read as another line");
   }
@@ -669,7 +669,7 @@ void check_line_done(const char* file, const LineCount& count, const char* trimm
   current_state = count.slot >= 0 ? &files[count.slot] : nullptr;
   note_position(file, count.current);
   if (trimmed[0] == ':') note_label(trimmed);
-  if (section_before != kSectionNone && section == kSectionNone) {
+  if (section_before != kSectionNone && reader_state.section == kSectionNone) {
     bool exact = std::strcmp(trimmed, "/END") == 0 || std::strcmp(trimmed, "/end") == 0;
     if (!exact && (starts_with(trimmed, "/END") || starts_with(trimmed, "/end"))) {
       report(file, count.current,
@@ -680,8 +680,8 @@ void check_line_done(const char* file, const LineCount& count, const char* trimm
     }
     if (section_before == kSectionLabelFormat) check_layout();
   }
-  if (section_before == kSectionNone && section != kSectionNone) {
-    open_section = SectionStart{section, file, count.current};
+  if (section_before == kSectionNone && reader_state.section != kSectionNone) {
+    open_section = SectionStart{reader_state.section, file, count.current};
   }
 }
 
@@ -709,7 +709,7 @@ void check_file_done(const char* file, LineCount& count) {
 }
 
 int check_section_line(char* line) {
-  switch (section) {
+  switch (reader_state.section) {
     case kSectionPageFormat:
     case kSectionLabelFormat:
     case kSectionPrinterCode:
@@ -843,9 +843,9 @@ int run_check(int count, char** names) {
     current_line = 0;
     current_state = nullptr;
     note_position(names[i], 0);
-    cut_copy(pfl[0], kNameSize, names[i]);
+    cut_copy(startup_state.pfl[0], kNameSize, names[i]);
     run_definition_files();
-    if (section != kSectionNone && open_section.kind != kSectionNone) {
+    if (reader_state.section != kSectionNone && open_section.kind != kSectionNone) {
       report(open_section.file.c_str(), open_section.line,
              std::string(section_name(open_section.kind)) +
                  " without /END: the section goes on to the end of the run");

@@ -31,10 +31,11 @@ void write_program(TextWriter& file, const char* command) {
 
 void write_restart(TextWriter& file, const char*) {
   file.printf("mok_ovl %s /S%ld", kLaunchMarker, static_cast<long>(handoff_position()));
-  if (pfl == nullptr) return;
-  for (int i = current_file_index < 0 ? 0 : current_file_index; i < kFileListSize; ++i) {
-    if (ends_list(pfl[i])) break;
-    file.printf(" %s", pfl[i]);
+  if (startup_state.pfl == nullptr) return;
+  for (int i = startup_state.current_file_index < 0 ? 0 : startup_state.current_file_index;
+       i < kFileListSize; ++i) {
+    if (ends_list(startup_state.pfl[i])) break;
+    file.printf(" %s", startup_state.pfl[i]);
   }
 }
 

@@ -23,16 +23,11 @@
 #include "text/textops.h"
 #include "texts.h"
 
-int16_t section;
-char print_file_name[81];
-int16_t read_depth;
+ReaderState reader_state;
 
 namespace {
 
 constexpr int kIncludeLength = 14;  // "/INCLUDE_FILE="
-
-// Where the top-level file goes on after the line that started the current nested read.
-int32_t outer_position;
 
 // True when text starts with the ASCII prefix, letters compared without regard to case. Every
 // byte of the prefix is ASCII, so a match never lands inside a double-byte character.
@@ -104,18 +99,18 @@ int handle_line(Read& r) {
     r.leading = trim_line(r.trimmed, kTrimLimit, false);
     if (r.trimmed[0] == ':') register_label(r.trimmed, labels_state.line_position);
 
-    if (start_line > 0) {
-      if (start_line == 1) {
-        start_line = 0;
+    if (startup_state.start_line > 0) {
+      if (startup_state.start_line == 1) {
+        startup_state.start_line = 0;
       } else {
-        int target = start_line;
+        int target = startup_state.start_line;
         if (!skip_to_start_line(r.file, r.line, kReadSize)) {
           r.file.close();
           r.result = report_errorf(texts::kLineNotFound, r.name, target);
           r.done = true;
           return r.result;
         }
-        start_line = 0;
+        startup_state.start_line = 0;
         continue;  // line L goes through every step
       }
     }
@@ -136,7 +131,7 @@ int handle_line(Read& r) {
     char* backslash = r.line + r.leading;
     memmove(backslash, backslash + 1, strlen(backslash + 1) + 1);
   }
-  if (section != kSectionNone) {
+  if (reader_state.section != kSectionNone) {
     int taken = end_section(r.line, r.trimmed, r.name, r.leading);
     if (taken == kEndRun) {
       close_echo_port();
@@ -188,9 +183,9 @@ int search_at_end(Read& r) {
 
 int read_lines(Read& r) {
   for (;;) {
-    if (resume_position > 0) {
-      int32_t offset = resume_position;
-      resume_position = 0;
+    if (startup_state.resume_position > 0) {
+      int32_t offset = startup_state.resume_position;
+      startup_state.resume_position = 0;
       replay_saved_variables();
       r.file.seek(offset);
     }
@@ -206,7 +201,7 @@ int read_lines(Read& r) {
     labels_state.line_position = r.file.tell();
     if (diagnostics_on()) check_line_read(r.name, r.line, got, r.count);
     if (report_unconverted(r.file, r.name) == kEndRun) return kEndRun;
-    const int16_t section_before = section;
+    const int16_t section_before = reader_state.section;
     int result = handle_line(r);
     if (diagnostics_on()) check_line_done(r.name, r.count, r.trimmed, section_before);
     if (r.done) return r.result;
@@ -217,17 +212,17 @@ int read_lines(Read& r) {
 }  // namespace
 
 int read_definition_file(const char* name, int index) {
-  if (read_depth > kMaxReadDepth) return report_errorf(texts::kNestTooDeep, name);
+  if (reader_state.read_depth > kMaxReadDepth) return report_errorf(texts::kNestTooDeep, name);
   Read r;
   cut_copy(r.name, sizeof r.name, name);
   r.index = index;
   if (!r.file.open_text(r.name)) return report_errorf(texts::kDefOpenFailed, r.name);
   show_progress(texts::kReading, r.name);
 
-  if (read_depth == 1) outer_position = labels_state.line_position;
-  ++read_depth;
+  if (reader_state.read_depth == 1) reader_state.outer_position = labels_state.line_position;
+  ++reader_state.read_depth;
   int result = read_lines(r);
-  --read_depth;
+  --reader_state.read_depth;
   if (diagnostics_on()) check_file_done(r.name, r.count);
   return result;
 }
@@ -240,22 +235,22 @@ int include_file(char* line, const char* current_name) {
   int count = split_words(text, words, kWordSlots);
   const char* first = count > 0 ? words[0] : "";
   const char* rest = strlen(first) > kIncludeLength ? first + kIncludeLength : "";
-  store_name(print_file_name, sizeof print_file_name, rest);
-  if (strcmp(print_file_name, current_name) == 0) {
-    return report_errorf(texts::kBadIncludeName, print_file_name, kBel);
+  store_name(reader_state.print_file_name, sizeof reader_state.print_file_name, rest);
+  if (strcmp(reader_state.print_file_name, current_name) == 0) {
+    return report_errorf(texts::kBadIncludeName, reader_state.print_file_name, kBel);
   }
-  parse_arguments(count, words, 1, current_file_index + 1);
-  return read_definition_file(print_file_name, 0);
+  parse_arguments(count, words, 1, startup_state.current_file_index + 1);
+  return read_definition_file(reader_state.print_file_name, 0);
 }
 
 int32_t handoff_position() {
-  return read_depth > 1 ? outer_position : labels_state.line_position;
+  return reader_state.read_depth > 1 ? reader_state.outer_position : labels_state.line_position;
 }
 
-void reset_reader() {
+void reset_reader_state() {
   reset_labels_state();
-  section = kSectionNone;
-  print_file_name[0] = 0;
-  read_depth = 0;
-  outer_position = 0;
+  reader_state.section = kSectionNone;
+  reader_state.print_file_name[0] = 0;
+  reader_state.read_depth = 0;
+  reader_state.outer_position = 0;
 }

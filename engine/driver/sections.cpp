@@ -67,7 +67,7 @@ bool is_end_line(const char* trimmed) {
 int start_section(char* line, int file_index) {
   int kind = find_directive(line);
   if (kind == kSectionNone) return kGoOn;
-  section = static_cast<int16_t>(kind);
+  reader_state.section = static_cast<int16_t>(kind);
   switch (kind) {
     case kSectionLabelFormat:
       if (start_label_format(line + strlen(kDirectives[kind])) == kEndRun) return kEndRun;
@@ -87,9 +87,12 @@ int start_section(char* line, int file_index) {
       if (!diagnostics_on() && open_echo_port() == kEndRun) return kEndRun;
       break;
     case kSectionPrintFile: {
-      store_name(print_file_name, sizeof print_file_name, line + strlen(kDirectives[kind]));
-      section = kSectionNone;
-      if (print_file_name[0] != 0 && copy_print_file(print_file_name) == kEndRun) return kEndRun;
+      store_name(reader_state.print_file_name, sizeof reader_state.print_file_name,
+                 line + strlen(kDirectives[kind]));
+      reader_state.section = kSectionNone;
+      if (reader_state.print_file_name[0] != 0 &&
+          copy_print_file(reader_state.print_file_name) == kEndRun)
+        return kEndRun;
       break;
     }
     default:
@@ -100,12 +103,12 @@ int start_section(char* line, int file_index) {
 
 int end_section(char* line, const char* trimmed, const char* file_name, int leading_blanks) {
   if (is_end_line(trimmed)) {
-    if (section == kSectionLabelFormat && end_label_format(file_name) == kEndRun) {
+    if (reader_state.section == kSectionLabelFormat && end_label_format(file_name) == kEndRun) {
       snprintf(page_format_state.header_name, sizeof page_format_state.header_name, "%s", "NON");
       return kEndRun;
     }
     if (across_count > 0) print_label_row();
-    section = kSectionNone;
+    reader_state.section = kSectionNone;
     commands_state.echo_indent = 0;
     if (commands_state.text_color != 7 || commands_state.text_attr != 0) {
       commands_state.text_color = commands_state.default_color;
@@ -126,7 +129,7 @@ int end_section(char* line, const char* trimmed, const char* file_name, int lead
 }
 
 int set_echo_header(char* line) {
-  snprintf(messages_state.echo_port_name, sizeof messages_state.echo_port_name, "%s", "CON");
+  snprintf(messages_state.echo_port_name, sizeof messages_state.echo_port_name, "%s", kConsolePort);
   char text[kTrimLimit + 1];
   cut_copy(text, sizeof text, line);
   char* words[kWordSlots];
@@ -162,9 +165,11 @@ int start_print_data(int file_index) {
   if (messages_state.messages_off) {
     if (prepare_definitions() == kEndRun) return kEndRun;
   } else {
-    if (show_definitions(pfl, kFileListSize, file_index) == kEndRun) return kEndRun;
+    if (show_definitions(startup_state.pfl, kFileListSize, file_index) == kEndRun) return kEndRun;
     const char* name =
-        (pfl != nullptr && file_index >= 0 && file_index < kFileListSize) ? pfl[file_index] : "";
+        (startup_state.pfl != nullptr && file_index >= 0 && file_index < kFileListSize)
+            ? startup_state.pfl[file_index]
+            : "";
     snprintf(messages_state.message_text, sizeof messages_state.message_text, texts::kPrinting,
              name, kEsc);
     show_message(messages_state.message_text);
@@ -212,7 +217,7 @@ int echo_line(const char* line) {
 }
 
 int handle_section_line(char* line) {
-  switch (section) {
+  switch (reader_state.section) {
     case kSectionPageFormat:
       return page_key_line(line);
     case kSectionLabelFormat:
@@ -232,7 +237,7 @@ int handle_section_line(char* line) {
 
 int end_label_format(const char* file_name) {
   compile_label_format();
-  section = 0;
+  reader_state.section = kSectionNone;
   if (page_format_state.header_name[0] == 0 ||
       std::strcmp(page_format_state.header_name, "NON") == 0)
     return kGoOn;

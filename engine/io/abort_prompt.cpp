@@ -21,7 +21,7 @@ int report_error(const char* text) {
     return kGoOn;
   }
   if (write_port_message(messages_state.error_port_name, text) == kEndRun) return kEndRun;
-  if (std::strcmp(messages_state.error_port_name, "CON") != 0) return kEndRun;
+  if (std::strcmp(messages_state.error_port_name, kConsolePort) != 0) return kEndRun;
   char prompt[64];
   std::snprintf(prompt, sizeof prompt, texts::kAbortPrompt, kBel);
   for (;;) {

@@ -68,7 +68,7 @@ int open_print_port() {
   cut_copy(messages_state.opened_print_name, sizeof messages_state.opened_print_name,
            messages_state.print_port_name);
   messages_state.print_on_console = is_device_name(messages_state.print_port_name) &&
-                                    strcasecmp(messages_state.print_port_name, "CON") == 0;
+                                    strcasecmp(messages_state.print_port_name, kConsolePort) == 0;
   return kGoOn;
 }
 
@@ -96,16 +96,20 @@ void close_echo_port() {
 }
 
 int close_echo_port_checked() {
-  std::strcpy(messages_state.echo_port_name, "CON");
+  std::strcpy(messages_state.echo_port_name, kConsolePort);
   return close_echo_stream();
+}
+
+void install_port_defaults() {
+  std::strcpy(messages_state.print_port_name, kDefaultPrintPort);
+  std::strcpy(messages_state.error_port_name, kConsolePort);
+  std::strcpy(messages_state.echo_port_name, kConsolePort);
 }
 
 void reset_messages_state() {
   messages_state.print_port.close();
   messages_state.echo_port.close();
-  std::strcpy(messages_state.print_port_name, "PRN");
-  std::strcpy(messages_state.error_port_name, "CON");
-  std::strcpy(messages_state.echo_port_name, "CON");
+  install_port_defaults();
   messages_state.opened_print_name[0] = 0;
   messages_state.opened_echo_name[0] = 0;
   messages_state.message_text[0] = 0;

@@ -7,11 +7,13 @@
 #include "platform/textstream.h"
 
 constexpr int kMessageSize = 256;  // a formatted message and its zero
+constexpr char kDefaultPrintPort[] = "PRN";
+constexpr char kConsolePort[] = "CON";  // the error and echo ports start on the console
 
 struct MessagesState {
-  char print_port_name[kNameSize] = "PRN";
-  char error_port_name[kNameSize] = "CON";
-  char echo_port_name[kNameSize] = "CON";
+  char print_port_name[kNameSize] = {'P', 'R', 'N'};
+  char error_port_name[kNameSize] = {'C', 'O', 'N'};
+  char echo_port_name[kNameSize] = {'C', 'O', 'N'};
   char message_text[kMessageSize];  // every message is formatted here first
   int16_t messages_off;             // /M: progress messages are not shown
   int16_t ports_fixed;              // /P or /E given: the page format keeps its hands off the ports
@@ -55,6 +57,8 @@ bool output_lost();
 // True while the print port is open on the console.
 bool print_port_on_console();
 
+// The print port name back to PRN, the error and echo port names to CON.
+void install_port_defaults();
 // Closes both ports and puts every member back as a new run finds it: the print port name PRN,
 // the error and echo port names CON, every other member zero.
 void reset_messages_state();

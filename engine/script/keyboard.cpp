@@ -64,7 +64,8 @@ void store_key(int k) {
 }  // namespace
 
 int keyboard_command(KeyboardCommand command, int count, char** words, char* line_copy) {
-  std::snprintf(messages_state.echo_port_name, sizeof messages_state.echo_port_name, "%s", "CON");
+  std::snprintf(messages_state.echo_port_name, sizeof messages_state.echo_port_name, "%s",
+                kConsolePort);
   for (int i = 1; i < count; ++i) {
     if (std::strcmp(words[i], ">") != 0) continue;
     if (i + 1 >= count) return kEndRun;

@@ -59,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < kLabelCount; ++i)
     fuzz::check_terminated(labels_state.lb[i].name, 1, sizeof labels_state.lb[i].name);
   fuzz::check_terminated(prn_data[0], kFieldCount, kFieldSize);
-  fuzz::check_terminated(pfl[0], kFileListSize, kNameSize);
+  fuzz::check_terminated(startup_state.pfl[0], kFileListSize, kNameSize);
   for (const char* name :
        {page_format_state.header_name, messages_state.print_port_name,
         messages_state.error_port_name, messages_state.echo_port_name, labels_state.alternate_label,
-        labels_state.start_label, print_file_name}) {
+        labels_state.start_label, reader_state.print_file_name}) {
     fuzz::check_terminated(name, 1, 81);
   }
   select_page_set(1);

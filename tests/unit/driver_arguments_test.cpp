@@ -49,8 +49,9 @@ class Arguments : public ::testing::Test {
 
   static std::vector<std::string> listed_files() {
     std::vector<std::string> files;
-    for (int i = 0; i<kFileListSize&& static_cast<unsigned char>(pfl[i][0])> ' '; ++i) {
-      files.push_back(pfl[i]);
+    for (int i = 0; i<kFileListSize&& static_cast<unsigned char>(startup_state.pfl[i][0])> ' ';
+         ++i) {
+      files.push_back(startup_state.pfl[i]);
     }
     return files;
   }
@@ -61,8 +62,8 @@ class Arguments : public ::testing::Test {
     EXPECT_EQ(messages_state.ports_fixed, e.ports_fixed);
     EXPECT_EQ(std::string(messages_state.print_port_name), e.print_port);
     EXPECT_EQ(std::string(messages_state.error_port_name), e.error_port);
-    EXPECT_EQ(start_line, e.start_line);
-    EXPECT_EQ(resume_position, e.resume_position);
+    EXPECT_EQ(startup_state.start_line, e.start_line);
+    EXPECT_EQ(startup_state.resume_position, e.resume_position);
     EXPECT_EQ(std::string(labels_state.start_label), e.start_label);
     EXPECT_EQ(listed_files(), e.files);
   }
@@ -156,9 +157,9 @@ TEST_F(Arguments, TenFilesFitAndTheEleventhIsAnError) {
 }
 
 TEST_F(Arguments, IncludeAndOptionWordsFillTheListAfterTheCurrentFile) {
-  std::strcpy(pfl[0], "MAIN.DEF");
-  std::strcpy(pfl[1], "OLD.DEF");
-  std::strcpy(pfl[2], "KEPT.DEF");
+  std::strcpy(startup_state.pfl[0], "MAIN.DEF");
+  std::strcpy(startup_state.pfl[1], "OLD.DEF");
+  std::strcpy(startup_state.pfl[2], "KEPT.DEF");
   EXPECT_EQ(parse({"OPTION", "NEW.DEF", "/M"}, 1, 1), 0);
   Expect e;
   e.messages_off = 1;
@@ -189,7 +190,7 @@ TEST_F(Arguments, LongWordsAreCutToTheirFields) {
   // A double-byte character (81 40) across the 80-byte limit is dropped whole.
   std::string port = std::string(79, 'p') + "\x81\x40" + "tail";
   EXPECT_EQ(parse({"mok_ovl", "MARKER", name, label, "/P" + port}), 0);
-  EXPECT_EQ(std::string(pfl[0]), std::string(80, 'N'));
+  EXPECT_EQ(std::string(startup_state.pfl[0]), std::string(80, 'N'));
   EXPECT_EQ(std::string(labels_state.start_label), ":" + std::string(79, 'L'));
   EXPECT_EQ(std::string(messages_state.print_port_name), std::string(79, 'p'));
 }

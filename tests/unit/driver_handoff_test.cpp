@@ -41,10 +41,10 @@ class HandoffFiles : public ::testing::Test {
 };
 
 TEST_F(HandoffFiles, WriteHandoffWritesTheFourFilesInTheirFormats) {
-  std::strcpy(pfl[0], "DONE.DEF");
-  std::strcpy(pfl[1], "NOW.DEF");
-  std::strcpy(pfl[2], "NEXT.DEF");
-  current_file_index = 1;
+  std::strcpy(startup_state.pfl[0], "DONE.DEF");
+  std::strcpy(startup_state.pfl[1], "NOW.DEF");
+  std::strcpy(startup_state.pfl[2], "NEXT.DEF");
+  startup_state.current_file_index = 1;
   labels_state.line_position = -42;
   set_variable("A=1");
   set_variable("B=x y");
@@ -60,11 +60,11 @@ TEST_F(HandoffFiles, WriteHandoffWritesTheFourFilesInTheirFormats) {
 }
 
 TEST_F(HandoffFiles, TheFileListEndsAtABlankEntryAndAfterTen) {
-  for (int i = 0; i < kFileListSize; ++i) std::snprintf(pfl[i], kNameSize, "F%d", i);
-  current_file_index = 7;
+  for (int i = 0; i < kFileListSize; ++i) std::snprintf(startup_state.pfl[i], kNameSize, "F%d", i);
+  startup_state.current_file_index = 7;
   EXPECT_EQ(write_handoff("x"), -1);
   EXPECT_EQ(read_file("mok_tmp.$$$"), std::string("mok_ovl ") + kLaunchMarker + " /S0 F7 F8 F9");
-  std::strcpy(pfl[8], " ");
+  std::strcpy(startup_state.pfl[8], " ");
   EXPECT_EQ(write_handoff("x"), -1);
   EXPECT_EQ(read_file("mok_tmp.$$$"), std::string("mok_ovl ") + kLaunchMarker + " /S0 F7");
 }

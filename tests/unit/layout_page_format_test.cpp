@@ -120,18 +120,18 @@ TEST_F(PageFormat, ALaterSectionChangesOnlyTheKeysItNames) {
 TEST_F(PageFormat, SectionLinesGoToTheirSection) {
   char line[512];
   std::snprintf(line, sizeof line, "%s", sj("横枚数=3").c_str());
-  section = kSectionPageFormat;
+  reader_state.section = kSectionPageFormat;
   EXPECT_EQ(handle_section_line(line), 0);
   EXPECT_EQ(page_format_state.page_format[kAcross], 3);
 
   std::snprintf(line, sizeof line, "%s", sj("強調始=[1]").c_str());
-  section = kSectionPrinterCode;
+  reader_state.section = kSectionPrinterCode;
   EXPECT_EQ(handle_section_line(line), 0);
   EXPECT_EQ(printer_codes_state.p_code[kCodeBoldOn].count, 1);
   EXPECT_EQ(printer_codes_state.p_code[kCodeBoldOn].bytes[0], 1);
 
   std::snprintf(line, sizeof line, "  %s  ", sj("文字=標準[1]").c_str());
-  section = kSectionLabelFormat;
+  reader_state.section = kSectionLabelFormat;
   EXPECT_EQ(handle_section_line(line), 0);
   EXPECT_EQ(label_line_count, 1);
   EXPECT_EQ(std::string(label_def[0]), sj("文字=標準[1]"));
@@ -139,7 +139,7 @@ TEST_F(PageFormat, SectionLinesGoToTheirSection) {
   // Other sections and no section drop the line.
   for (int s : {0, 7, 8, 9, -1}) {
     std::snprintf(line, sizeof line, "%s", sj("横枚数=5").c_str());
-    section = static_cast<int16_t>(s);
+    reader_state.section = static_cast<int16_t>(s);
     EXPECT_EQ(handle_section_line(line), 0);
     EXPECT_EQ(page_format_state.page_format[kAcross], 3) << s;
     EXPECT_EQ(label_line_count, 1) << s;

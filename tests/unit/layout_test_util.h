@@ -22,7 +22,7 @@ inline std::string sj(const std::string& utf8) {
 class LayoutState : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = {prn_data, l_def, label_def, printer_codes_state.p_code, pfl};
+    saved_ = {prn_data, l_def, label_def, printer_codes_state.p_code, startup_state.pfl};
     reset();
   }
   // Every buffer cleared and the defaults installed, as at the start of a run.
@@ -32,8 +32,8 @@ class LayoutState : public ::testing::Test {
     l_def = buffers_.layout;
     label_def = buffers_.lines;
     printer_codes_state.p_code = buffers_.codes;
-    pfl = buffers_.files;
-    section = 0;
+    startup_state.pfl = buffers_.files;
+    reader_state.section = 0;
     messages_state.ports_fixed = 0;
     install_defaults();
     reset_label_format();
@@ -43,9 +43,9 @@ class LayoutState : public ::testing::Test {
     l_def = saved_.layout;
     label_def = saved_.lines;
     printer_codes_state.p_code = saved_.codes;
-    pfl = saved_.files;
+    startup_state.pfl = saved_.files;
     messages_state.ports_fixed = 0;
-    section = 0;
+    reader_state.section = 0;
   }
 
   struct Buffers {
