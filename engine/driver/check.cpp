@@ -21,6 +21,7 @@
 #include "engine/print/barcode/barcode.h"
 #include "engine/print/barcode/ean.h"
 #include "engine/script/commands.h"
+#include "engine/script/conditions.h"
 #include "platform/console.h"
 #include "shared/launch.h"
 #include "text/decimal.h"
@@ -29,7 +30,8 @@
 
 namespace {
 
-constexpr int kIfLimit = 20;
+// The problem sink keeps a place for every label format line that can be stored.
+static_assert(kStoredLines == kLabelDefLines);
 constexpr size_t kFileMemory = 4096;  // labels and jumps remembered per file
 
 int problems = 0;
@@ -138,8 +140,6 @@ std::vector<std::string> code_keys() {
   return keys;
 }
 
-const char* const kItemWords[] = {texts::kItemNewline, texts::kItemText, texts::kItemJan8,
-                                  texts::kItemJan13,   texts::kItemNw7,  texts::kItemCode39};
 const char* const kAttributeWords[] = {
     texts::kAttrReduced, texts::kAttrStandard,  texts::kAttrWide,    texts::kAttrQuad,
     texts::kAttrBold,    texts::kAttrUnderline, texts::kAttrGrouping};
@@ -302,8 +302,8 @@ void on_problem(const char* file, int32_t line, Problem problem, const char* det
     case Problem::kLabelNoItemWord: {
       std::string key = key_part(detail, "([\"");
       report(file, line,
-             "no item word (" + word_list(kItemWords, 6) + ") at the start: the line is ignored" +
-                 suggestion(key.c_str(), item_words()));
+             "no item word (" + word_list(kItemWords, kItemWordCount) +
+                 ") at the start: the line is ignored" + suggestion(key.c_str(), item_words()));
       return;
     }
     case Problem::kLabelTextItem:
@@ -756,7 +756,7 @@ int check_script_line(char* line) {
   } else if (std::strcmp(command, "IF ") == 0) {
     check_if_line(words, count);
   } else if (std::strcmp(command, "/IF ") == 0) {
-    if (ifs.size() >= static_cast<size_t>(kIfLimit)) {
+    if (ifs.size() >= static_cast<size_t>(kIfLevels)) {
       report(current_file, current_line,
              "a 21st nested /IF: it opens no block, the next /ENDIF closes the 20th");
     } else {

@@ -13,6 +13,10 @@ enum ItemType {
 };
 enum TextSize { kSizeStandard = 0, kSizeReduced = 1, kSizeWide = 2 };  // ４倍: size 2, height 2
 
+constexpr int kItemWordCount = 6;
+// The item words (Shift-JIS) in ItemType order from kItemNewline.
+extern const char* const kItemWords[kItemWordCount];
+
 struct LayoutItem {
   int16_t type;
   int16_t source_line;  // label_def line (from 1), 0 none
