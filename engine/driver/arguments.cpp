@@ -2,15 +2,14 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/io/messages.h"
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
 #include "engine/script/labels.h"
 #include "platform/console.h"
-#include "text/decimal.h"
-#include "text/textops.h"
 #include "platform/dosname.h"
 #include "platform/longname.h"
+#include "text/decimal.h"
+#include "text/textops.h"
 #include "texts.h"
 
 namespace {
@@ -22,7 +21,7 @@ int set_port_name(char* port_name, const char* name, const char* error) {
     return kEndRun;
   }
   store_name(port_name, kNameSize, name);
-  ports_fixed = 1;
+  messages_state.ports_fixed = 1;
   return kGoOn;
 }
 
@@ -36,17 +35,17 @@ int option_word(const char* word) {
       show_usage();
       return kEndRun;
     case 'M':
-      messages_off = 1;
+      messages_state.messages_off = 1;
       return kGoOn;
     case 'P':
-      return set_port_name(print_port_name, rest, texts::kOptionErrorP);
+      return set_port_name(messages_state.print_port_name, rest, texts::kOptionErrorP);
     case 'E':
-      return set_port_name(error_port_name, rest, texts::kOptionErrorE);
+      return set_port_name(messages_state.error_port_name, rest, texts::kOptionErrorE);
     case 'L':
-      start_line = decimal16(rest);
+      startup_state.start_line = decimal16(rest);
       return kGoOn;
     case 'S':
-      resume_position = decimal32(rest);
+      startup_state.resume_position = decimal32(rest);
       return kGoOn;
     default:
       return kGoOn;
@@ -71,15 +70,15 @@ int parse_arguments(int count, char** words, int first, int next_slot) {
     if (word[0] == '-' || (word[0] == '/' && !dos_file_exists(word))) {
       if (option_word(word) == kEndRun) return kEndRun;
     } else if (word[0] == ':') {
-      cut_copy(start_label, sizeof start_label, word);
-      upper_string(start_label);
-      alternate_label[0] = 0;  // an alternate belongs only to the jump that named it
+      cut_copy(labels_state.start_label, sizeof labels_state.start_label, word);
+      upper_string(labels_state.start_label);
+      labels_state.alternate_label[0] = 0;  // an alternate belongs only to the jump that named it
     } else {
       if (next_slot >= kFileListSize) {
         report_errorf(texts::kTooManyFiles, kFileListSize);
         return kEndRun;
       }
-      if (pfl != nullptr) store_name(pfl[next_slot], kNameSize, word);
+      if (startup_state.pfl != nullptr) store_name(startup_state.pfl[next_slot], kNameSize, word);
       ++next_slot;
     }
   }

@@ -21,6 +21,7 @@
 #include "engine/print/barcode/barcode.h"
 #include "engine/print/barcode/ean.h"
 #include "engine/script/commands.h"
+#include "engine/script/conditions.h"
 #include "platform/console.h"
 #include "shared/launch.h"
 #include "text/decimal.h"
@@ -29,8 +30,8 @@
 
 namespace {
 
-constexpr int kReadSize = 256;
-constexpr int kIfLimit = 20;
+// The problem sink keeps a place for every label format line that can be stored.
+static_assert(kStoredLines == kLabelDefLines);
 constexpr size_t kFileMemory = 4096;  // labels and jumps remembered per file
 
 int problems = 0;
@@ -139,8 +140,6 @@ std::vector<std::string> code_keys() {
   return keys;
 }
 
-const char* const kItemWords[] = {texts::kItemNewline, texts::kItemText, texts::kItemJan8,
-                                  texts::kItemJan13,   texts::kItemNw7,  texts::kItemCode39};
 const char* const kAttributeWords[] = {
     texts::kAttrReduced, texts::kAttrStandard,  texts::kAttrWide,    texts::kAttrQuad,
     texts::kAttrBold,    texts::kAttrUnderline, texts::kAttrGrouping};
@@ -303,8 +302,8 @@ void on_problem(const char* file, int32_t line, Problem problem, const char* det
     case Problem::kLabelNoItemWord: {
       std::string key = key_part(detail, "([\"");
       report(file, line,
-             "no item word (" + word_list(kItemWords, 6) + ") at the start: the line is ignored" +
-                 suggestion(key.c_str(), item_words()));
+             "no item word (" + word_list(kItemWords, kItemWordCount) +
+                 ") at the start: the line is ignored" + suggestion(key.c_str(), item_words()));
       return;
     }
     case Problem::kLabelTextItem:
@@ -352,8 +351,8 @@ void on_problem(const char* file, int32_t line, Problem problem, const char* det
 // ---- After a compilation: the items of l_def against the field count and the label's size.
 
 void check_layout() {
-  const int width = page_format[kLabelWidth];
-  const int lines = page_format[kLabelLines];
+  const int width = page_format_state.page_format[kLabelWidth];
+  const int lines = page_format_state.page_format[kLabelLines];
   int reported_line = -1;
   for (int row = 0; row < kLayoutLines; ++row) {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
@@ -420,7 +419,7 @@ std::string label_name(const char* text) {
   char* words[1] = {nullptr};
   if (split_words(copy, words, 1) == 0) return "";
   upper_string(words[0]);
-  char name[sizeof lb[0].name];
+  char name[sizeof labels_state.lb[0].name];
   cut_copy(name, sizeof name, words[0]);
   return name;
 }
@@ -636,9 +635,9 @@ void check_data_line(const char* line) {
 
 void check_line_read(const char* file, const char* piece, int got, LineCount& count) {
   if (count.slot < 0) {
-    count.slot = read_depth < 0                   ? 0
-                 : read_depth > kMaxReadDepth + 1 ? kMaxReadDepth + 1
-                                                  : read_depth;
+    count.slot = reader_state.read_depth < 0                   ? 0
+                 : reader_state.read_depth > kMaxReadDepth + 1 ? kMaxReadDepth + 1
+                                                               : reader_state.read_depth;
     files[count.slot] = FileState{};
     files[count.slot].name = file;
   }
@@ -657,7 +656,7 @@ void check_line_read(const char* file, const char* piece, int got, LineCount& co
   if (continuation && !count.reported_long) {
     count.reported_long = true;
     report(file, count.current,
-           section == kSectionPrintData
+           reader_state.section == kSectionPrintData
                ? "record longer than 255 bytes: the bytes past 255 become another record"
                : "line longer than 255 bytes: the bytes past 255 are read as another line");
   }
@@ -670,7 +669,7 @@ void check_line_done(const char* file, const LineCount& count, const char* trimm
   current_state = count.slot >= 0 ? &files[count.slot] : nullptr;
   note_position(file, count.current);
   if (trimmed[0] == ':') note_label(trimmed);
-  if (section_before != kSectionNone && section == kSectionNone) {
+  if (section_before != kSectionNone && reader_state.section == kSectionNone) {
     bool exact = std::strcmp(trimmed, "/END") == 0 || std::strcmp(trimmed, "/end") == 0;
     if (!exact && (starts_with(trimmed, "/END") || starts_with(trimmed, "/end"))) {
       report(file, count.current,
@@ -681,8 +680,8 @@ void check_line_done(const char* file, const LineCount& count, const char* trimm
     }
     if (section_before == kSectionLabelFormat) check_layout();
   }
-  if (section_before == kSectionNone && section != kSectionNone) {
-    open_section = SectionStart{section, file, count.current};
+  if (section_before == kSectionNone && reader_state.section != kSectionNone) {
+    open_section = SectionStart{reader_state.section, file, count.current};
   }
 }
 
@@ -710,7 +709,7 @@ void check_file_done(const char* file, LineCount& count) {
 }
 
 int check_section_line(char* line) {
-  switch (section) {
+  switch (reader_state.section) {
     case kSectionPageFormat:
     case kSectionLabelFormat:
     case kSectionPrinterCode:
@@ -757,7 +756,7 @@ int check_script_line(char* line) {
   } else if (std::strcmp(command, "IF ") == 0) {
     check_if_line(words, count);
   } else if (std::strcmp(command, "/IF ") == 0) {
-    if (ifs.size() >= static_cast<size_t>(kIfLimit)) {
+    if (ifs.size() >= static_cast<size_t>(kIfLevels)) {
       report(current_file, current_line,
              "a 21st nested /IF: it opens no block, the next /ENDIF closes the 20th");
     } else {
@@ -786,10 +785,12 @@ int check_print_data_start() {
       report(current_file, current_line, text);
     }
   };
-  auto key = [](int k) { return std::string(kPageKeys[k].key) + number(page_format[k]); };
-  const int across = page_format[kAcross];
-  const int width = page_format[kLabelWidth];
-  const int lines = page_format[kLabelLines];
+  auto key = [](int k) {
+    return std::string(kPageKeys[k].key) + number(page_format_state.page_format[k]);
+  };
+  const int across = page_format_state.page_format[kAcross];
+  const int width = page_format_state.page_format[kLabelWidth];
+  const int lines = page_format_state.page_format[kLabelLines];
   if (across <= 0)
     at(kAcross, key(kAcross) + ": no labels across: every label is printed as a row of its own");
   if (width <= 0)
@@ -801,9 +802,9 @@ int check_print_data_start() {
        key(kLabelLines) + ": a label has at most 30 lines: the lines past 30 are empty");
   }
   if (across > 0 && width > 0) {
-    long need = page_format[kLeftMargin] +
-                static_cast<long>(across) * (width + page_format[kLabelRight]) -
-                page_format[kLabelRight];
+    long need = page_format_state.page_format[kLeftMargin] +
+                static_cast<long>(across) * (width + page_format_state.page_format[kLabelRight]) -
+                page_format_state.page_format[kLabelRight];
     if (need > kSlotLimit) {
       at(kAcross, key(kAcross) + " labels of " + key(kLabelWidth) + " need " + number(need) +
                       " columns; a row's line holds " + number(kSlotLimit) +
@@ -834,7 +835,7 @@ int run_check(int count, char** names) {
   for (int i = 0; i < count; ++i) {
     reset_engine_state();
     set_problem_handler(on_problem);
-    messages_off = 1;  // no listing, no progress, no colours
+    messages_state.messages_off = 1;  // no listing, no progress, no colours
     for (KeyPlace& place : key_places) place = KeyPlace{};
     open_section = SectionStart{};
     program_words.clear();
@@ -842,9 +843,9 @@ int run_check(int count, char** names) {
     current_line = 0;
     current_state = nullptr;
     note_position(names[i], 0);
-    cut_copy(pfl[0], kNameSize, names[i]);
+    cut_copy(startup_state.pfl[0], kNameSize, names[i]);
     run_definition_files();
-    if (section != kSectionNone && open_section.kind != kSectionNone) {
+    if (reader_state.section != kSectionNone && open_section.kind != kSectionNone) {
       report(open_section.file.c_str(), open_section.line,
              std::string(section_name(open_section.kind)) +
                  " without /END: the section goes on to the end of the run");

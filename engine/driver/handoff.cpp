@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kReadSize = 256;
-
 bool ends_list(const char* name) {
   return static_cast<unsigned char>(name[0]) <= ' ';
 }
@@ -33,22 +31,24 @@ void write_program(TextWriter& file, const char* command) {
 
 void write_restart(TextWriter& file, const char*) {
   file.printf("mok_ovl %s /S%ld", kLaunchMarker, static_cast<long>(handoff_position()));
-  if (pfl == nullptr) return;
-  for (int i = current_file_index < 0 ? 0 : current_file_index; i < kFileListSize; ++i) {
-    if (ends_list(pfl[i])) break;
-    file.printf(" %s", pfl[i]);
+  if (startup_state.pfl == nullptr) return;
+  for (int i = startup_state.current_file_index < 0 ? 0 : startup_state.current_file_index;
+       i < kFileListSize; ++i) {
+    if (ends_list(startup_state.pfl[i])) break;
+    file.printf(" %s", startup_state.pfl[i]);
   }
 }
 
 void write_variables(TextWriter& file, const char*) {
-  if (eb == nullptr) return;
-  for (int i = 0; i < kVariableCount && eb[i][0] != 0; ++i) file.printf("SET %s\n", eb[i]);
+  if (variables_state.eb == nullptr) return;
+  for (int i = 0; i < kVariableCount && variables_state.eb[i][0] != 0; ++i)
+    file.printf("SET %s\n", variables_state.eb[i]);
 }
 
 void write_labels(TextWriter& file, const char*) {
-  if (lb == nullptr) return;
-  for (int i = 0; i < kLabelCount && lb[i].name[0] != 0; ++i) {
-    file.printf("%s\n%ld\n", lb[i].name, static_cast<long>(lb[i].offset));
+  if (labels_state.lb == nullptr) return;
+  for (int i = 0; i < kLabelCount && labels_state.lb[i].name[0] != 0; ++i) {
+    file.printf("%s\n%ld\n", labels_state.lb[i].name, static_cast<long>(labels_state.lb[i].offset));
   }
 }
 
@@ -127,16 +127,17 @@ int write_handoff(const char* command) {
 int load_label_table() {
   TextReader file;
   if (!file.open_owned(kHandoffLabels)) return kEndRun;
-  std::snprintf(message_text, sizeof message_text, texts::kReadingLabels, kHandoffLabels, kEsc);
-  show_message(message_text);
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text,
+                texts::kReadingLabels, kHandoffLabels, kEsc);
+  show_message(messages_state.message_text);
   char line[kReadSize];
-  for (int i = 0; lb != nullptr && i < kLabelCount; ++i) {
+  for (int i = 0; labels_state.lb != nullptr && i < kLabelCount; ++i) {
     int length = file.read_line(line, sizeof line);
     if (length == 0) break;
     drop_line_end(line, length);
-    cut_copy(lb[i].name, sizeof lb[i].name, line);
+    cut_copy(labels_state.lb[i].name, sizeof labels_state.lb[i].name, line);
     length = file.read_line(line, sizeof line);
-    lb[i].offset = length > 0 ? decimal32(line) : 0;
+    labels_state.lb[i].offset = length > 0 ? decimal32(line) : 0;
   }
   file.close();
   remove_private_file(kHandoffLabels);
@@ -146,8 +147,9 @@ int load_label_table() {
 int replay_saved_variables() {
   std::FILE* file = open_saved(kHandoffEnv);
   if (file == nullptr) return report_errorf(texts::kDefOpenFailed, kHandoffEnv);
-  std::snprintf(message_text, sizeof message_text, texts::kReading, kHandoffEnv, kEsc);
-  show_message(message_text);
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text, texts::kReading,
+                kHandoffEnv, kEsc);
+  show_message(messages_state.message_text);
   char line[kReadSize];
   char last[kReadSize] = "";  // the variable of the last SET line, as stored
   int length;

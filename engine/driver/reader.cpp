@@ -23,18 +23,11 @@
 #include "text/textops.h"
 #include "texts.h"
 
-int16_t section;
-char print_file_name[81];
-int16_t read_depth;
+ReaderState reader_state;
 
 namespace {
 
-constexpr int kReadSize = 256;  // a line is read in pieces of at most 255 bytes
-constexpr int kTrimLimit = 408;
 constexpr int kIncludeLength = 14;  // "/INCLUDE_FILE="
-
-// Where the top-level file goes on after the line that started the current nested read.
-int32_t outer_position;
 
 // True when text starts with the ASCII prefix, letters compared without regard to case. Every
 // byte of the prefix is ASCII, so a match never lands inside a double-byte character.
@@ -46,12 +39,12 @@ bool starts_with_any_case(const char* text, const char* prefix) {
 }
 
 void show_progress(const char* format, const char* text) {
-  snprintf(message_text, sizeof message_text, format, text, kEsc);
-  show_message(message_text);
+  snprintf(messages_state.message_text, sizeof messages_state.message_text, format, text, kEsc);
+  show_message(messages_state.message_text);
 }
 
 void show_search() {
-  show_progress(texts::kSearching, start_label);
+  show_progress(texts::kSearching, labels_state.start_label);
 }
 
 // The state of one read; the rest of the reader state is shared by all nested reads.
@@ -78,16 +71,16 @@ int end_of_file() {
 void search_step(Read& r) {
   if (r.phase == 0) {
     show_search();
-    if (find_label(start_label, r.file)) {
-      start_label[0] = 0;
+    if (find_label(labels_state.start_label, r.file)) {
+      labels_state.start_label[0] = 0;
       return;
     }
     r.phase = 1;
   }
   trim_line(r.line, kTrimLimit, false);
   upper_string(r.line);
-  if (r.line[0] == ':' && strcmp(r.line, start_label) == 0) {
-    start_label[0] = 0;
+  if (r.line[0] == ':' && strcmp(r.line, labels_state.start_label) == 0) {
+    labels_state.start_label[0] = 0;
     r.phase = 0;
   }
 }
@@ -104,27 +97,27 @@ int handle_line(Read& r) {
     memcpy(r.trimmed, r.line, length);
     r.trimmed[length] = 0;
     r.leading = trim_line(r.trimmed, kTrimLimit, false);
-    if (r.trimmed[0] == ':') register_label(r.trimmed, line_position);
+    if (r.trimmed[0] == ':') register_label(r.trimmed, labels_state.line_position);
 
-    if (start_line > 0) {
-      if (start_line == 1) {
-        start_line = 0;
+    if (startup_state.start_line > 0) {
+      if (startup_state.start_line == 1) {
+        startup_state.start_line = 0;
       } else {
-        int target = start_line;
+        int target = startup_state.start_line;
         if (!skip_to_start_line(r.file, r.line, kReadSize)) {
           r.file.close();
           r.result = report_errorf(texts::kLineNotFound, r.name, target);
           r.done = true;
           return r.result;
         }
-        start_line = 0;
+        startup_state.start_line = 0;
         continue;  // line L goes through every step
       }
     }
     break;
   }
 
-  if (start_label[0] != 0) {
+  if (labels_state.start_label[0] != 0) {
     search_step(r);
     return kGoOn;
   }
@@ -138,7 +131,7 @@ int handle_line(Read& r) {
     char* backslash = r.line + r.leading;
     memmove(backslash, backslash + 1, strlen(backslash + 1) + 1);
   }
-  if (section != kSectionNone) {
+  if (reader_state.section != kSectionNone) {
     int taken = end_section(r.line, r.trimmed, r.name, r.leading);
     if (taken == kEndRun) {
       close_echo_port();
@@ -160,27 +153,29 @@ int handle_line(Read& r) {
 // The end of the file with a label search pending. Result 0 when reading goes on (the file
 // positioned), 1 when the file is done, -1 to end the run.
 int search_at_end(Read& r) {
-  if (alternate_label[0] != 0) {
-    cut_copy(start_label, sizeof start_label, alternate_label);
-    upper_first_word(start_label);
-    alternate_label[0] = 0;
+  if (labels_state.alternate_label[0] != 0) {
+    cut_copy(labels_state.start_label, sizeof labels_state.start_label,
+             labels_state.alternate_label);
+    upper_first_word(labels_state.start_label);
+    labels_state.alternate_label[0] = 0;
     r.phase = 0;
     r.file.rewind();
     show_search();
-    if (find_label(start_label, r.file)) {
-      start_label[0] = 0;
+    if (find_label(labels_state.start_label, r.file)) {
+      labels_state.start_label[0] = 0;
     } else {
       r.phase = 1;
     }
     return 0;
   }
-  if (report_errorf(texts::kLabelNotFound, r.name, start_label) == kEndRun) return kEndRun;
-  start_label[0] = 0;
-  alternate_label[0] = 0;
+  if (report_errorf(texts::kLabelNotFound, r.name, labels_state.start_label) == kEndRun)
+    return kEndRun;
+  labels_state.start_label[0] = 0;
+  labels_state.alternate_label[0] = 0;
   r.phase = 0;  // the search is over; the next one asks the table first
-  if (return_position > 0) {
-    r.file.seek(return_position);
-    return_position = 0;
+  if (labels_state.return_position > 0) {
+    r.file.seek(labels_state.return_position);
+    labels_state.return_position = 0;
     return 0;
   }
   return 1;
@@ -188,25 +183,25 @@ int search_at_end(Read& r) {
 
 int read_lines(Read& r) {
   for (;;) {
-    if (resume_position > 0) {
-      int32_t offset = resume_position;
-      resume_position = 0;
+    if (startup_state.resume_position > 0) {
+      int32_t offset = startup_state.resume_position;
+      startup_state.resume_position = 0;
       replay_saved_variables();
       r.file.seek(offset);
     }
     int got = r.file.read_line(r.line, kReadSize);
     if (got == 0) {
-      if (start_label[0] != 0) {
+      if (labels_state.start_label[0] != 0) {
         int result = search_at_end(r);
         if (result == kEndRun) return kEndRun;
         if (result == 0) continue;
       }
       return end_of_file();
     }
-    line_position = r.file.tell();
+    labels_state.line_position = r.file.tell();
     if (diagnostics_on()) check_line_read(r.name, r.line, got, r.count);
     if (report_unconverted(r.file, r.name) == kEndRun) return kEndRun;
-    const int16_t section_before = section;
+    const int16_t section_before = reader_state.section;
     int result = handle_line(r);
     if (diagnostics_on()) check_line_done(r.name, r.count, r.trimmed, section_before);
     if (r.done) return r.result;
@@ -217,17 +212,17 @@ int read_lines(Read& r) {
 }  // namespace
 
 int read_definition_file(const char* name, int index) {
-  if (read_depth > kMaxReadDepth) return report_errorf(texts::kNestTooDeep, name);
+  if (reader_state.read_depth > kMaxReadDepth) return report_errorf(texts::kNestTooDeep, name);
   Read r;
   cut_copy(r.name, sizeof r.name, name);
   r.index = index;
   if (!r.file.open_text(r.name)) return report_errorf(texts::kDefOpenFailed, r.name);
   show_progress(texts::kReading, r.name);
 
-  if (read_depth == 1) outer_position = line_position;
-  ++read_depth;
+  if (reader_state.read_depth == 1) reader_state.outer_position = labels_state.line_position;
+  ++reader_state.read_depth;
   int result = read_lines(r);
-  --read_depth;
+  --reader_state.read_depth;
   if (diagnostics_on()) check_file_done(r.name, r.count);
   return result;
 }
@@ -240,22 +235,22 @@ int include_file(char* line, const char* current_name) {
   int count = split_words(text, words, kWordSlots);
   const char* first = count > 0 ? words[0] : "";
   const char* rest = strlen(first) > kIncludeLength ? first + kIncludeLength : "";
-  store_name(print_file_name, sizeof print_file_name, rest);
-  if (strcmp(print_file_name, current_name) == 0) {
-    return report_errorf(texts::kBadIncludeName, print_file_name, kBel);
+  store_name(reader_state.print_file_name, sizeof reader_state.print_file_name, rest);
+  if (strcmp(reader_state.print_file_name, current_name) == 0) {
+    return report_errorf(texts::kBadIncludeName, reader_state.print_file_name, kBel);
   }
-  parse_arguments(count, words, 1, current_file_index + 1);
-  return read_definition_file(print_file_name, 0);
+  parse_arguments(count, words, 1, startup_state.current_file_index + 1);
+  return read_definition_file(reader_state.print_file_name, 0);
 }
 
 int32_t handoff_position() {
-  return read_depth > 1 ? outer_position : line_position;
+  return reader_state.read_depth > 1 ? reader_state.outer_position : labels_state.line_position;
 }
 
-void reset_reader() {
-  reset_labels();
-  section = kSectionNone;
-  print_file_name[0] = 0;
-  read_depth = 0;
-  outer_position = 0;
+void reset_reader_state() {
+  reset_labels_state();
+  reader_state.section = kSectionNone;
+  reader_state.print_file_name[0] = 0;
+  reader_state.read_depth = 0;
+  reader_state.outer_position = 0;
 }

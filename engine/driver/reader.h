@@ -7,9 +7,14 @@
 
 constexpr int kMaxReadDepth = 16;  // nested reads below a top-level file (includes, header files)
 
-extern int16_t section;
-extern char print_file_name[81];
-extern int16_t read_depth;
+struct ReaderState {
+  int16_t section;  // the SectionKind of the section being read; kSectionNone outside one
+  char print_file_name[kNameSize];
+  int16_t read_depth;      // 1 in a top-level file, one more in each nested read
+  int32_t outer_position;  // where the top-level file goes on after the line that started the
+                           // current nested read
+};
+extern ReaderState reader_state;
 
 // Reads the definition file `name` (index: its place in pfl, 0 for an include) line by line to its
 // end: each line goes to the start line, label search, section or script, in that order. Nesting
@@ -24,5 +29,6 @@ int include_file(char* line, const char* current_name);
 // nested read (include, header file) the position after the line that started it.
 int32_t handoff_position();
 
-// The reader's state and the label table back to their start values.
-void reset_reader();
+// Puts every member back as a new run finds it (outside any section, no file being read) and
+// resets the label table with it.
+void reset_reader_state();

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int kReadSize = 256;
-constexpr int kTrimLimit = 408;
 constexpr char kFormFeed = 12;
 
 // The directives; the index is the section kind. Entry 0 only ends a section.
@@ -50,9 +48,9 @@ int find_directive(const char* line) {
 // The paper handling of a /LABEL_FORMAT= line: a page under way is fed out first.
 int start_label_format(char* rest) {
   begin_label_format(rest);
-  if (down_count > 0 && page_format[kPageFeed] == 1) {
+  if (down_count > 0 && page_format_state.page_format[kPageFeed] == 1) {
     if (open_print_job() == kEndRun) return kEndRun;
-    if (print_port.is_open()) print_port.printf("%c", kFormFeed);
+    if (messages_state.print_port.is_open()) messages_state.print_port.printf("%c", kFormFeed);
   }
   down_count = 0;
   across_count = 0;
@@ -69,13 +67,14 @@ bool is_end_line(const char* trimmed) {
 int start_section(char* line, int file_index) {
   int kind = find_directive(line);
   if (kind == kSectionNone) return kGoOn;
-  section = static_cast<int16_t>(kind);
+  reader_state.section = static_cast<int16_t>(kind);
   switch (kind) {
     case kSectionLabelFormat:
       if (start_label_format(line + strlen(kDirectives[kind])) == kEndRun) return kEndRun;
       break;
     case kSectionPrinterCode:
-      if (p_code != nullptr) memset(p_code, 0, sizeof(PrinterCode) * kCodeEntries);
+      if (printer_codes_state.p_code != nullptr)
+        memset(printer_codes_state.p_code, 0, sizeof(PrinterCode) * kCodeEntries);
       break;
     case kSectionPrintData:
       if (start_print_data(file_index) == kEndRun) return kEndRun;
@@ -88,9 +87,12 @@ int start_section(char* line, int file_index) {
       if (!diagnostics_on() && open_echo_port() == kEndRun) return kEndRun;
       break;
     case kSectionPrintFile: {
-      store_name(print_file_name, sizeof print_file_name, line + strlen(kDirectives[kind]));
-      section = kSectionNone;
-      if (print_file_name[0] != 0 && copy_print_file(print_file_name) == kEndRun) return kEndRun;
+      store_name(reader_state.print_file_name, sizeof reader_state.print_file_name,
+                 line + strlen(kDirectives[kind]));
+      reader_state.section = kSectionNone;
+      if (reader_state.print_file_name[0] != 0 &&
+          copy_print_file(reader_state.print_file_name) == kEndRun)
+        return kEndRun;
       break;
     }
     default:
@@ -101,18 +103,18 @@ int start_section(char* line, int file_index) {
 
 int end_section(char* line, const char* trimmed, const char* file_name, int leading_blanks) {
   if (is_end_line(trimmed)) {
-    if (section == kSectionLabelFormat && end_label_format(file_name) == kEndRun) {
-      snprintf(header_name, sizeof header_name, "%s", "NON");
+    if (reader_state.section == kSectionLabelFormat && end_label_format(file_name) == kEndRun) {
+      snprintf(page_format_state.header_name, sizeof page_format_state.header_name, "%s", "NON");
       return kEndRun;
     }
     if (across_count > 0) print_label_row();
-    section = kSectionNone;
-    echo_indent = 0;
-    if (text_color != 7 || text_attr != 0) {
-      text_color = default_color;
-      set_color(default_color, default_attr);
+    reader_state.section = kSectionNone;
+    commands_state.echo_indent = 0;
+    if (commands_state.text_color != 7 || commands_state.text_attr != 0) {
+      commands_state.text_color = commands_state.default_color;
+      set_color(commands_state.default_color, commands_state.default_attr);
     }
-    if (print_port.is_open() && close_print_port() == kEndRun) return kEndRun;
+    if (messages_state.print_port.is_open() && close_print_port() == kEndRun) return kEndRun;
     return kTaken;
   }
   if (starts_with(trimmed, "\\/END") || starts_with(trimmed, "\\/end")) {
@@ -127,30 +129,32 @@ int end_section(char* line, const char* trimmed, const char* file_name, int lead
 }
 
 int set_echo_header(char* line) {
-  snprintf(echo_port_name, sizeof echo_port_name, "%s", "CON");
+  snprintf(messages_state.echo_port_name, sizeof messages_state.echo_port_name, "%s", kConsolePort);
   char text[kTrimLimit + 1];
   cut_copy(text, sizeof text, line);
   char* words[kWordSlots];
   int count = split_words(text, words, kWordSlots);
   for (int i = 1; i < count; ++i) {
     if (strcmp(words[i], ">") == 0) {
-      if (i + 1 < count) store_name(echo_port_name, sizeof echo_port_name, words[i + 1]);
+      if (i + 1 < count)
+        store_name(messages_state.echo_port_name, sizeof messages_state.echo_port_name,
+                   words[i + 1]);
       break;
     }
     if (prn_data == nullptr) continue;
     int commas = split_fields(words[i], prn_data);
     if (commas >= 1) {
-      echo_indent = decimal16(prn_data[0]);
-      locate_cursor(echo_indent, decimal16(prn_data[1]));
+      commands_state.echo_indent = decimal16(prn_data[0]);
+      locate_cursor(commands_state.echo_indent, decimal16(prn_data[1]));
       show_message("\r");
     }
     if (commas < 3) {
-      set_color(default_color, default_attr);
+      set_color(commands_state.default_color, commands_state.default_attr);
     } else {
       char c = prn_data[2][0];
-      int color = (c == 'D' || c == 'd') ? default_color : decimal16(prn_data[2]);
+      int color = (c == 'D' || c == 'd') ? commands_state.default_color : decimal16(prn_data[2]);
       char a = prn_data[3][0];
-      char attr = (a == 'D' || a == 'd') ? default_attr : a;
+      char attr = (a == 'D' || a == 'd') ? commands_state.default_attr : a;
       set_color(color, attr);
     }
   }
@@ -158,14 +162,17 @@ int set_echo_header(char* line) {
 }
 
 int start_print_data(int file_index) {
-  if (messages_off) {
+  if (messages_state.messages_off) {
     if (prepare_definitions() == kEndRun) return kEndRun;
   } else {
-    if (show_definitions(pfl, kFileListSize, file_index) == kEndRun) return kEndRun;
+    if (show_definitions(startup_state.pfl, kFileListSize, file_index) == kEndRun) return kEndRun;
     const char* name =
-        (pfl != nullptr && file_index >= 0 && file_index < kFileListSize) ? pfl[file_index] : "";
-    snprintf(message_text, sizeof message_text, texts::kPrinting, name, kEsc);
-    show_message(message_text);
+        (startup_state.pfl != nullptr && file_index >= 0 && file_index < kFileListSize)
+            ? startup_state.pfl[file_index]
+            : "";
+    snprintf(messages_state.message_text, sizeof messages_state.message_text, texts::kPrinting,
+             name, kEsc);
+    show_message(messages_state.message_text);
   }
   if (prn_data != nullptr) memset(prn_data, 0, sizeof(prn_data[0]) * kFieldCount);
   if (diagnostics_on()) return check_print_data_start();
@@ -184,7 +191,8 @@ int copy_print_file(const char* name) {
   char piece[kReadSize];
   int n;
   while ((n = file.read_line(piece, sizeof piece)) > 0) {
-    if (print_port.is_open()) print_port.write(piece, static_cast<size_t>(n));
+    if (messages_state.print_port.is_open())
+      messages_state.print_port.write(piece, static_cast<size_t>(n));
   }
   int result = close_print_port();
   file.close();
@@ -192,23 +200,24 @@ int copy_print_file(const char* name) {
 }
 
 int print_msg_line(const char* line) {
-  if (print_port.is_open()) print_port.printf("%s\n", line);
+  if (messages_state.print_port.is_open()) messages_state.print_port.printf("%s\n", line);
   return kGoOn;
 }
 
 int echo_line(const char* line) {
-  if (!echo_port.is_open()) return kGoOn;
+  if (!messages_state.echo_port.is_open()) return kGoOn;
   if (line[0] == '\n' && line[1] == 0) {
-    echo_port.puts("\n");
+    messages_state.echo_port.puts("\n");
     return kGoOn;
   }
-  if (echo_indent > 0) echo_port.printf("%c[%dC", kEsc, echo_indent);
-  echo_port.printf("%s\n", line);
+  if (commands_state.echo_indent > 0)
+    messages_state.echo_port.printf("%c[%dC", kEsc, commands_state.echo_indent);
+  messages_state.echo_port.printf("%s\n", line);
   return kGoOn;
 }
 
 int handle_section_line(char* line) {
-  switch (section) {
+  switch (reader_state.section) {
     case kSectionPageFormat:
       return page_key_line(line);
     case kSectionLabelFormat:
@@ -228,20 +237,22 @@ int handle_section_line(char* line) {
 
 int end_label_format(const char* file_name) {
   compile_label_format();
-  section = 0;
-  if (header_name[0] == 0 || std::strcmp(header_name, "NON") == 0) return kGoOn;
-  if (std::strcmp(header_name, file_name) == 0) {
-    return report_errorf(texts::kBadHeaderName, header_name);
+  reader_state.section = kSectionNone;
+  if (page_format_state.header_name[0] == 0 ||
+      std::strcmp(page_format_state.header_name, "NON") == 0)
+    return kGoOn;
+  if (std::strcmp(page_format_state.header_name, file_name) == 0) {
+    return report_errorf(texts::kBadHeaderName, page_format_state.header_name);
   }
   // The header file may name another header while it is read.
-  char name[sizeof header_name];
-  std::memcpy(name, header_name, sizeof name);
+  char name[sizeof page_format_state.header_name];
+  std::memcpy(name, page_format_state.header_name, sizeof name);
   return read_definition_file(name, 0) == kEndRun ? kEndRun : kGoOn;
 }
 
 int open_print_job() {
   flush_ports();
-  if (print_port.is_open()) {
+  if (messages_state.print_port.is_open()) {
     int answer = close_print_port();
     down_count = 0;
     across_count = 0;

@@ -5,9 +5,9 @@
 #include "engine/script/labels.h"
 
 bool skip_to_start_line(TextReader& file, char* line, int size) {
-  for (int number = 2; number <= start_line; ++number) {
+  for (int number = 2; number <= startup_state.start_line; ++number) {
     if (file.read_line(line, size) == 0) return false;
   }
-  line_position = file.tell();
+  labels_state.line_position = file.tell();
   return true;
 }

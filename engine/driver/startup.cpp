@@ -10,6 +10,7 @@
 #include "engine/driver/check.h"
 #include "engine/driver/handoff.h"
 #include "engine/driver/reader.h"
+#include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
@@ -26,10 +27,7 @@
 #include "text/decimal.h"
 #include "texts.h"
 
-char (*pfl)[kNameSize];
-int16_t start_line;
-int32_t resume_position;
-int16_t current_file_index;
+StartupState startup_state;
 
 namespace {
 
@@ -46,14 +44,10 @@ static_assert(kPflBytes == 810 && kPrnDataBytes == 12270 && kPageImageBytes == 6
 static_assert(kLDefBytes == 9360 && kPCodeBytes == 520 && kEbBytes == 20480);
 static_assert(kLbBytes == 21504 && kLabelDefBytes == 61350);
 
-bool reserved = false;
-int reservation_count = 0;  // reservations made so far, for MOK_TEST_FAIL_RESERVE
-int failing_reservation = 0;
-
 // One reservation in the order of the nine; false when it is the one made to fail.
 bool may_reserve() {
-  ++reservation_count;
-  return reservation_count != failing_reservation;
+  ++startup_state.reservation_count;
+  return startup_state.reservation_count != startup_state.failing_reservation;
 }
 
 void* reserve_plain(size_t bytes) {
@@ -68,18 +62,19 @@ int out_of_memory(const char* name) {
 // prn_line in page set 0, label_def in page set 1, or plain memory when the set cannot be had.
 void* reserve_in_page_set(int set, size_t bytes) {
   if (!may_reserve()) return nullptr;
-  if (open_page_set(set) == 0 && page_frame != nullptr) return page_frame;
+  if (open_page_set(set) == 0 && page_sets_state.page_frame != nullptr)
+    return page_sets_state.page_frame;
   return std::malloc(bytes);
 }
 
 void clear_buffers() {
-  std::memset(pfl, 0, kPflBytes);
+  std::memset(startup_state.pfl, 0, kPflBytes);
   std::memset(prn_data, 0, kPrnDataBytes);
   std::memset(prn_chr, 0, kPageImageBytes);
   std::memset(l_def, 0, kLDefBytes);
-  std::memset(p_code, 0, kPCodeBytes);
-  std::memset(eb, 0, kEbBytes);
-  std::memset(lb, 0, kLbBytes);
+  std::memset(printer_codes_state.p_code, 0, kPCodeBytes);
+  std::memset(variables_state.eb, 0, kEbBytes);
+  std::memset(labels_state.lb, 0, kLbBytes);
   select_page_set(0);
   std::memset(prn_line, 0, kPageImageBytes);
   select_page_set(1);
@@ -88,7 +83,7 @@ void clear_buffers() {
 }
 
 void reset_run_state() {
-  reset_if_stack();
+  reset_conditions_state();
   across_count = 0;
   down_count = 0;
   reset_label_format();
@@ -96,12 +91,13 @@ void reset_run_state() {
 
 // OPTION reads its words as arguments, filling the file list after the file being read.
 int option_arguments(int count, char** words) {
-  return parse_arguments(count, words, 1, current_file_index + 1);
+  return parse_arguments(count, words, 1, startup_state.current_file_index + 1);
 }
 
 void show_closing_message() {
-  std::snprintf(message_text, sizeof message_text, texts::kFinished, kEsc, kBel);
-  show_message(message_text);
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text, texts::kFinished,
+                kEsc, kBel);
+  show_message(messages_state.message_text);
 }
 
 // Start-up and the reading of the definition files; the run status.
@@ -142,10 +138,10 @@ int run_engine(int argc, char** argv) {
 }  // namespace
 
 int reserve_work_buffers() {
-  if (reserved) return kGoOn;
+  if (startup_state.reserved) return kGoOn;
   const char* fail = std::getenv("MOK_TEST_FAIL_RESERVE");
-  failing_reservation = fail != nullptr ? decimal32(fail) : 0;
-  reservation_count = 0;
+  startup_state.failing_reservation = fail != nullptr ? decimal32(fail) : 0;
+  startup_state.reservation_count = 0;
   struct Plain {
     const char* name;
     size_t bytes;
@@ -162,51 +158,59 @@ int reserve_work_buffers() {
       return out_of_memory(plain[i].name);
     }
   }
-  pfl = static_cast<char(*)[kNameSize]>(memory[0]);
+  startup_state.pfl = static_cast<char(*)[kNameSize]>(memory[0]);
   prn_data = static_cast<char(*)[kFieldSize]>(memory[1]);
   prn_chr = static_cast<char(*)[kLayoutSlots][kLineSize]>(memory[2]);
   l_def = static_cast<LayoutLine*>(memory[3]);
-  p_code = static_cast<PrinterCode*>(memory[4]);
-  eb = static_cast<char(*)[kVariableSize]>(memory[5]);
-  lb = static_cast<LabelEntry*>(memory[6]);
+  printer_codes_state.p_code = static_cast<PrinterCode*>(memory[4]);
+  variables_state.eb = static_cast<char(*)[kVariableSize]>(memory[5]);
+  labels_state.lb = static_cast<LabelEntry*>(memory[6]);
   void* image = reserve_in_page_set(0, kPageImageBytes);
   if (image == nullptr) return out_of_memory("prn_line");
   prn_line = static_cast<char(*)[kLayoutSlots][kLineSize]>(image);
   void* lines = reserve_in_page_set(1, kLabelDefBytes);
   if (lines == nullptr) return out_of_memory("label_def");
   label_def = static_cast<char(*)[kLineSize]>(lines);
-  reserved = true;
+  startup_state.reserved = true;
   clear_buffers();
   return kGoOn;
 }
 
 void wire_engine() {
   record_ready = compose_labels;
-  script_hooks.option = option_arguments;
-  script_hooks.hand_off = write_handoff;
+  commands_state.script_hooks.option = option_arguments;
+  commands_state.script_hooks.hand_off = write_handoff;
+}
+
+void reset_startup_state() {
+  if (startup_state.pfl != nullptr) std::memset(startup_state.pfl, 0, kPflBytes);
+  startup_state.start_line = 0;
+  startup_state.resume_position = 0;
+  startup_state.current_file_index = 0;
 }
 
 void reset_engine_state() {
   wire_engine();
-  reset_messages();
+  reset_diagnostics_state();
+  reset_messages_state();
   reserve_work_buffers();
-  if (reserved) clear_buffers();
-  start_line = 0;
-  resume_position = 0;
-  start_label[0] = 0;
-  current_file_index = 0;
-  reset_reader();
-  reset_screen_state();
+  if (startup_state.reserved) clear_buffers();
+  reset_startup_state();
+  reset_page_format_state();
+  reset_printer_codes_state();
+  reset_variables_state();
+  reset_reader_state();
+  reset_commands_state();
   reset_run_state();
   install_defaults();
 }
 
 int run_definition_files() {
-  if (pfl == nullptr) return kGoOn;
+  if (startup_state.pfl == nullptr) return kGoOn;
   for (int i = 0; i < kFileListSize; ++i) {
-    if (static_cast<unsigned char>(pfl[i][0]) <= ' ') break;
-    current_file_index = static_cast<int16_t>(i);
-    if (read_definition_file(pfl[i], i) == kEndRun) return kEndRun;
+    if (static_cast<unsigned char>(startup_state.pfl[i][0]) <= ' ') break;
+    startup_state.current_file_index = static_cast<int16_t>(i);
+    if (read_definition_file(startup_state.pfl[i], i) == kEndRun) return kEndRun;
   }
   return kGoOn;
 }
@@ -222,25 +226,24 @@ int engine_main(int argc, char** argv) {
   if (console_output_failed()) {
     // Console output was lost (full, closed or a broken pipe): no success, and said where it
     // can still be seen.
-    std::snprintf(message_text, sizeof message_text, texts::kPortWriteFailed, "CON");
-    console_error_line(message_text);
+    std::snprintf(messages_state.message_text, sizeof messages_state.message_text,
+                  texts::kPortWriteFailed, "CON");
+    console_error_line(messages_state.message_text);
     status = kEndRun;
   }
   if (status == kEndRun) write_error_handoff();
   close_echo_port();
-  print_port.close();
-  echo_port.close();
+  messages_state.print_port.close();
+  messages_state.echo_port.close();
   console_flush();
   return status == kEndRun ? 1 : 0;
 }
 
 void install_defaults() {
   install_page_format_defaults();
-  std::strcpy(print_port_name, "PRN");
-  std::strcpy(error_port_name, "CON");
-  std::strcpy(echo_port_name, "CON");
-  if (pfl != nullptr) pfl[0][0] = 0;
-  start_label[0] = 0;
-  print_file_name[0] = 0;
+  install_port_defaults();
+  if (startup_state.pfl != nullptr) startup_state.pfl[0][0] = 0;
+  labels_state.start_label[0] = 0;
+  reader_state.print_file_name[0] = 0;
   install_printer_code_defaults();
 }

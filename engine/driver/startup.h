@@ -6,10 +6,16 @@
 
 constexpr int kFileListSize = 10;
 
-extern char (*pfl)[kNameSize];   // definition file list, 10 entries
-extern int16_t start_line;       // /L
-extern int32_t resume_position;  // /S
-extern int16_t current_file_index;
+struct StartupState {
+  char (*pfl)[kNameSize];   // definition file list, kFileListSize entries, reserved at start-up
+  int16_t start_line;       // /L
+  int32_t resume_position;  // /S
+  int16_t current_file_index;
+  bool reserved;          // the work buffers are reserved (once per process)
+  int reservation_count;  // reservations made so far, for MOK_TEST_FAIL_RESERVE
+  int failing_reservation;
+};
+extern StartupState startup_state;
 
 // Sets the calls that lower floors hand upward: a split record to the composition, OPTION and EXE
 // of a script to the argument parser and the hand-off.
@@ -23,8 +29,11 @@ int engine_main(int argc, char** argv);
 // makes the N-th reservation fail (tests only).
 int reserve_work_buffers();
 
-// Every engine-wide state back to its start value and every buffer cleared, as at start-up
-// (buffers are reserved on first use). For unit tests and for the start of a run.
+// Puts the command-line members back as a new run finds them; the reservation and its buffers
+// stay (reset_engine_state clears the buffers).
+void reset_startup_state();
+// Every module's state back to its start value (each module's reset) and every buffer cleared,
+// as at start-up (buffers are reserved on first use). For unit tests and for a check run.
 void reset_engine_state();
 
 // The words from words[first] on: options (/ or -) take effect, a :label becomes the start

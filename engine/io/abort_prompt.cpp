@@ -20,8 +20,8 @@ int report_error(const char* text) {
     report_problem(Problem::kEngineMessage, text, 0);
     return kGoOn;
   }
-  if (write_port_message(error_port_name, text) == kEndRun) return kEndRun;
-  if (std::strcmp(error_port_name, "CON") != 0) return kEndRun;
+  if (write_port_message(messages_state.error_port_name, text) == kEndRun) return kEndRun;
+  if (std::strcmp(messages_state.error_port_name, kConsolePort) != 0) return kEndRun;
   char prompt[64];
   std::snprintf(prompt, sizeof prompt, texts::kAbortPrompt, kBel);
   for (;;) {
@@ -40,6 +40,6 @@ int report_errorf(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  cut_copy(message_text, sizeof message_text, text);
-  return report_error(message_text);
+  cut_copy(messages_state.message_text, sizeof messages_state.message_text, text);
+  return report_error(messages_state.message_text);
 }

@@ -1,9 +1,15 @@
 // The problem sink: places that take doubtful input in their stride (an unknown key ignored, a
 // number without digits read as 0) tell it what they met. It does nothing unless a check run has
 // installed a handler, so a printing run pays one flag test per call and its bytes do not change.
-// It includes nothing of the engine, so that every floor above the console messages may call it.
+// It includes only the engine's common names, so that every floor above the console messages may
+// call it.
 #pragma once
 #include <cstdint>
+
+#include "engine/common.h"
+
+// Stored label format lines whose places are kept: as many as the label format stores.
+constexpr int kStoredLines = 150;
 
 enum class Problem : int16_t {
   kEngineMessage,     // detail: an error message the run would show and ask about
@@ -25,9 +31,24 @@ enum class Problem : int16_t {
 using ProblemHandler = void (*)(const char* file, int32_t line, Problem problem, const char* detail,
                                 int32_t number);
 
-extern bool diagnostics_enabled;
+// The file and line of a line read.
+struct Place {
+  char file[kNameSize];
+  int32_t line;
+};
+
+struct DiagnosticsState {
+  bool diagnostics_enabled;  // a check run installed its handler
+  ProblemHandler handler;
+  Place current;               // the line being read
+  Place stored[kStoredLines];  // where each stored label format line came from
+};
+extern DiagnosticsState diagnostics_state;
+// Puts every member back as a new run finds it: checking off, no handler, no places.
+void reset_diagnostics_state();
+
 inline bool diagnostics_on() {
-  return diagnostics_enabled;
+  return diagnostics_state.diagnostics_enabled;
 }
 
 // Installs the handler and turns checking on; nullptr turns it off.
@@ -45,9 +66,9 @@ void report_problem(Problem problem, const char* detail, int32_t number);
 void report_stored_problem(int index, Problem problem, const char* detail, int32_t number);
 
 inline void diagnose(Problem problem, const char* detail = "", int32_t number = 0) {
-  if (diagnostics_enabled) report_problem(problem, detail, number);
+  if (diagnostics_state.diagnostics_enabled) report_problem(problem, detail, number);
 }
 inline void diagnose_stored(int index, Problem problem, const char* detail = "",
                             int32_t number = 0) {
-  if (diagnostics_enabled) report_stored_problem(index, problem, detail, number);
+  if (diagnostics_state.diagnostics_enabled) report_stored_problem(index, problem, detail, number);
 }

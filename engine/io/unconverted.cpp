@@ -12,7 +12,7 @@ int report_unconverted(const TextReader& file, const char* name) {
   if (offset < 0) return kGoOn;
   char shown[81];
   cut_copy(shown, sizeof shown, name);
-  std::snprintf(message_text, sizeof message_text, texts::kUnconverted, shown,
-                static_cast<int>(file.line_number_at(offset)));
-  return report_error(message_text);
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text,
+                texts::kUnconverted, shown, static_cast<int>(file.line_number_at(offset)));
+  return report_error(messages_state.message_text);
 }

@@ -20,7 +20,7 @@ constexpr int kFieldLimit = kFieldSize - 1;  // bytes of text in a field
 constexpr int kEchoWidth = 78;
 
 void remove_quotes(char* field) {
-  if (page_format[kQuoteCut] != 1) return;
+  if (page_format_state.page_format[kQuoteCut] != 1) return;
   size_t length = std::strlen(field);
   if (length == 0 || field[0] != '"' || field[length - 1] != '"') return;
   // The field ends in zero bytes, as the cleared buffer had it.
@@ -90,11 +90,12 @@ int split_fields(const char* text, char (*fields)[kFieldSize]) {
 int data_line(const char* line) {
   // The echo shows whole characters only; a cut one leaves a blank. Under /M it is not shown,
   // and every message formats its own text, so it is not made either.
-  if (messages_off == 0) {
+  if (messages_state.messages_off == 0) {
     char shown[kEchoWidth + 1];
     cut_copy(shown, sizeof shown, line);
-    std::snprintf(message_text, sizeof message_text, texts::kDataEcho, kEsc, shown);
-    show_message(message_text);
+    std::snprintf(messages_state.message_text, sizeof messages_state.message_text, texts::kDataEcho,
+                  kEsc, shown);
+    show_message(messages_state.message_text);
   }
   split_fields(line, prn_data);
   record_ready();

@@ -18,15 +18,15 @@ int16_t label_line_count;
 int16_t copies_selector;
 int16_t last_column = 1, last_row, last_field;
 
+const char* const kItemWords[kItemWordCount] = {texts::kItemNewline, texts::kItemText,
+                                                texts::kItemJan8,    texts::kItemJan13,
+                                                texts::kItemNw7,     texts::kItemCode39};
+
 namespace {
 
 constexpr int kLineLimit = kLineSize - 1;
 constexpr int kLabelDefBytes = kLabelDefLines * kLineSize;
 constexpr int kTextLimit = 20;
-
-const char* const kItemWords[] = {texts::kItemNewline, texts::kItemText, texts::kItemJan8,
-                                  texts::kItemJan13,   texts::kItemNw7,  texts::kItemCode39};
-constexpr int kItemWordCount = 6;
 
 void reset_memory() {
   last_column = 1;

@@ -23,6 +23,10 @@ enum ItemRole {
 };
 constexpr int16_t kCentred = -1;  // the column of an item centred in its label
 
+constexpr int kItemWordCount = 6;
+// The item words (Shift-JIS) in ItemType order from kItemNewline.
+extern const char* const kItemWords[kItemWordCount];
+
 struct LayoutItem {
   int16_t type;
   int16_t source_line;  // label_def line (from 1), 0 none

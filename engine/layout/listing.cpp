@@ -16,19 +16,18 @@
 
 namespace {
 
-constexpr int kNameLimit = 80;
 constexpr int kLineLimit = kLineSize - 1;
 constexpr char kSeparator[] =
     "-------------------------------------------------------------------------------\n";
 
 void tidy_names() {
-  trim_line(header_name, kNameLimit, false);
-  trim_line(print_port_name, kNameLimit, false);
-  trim_line(error_port_name, kNameLimit, false);
+  trim_line(page_format_state.header_name, kNameLimit, false);
+  trim_line(messages_state.print_port_name, kNameLimit, false);
+  trim_line(messages_state.error_port_name, kNameLimit, false);
 }
 
 int listed_lines() {
-  int lines = page_format[kLabelLines];
+  int lines = page_format_state.page_format[kLabelLines];
   return lines < 0 ? 0 : lines > kLayoutLines ? kLayoutLines : lines;
 }
 
@@ -50,14 +49,14 @@ void write_page_keys() {
   size_t previous = 0;
   for (int key = 0; key < kPageKeyCount; ++key) {
     if (key >= kHeaderKey) {
-      char* name = key == kHeaderKey ? header_name
-                   : key == kPortKey ? print_port_name
-                                     : error_port_name;
+      char* name = key == kHeaderKey ? page_format_state.header_name
+                   : key == kPortKey ? messages_state.print_port_name
+                                     : messages_state.error_port_name;
       trim_line(name, kNameLimit, false);
       std::snprintf(entry, sizeof entry, "%s %s", kPageKeys[key].key, name);
     } else {
-      std::snprintf(entry, sizeof entry, "%s %d %s", kPageKeys[key].key, page_format[key],
-                    kPageKeys[key].unit);
+      std::snprintf(entry, sizeof entry, "%s %d %s", kPageKeys[key].key,
+                    page_format_state.page_format[key], kPageKeys[key].unit);
     }
     if (key % 2 == 0) {
       write_text("\t");

@@ -11,8 +11,7 @@
 #include "text/textops.h"
 #include "texts.h"
 
-int16_t page_format[kPageFormatSize];
-char header_name[81];
+PageFormatState page_format_state;
 
 const PageKeyInfo kPageKeys[kPageKeyCount] = {
     {texts::kKeyLinePitch, texts::kUnitDot},
@@ -35,9 +34,6 @@ const PageKeyInfo kPageKeys[kPageKeyCount] = {
 
 namespace {
 
-constexpr int kLineLimit = 408;
-constexpr int kNameLimit = 80;
-
 constexpr int16_t kPageDefaults[kPageFormatSize] = {20, 0, 0, 0, 4, 6, 33, 8, 2,
                                                     3,  1, 1, 8, 0, 0, 0,  0, 16};
 
@@ -48,7 +44,7 @@ void set_name(char* name, const char* value) {
 }  // namespace
 
 int page_key_line(char* line) {
-  trim_line(line, kLineLimit, false);
+  trim_line(line, kTrimLimit, false);
   bool known = false;
   for (int key = 0; key < kPageKeyCount; ++key) {
     size_t length = std::strlen(kPageKeys[key].key);
@@ -57,18 +53,23 @@ int page_key_line(char* line) {
     known = true;
     diagnose(Problem::kPageValue, value, key);
     if (key <= kTabWidth) {
-      page_format[key] = decimal16(value);
+      page_format_state.page_format[key] = decimal16(value);
     } else if (key == kHeaderKey) {
-      set_name(header_name, value);
-    } else if (!ports_fixed) {
-      set_name(key == kPortKey ? print_port_name : error_port_name, value);
+      set_name(page_format_state.header_name, value);
+    } else if (!messages_state.ports_fixed) {
+      set_name(key == kPortKey ? messages_state.print_port_name : messages_state.error_port_name,
+               value);
     }
   }
   if (!known && line[0] != 0) diagnose(Problem::kPageKeyUnknown, line);
   return kGoOn;
 }
 
+void reset_page_format_state() {
+  page_format_state = PageFormatState{};
+}
+
 void install_page_format_defaults() {
-  std::memcpy(page_format, kPageDefaults, sizeof page_format);
-  std::strcpy(header_name, "NON");
+  std::memcpy(page_format_state.page_format, kPageDefaults, sizeof page_format_state.page_format);
+  std::strcpy(page_format_state.header_name, "NON");
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/common.h"
+
 enum PageKey {
   kLinePitch = 0,      // １行=
   kCharSpacing = 1,    // 文字間=
@@ -25,10 +27,17 @@ enum PageKey {
 constexpr int kPageKeyCount = 16;
 constexpr int kPageFormatSize = 18;
 
-extern int16_t page_format[kPageFormatSize];
-inline int16_t& graphic_columns = page_format[kGraphicColumns];
-inline int16_t& graphic_line_feed = page_format[kGraphicLineFeed];
-extern char header_name[81];
+struct PageFormatState {
+  int16_t page_format[kPageFormatSize];  // the page keys, in the order of PageKey
+  char header_name[kNameSize];
+};
+extern PageFormatState page_format_state;
+// Read by every pass that draws graphics.
+inline int16_t& graphic_columns = page_format_state.page_format[kGraphicColumns];
+inline int16_t& graphic_line_feed = page_format_state.page_format[kGraphicLineFeed];
+// Puts every member back as a new run finds it: zeros (install_page_format_defaults then gives the
+// keys their defaults).
+void reset_page_format_state();
 
 struct PageKeyInfo {
   const char* key;   // Shift-JIS

@@ -9,7 +9,7 @@
 #include "text/textops.h"
 #include "texts.h"
 
-PrinterCode* p_code;
+PrinterCodesState printer_codes_state;
 
 const char* const kCodeKeyTexts[kCodeKeys] = {
     texts::kCodeStart,      texts::kCodeLinePitch,   texts::kCodeCharSpacing,
@@ -21,27 +21,32 @@ const char* const kCodeKeyTexts[kCodeKeys] = {
 
 namespace {
 
-constexpr int kLineLimit = 408;
-
 struct CodeDefault {
   int entry;
   unsigned char bytes[2];
-  int16_t count, kind, digits;
+  int16_t count;
+  CodeKind kind;
+  int16_t digits;
 };
 
 constexpr CodeDefault kDefaults[] = {
-    {kCodeStart, {17, 0}, 1, 0, 0},        {kCodeLinePitch, {27, 84}, 2, 1, 2},
-    {kCodeWideOn, {14, 0}, 1, 0, 0},       {kCodeWideOff, {15, 0}, 1, 0, 0},
-    {kCodeBoldOn, {27, 33}, 2, 0, 0},      {kCodeBoldOff, {27, 34}, 2, 0, 0},
-    {kCodeUnderlineOn, {27, 88}, 2, 0, 0}, {kCodeUnderlineOff, {27, 89}, 2, 0, 0},
-    {kCodeGraphics, {27, 73}, 2, 1, 4},    {kCodeEnd, {27, 65}, 2, 0, 0},
-    {kCodeGraphicFeed, {27, 84}, 2, 1, 2},
+    {kCodeStart, {17, 0}, 1, kCodePlain, 0},
+    {kCodeLinePitch, {27, 84}, 2, kCodeDecimal, 2},
+    {kCodeWideOn, {14, 0}, 1, kCodePlain, 0},
+    {kCodeWideOff, {15, 0}, 1, kCodePlain, 0},
+    {kCodeBoldOn, {27, 33}, 2, kCodePlain, 0},
+    {kCodeBoldOff, {27, 34}, 2, kCodePlain, 0},
+    {kCodeUnderlineOn, {27, 88}, 2, kCodePlain, 0},
+    {kCodeUnderlineOff, {27, 89}, 2, kCodePlain, 0},
+    {kCodeGraphics, {27, 73}, 2, kCodeDecimal, 4},
+    {kCodeEnd, {27, 65}, 2, kCodePlain, 0},
+    {kCodeGraphicFeed, {27, 84}, 2, kCodeDecimal, 2},
 };
 
 struct CodeBuilder {
   unsigned char bytes[kCodeBytes];
   int count = 0;
-  int16_t kind = 0;
+  CodeKind kind = kCodePlain;
   int16_t digits = 0;
   int wanted = 0;  // bytes the value gives, those dropped included
 
@@ -66,13 +71,13 @@ void apply_group(CodeBuilder& out, const char* group, size_t length) {
   } else if (is("FF")) {
     out.add(12);
   } else if (is("i")) {
-    out.kind = 2;
+    out.kind = kCodeTwoBytes;
     out.digits = 2;
   } else if (is("c")) {
-    out.kind = 3;
+    out.kind = kCodeOneByte;
     out.digits = 1;
   } else if (length > 0 && group[0] == 'n') {
-    out.kind = 1;
+    out.kind = kCodeDecimal;
     out.digits = decimal16(group + 1);
   } else {
     // The digits end at the closing bracket at the latest.
@@ -82,10 +87,15 @@ void apply_group(CodeBuilder& out, const char* group, size_t length) {
 
 }  // namespace
 
+void reset_printer_codes_state() {
+  if (printer_codes_state.p_code != nullptr)
+    std::memset(printer_codes_state.p_code, 0, sizeof(PrinterCode) * kCodeEntries);
+}
+
 void install_printer_code_defaults() {
-  std::memset(p_code, 0, sizeof(PrinterCode) * kCodeEntries);
+  std::memset(printer_codes_state.p_code, 0, sizeof(PrinterCode) * kCodeEntries);
   for (const CodeDefault& d : kDefaults) {
-    PrinterCode& code = p_code[d.entry];
+    PrinterCode& code = printer_codes_state.p_code[d.entry];
     std::memcpy(code.bytes, d.bytes, static_cast<size_t>(d.count));
     code.count = d.count;
     code.kind = d.kind;
@@ -94,7 +104,7 @@ void install_printer_code_defaults() {
 }
 
 int printer_code_line(char* line) {
-  trim_line(line, kLineLimit, false);
+  trim_line(line, kTrimLimit, false);
   bool known = false;
   for (int entry = 0; entry < kCodeKeys; ++entry) {
     size_t length = std::strlen(kCodeKeyTexts[entry]);
@@ -143,7 +153,7 @@ void parse_printer_code(int entry, const char* value) {
   if (text_start != nullptr) diagnose(Problem::kCodeUnclosed, "\"");
   if (group_start != nullptr) diagnose(Problem::kCodeUnclosed, "[");
   if (out.wanted > kCodeBytes) diagnose(Problem::kCodeTooLong, "", out.wanted);
-  PrinterCode& code = p_code[entry];
+  PrinterCode& code = printer_codes_state.p_code[entry];
   std::memset(code.bytes, 0, sizeof code.bytes);
   std::memcpy(code.bytes, out.bytes, static_cast<size_t>(out.count));
   code.count = static_cast<int16_t>(out.count);

@@ -24,15 +24,29 @@ constexpr int kCodeEntries = 20;
 constexpr int kCodeKeys = 15;
 constexpr int kCodeBytes = 20;
 
+// The parameter that follows a code's bytes: the value of its setting, written as
+enum CodeKind : int16_t {
+  kCodePlain = 0,     // no parameter
+  kCodeDecimal = 1,   // [n]: decimal digits
+  kCodeTwoBytes = 2,  // [i]: two bytes, low byte first
+  kCodeOneByte = 3,   // [c]: one byte
+};
+
 struct PrinterCode {
   unsigned char bytes[kCodeBytes];
   int16_t count;
-  int16_t kind;  // 0 none, 1 decimal, 2 two bytes, 3 one byte
+  CodeKind kind;
   int16_t digits;
 };
 static_assert(sizeof(PrinterCode) == 26);
 
-extern PrinterCode* p_code;
+struct PrinterCodesState {
+  PrinterCode* p_code;  // kCodeEntries entries, reserved once at start-up
+};
+extern PrinterCodesState printer_codes_state;
+// Clears every entry of p_code when it is reserved (the reservation stays), as a new run finds it.
+void reset_printer_codes_state();
+
 extern const char* const kCodeKeyTexts[kCodeKeys];  // Shift-JIS
 
 // Clears p_code and fills the entries that have a default code.

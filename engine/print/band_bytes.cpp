@@ -34,26 +34,26 @@ void build(const unsigned char* bars, int end, uint16_t mask, char* out) {
 }  // namespace
 
 void send_band_bytes(const unsigned char* bars, int end, uint16_t mask) {
-  if (end <= 0 || print_port.discards()) return;
+  if (end <= 0 || messages_state.print_port.discards()) return;
   if (end > kMostBarBytes) end = kMostBarBytes;
   if constexpr (kReferenceBuild) {
     for (int i = 0; i < end; ++i) {
       for (int bit = 7; bit >= 0; --bit) {
         bool bar = (bars[i] >> bit) & 1;
-        print_port.put(bar ? static_cast<char>(mask & 0xFF) : 0);
-        print_port.put(bar ? static_cast<char>(mask >> 8) : 0);
+        messages_state.print_port.put(bar ? static_cast<char>(mask & 0xFF) : 0);
+        messages_state.print_port.put(bar ? static_cast<char>(mask >> 8) : 0);
       }
     }
     return;
   }
   // A mask byte is 2^n - 1, never 10: the bytes need no line-end scan.
   const size_t bytes = kBytesPerBarByte * static_cast<size_t>(end);
-  if (char* room = print_port.reserve(bytes)) {
+  if (char* room = messages_state.print_port.reserve(bytes)) {
     build(bars, end, mask, room);
-    print_port.commit(bytes);
+    messages_state.print_port.commit(bytes);
     return;
   }
   char scratch[kBytesPerBarByte * kMostBarBytes];
   build(bars, end, mask, scratch);
-  print_port.write(scratch, bytes);
+  messages_state.print_port.write(scratch, bytes);
 }

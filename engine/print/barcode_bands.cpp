@@ -119,7 +119,7 @@ void send_band(const unsigned char* bars, int end, uint16_t mask) {
   graphic_columns = static_cast<int16_t>(8 * end);
   send_printer_code(kCodeGraphics);
   send_band_bytes(bars, end, mask);
-  print_port.put('\r');
+  messages_state.print_port.put('\r');
 }
 
 // Copies a value into the text line from `column` on; characters outside the line are dropped,
@@ -165,8 +165,8 @@ void send_text_line(int line, int slot, const LayoutItem& item) {
     end = column + static_cast<int>(std::strlen(value));
   }
   cut_text_line(end);
-  print_port.puts(barcode_bands_state.text_line);
-  print_port.put('\r');
+  messages_state.print_port.puts(barcode_bands_state.text_line);
+  messages_state.print_port.put('\r');
 }
 
 uint16_t dot_mask(int dots) {
@@ -185,8 +185,9 @@ void hold_barcode_row(bool held) {
 int barcode_column(int slot, int line, int label_index, int pattern_bytes) {
   if (line < 0 || line >= kLayoutLines || slot < 0 || slot >= kLayoutSlots) return 0;
   const LayoutItem& item = l_def[line].item[slot];
-  const int width = page_format[kLabelWidth];
-  const int pitch = (width + page_format[kLabelRight]) * label_index + page_format[kLeftMargin];
+  const int width = page_format_state.page_format[kLabelWidth];
+  const int pitch = (width + page_format_state.page_format[kLabelRight]) * label_index +
+                    page_format_state.page_format[kLeftMargin];
   if (item.column == kCentred) {
     int c = (width - pattern_bytes / 2) / 2;
     if (c < 0) c = 0;
@@ -196,10 +197,10 @@ int barcode_column(int slot, int line, int label_index, int pattern_bytes) {
 }
 
 int print_barcode_row(int line) {
-  if (p_code[kCodeGraphics].count <= 0) return 0;
+  if (printer_codes_state.p_code[kCodeGraphics].count <= 0) return 0;
   if (line < 0 || line >= kLayoutLines) return 0;
   const LayoutLine& layout = l_def[line];
-  const int pitch = page_format[kLinePitch];
+  const int pitch = page_format_state.page_format[kLinePitch];
   // The slot lines do not change between bands: each slot's bars are drawn once.
   if (!barcode_bands_state.row_held) forget_splits();
   for (int slot = 0; slot < kLayoutSlots; ++slot) {
@@ -223,7 +224,7 @@ int print_barcode_row(int line) {
       const LayoutItem& item = layout.item[slot];
       found = 1;
       const int t = item.role == kRoleLastOverText ? 2 : 1;
-      p_code[kCodeGraphicFeed] = p_code[kCodeLinePitch];
+      printer_codes_state.p_code[kCodeGraphicFeed] = printer_codes_state.p_code[kCodeLinePitch];
       int dots;
       if (top < pitch - kBandFeed * t) {
         feed = kBandFeed;
@@ -255,7 +256,7 @@ int print_barcode_row(int line) {
     }
     graphic_line_feed = static_cast<int16_t>(feed);
     send_printer_code(kCodeGraphicFeed);
-    if (found) print_port.put('\n');
+    if (found) messages_state.print_port.put('\n');
     if (last) break;
   }
   send_printer_code(kCodeLinePitch);

@@ -168,8 +168,9 @@ void place_barcode_value(int line, int slot) {
 
 int text_column(const LayoutItem& item, int len, int label_index) {
   // 64 bits: widths, gaps and counts of 16 bits may multiply past the range of int.
-  int64_t width = page_format[kLabelWidth];
-  int64_t pitch = (width + page_format[kLabelRight]) * label_index + page_format[kLeftMargin];
+  int64_t width = page_format_state.page_format[kLabelWidth];
+  int64_t pitch = (width + page_format_state.page_format[kLabelRight]) * label_index +
+                  page_format_state.page_format[kLeftMargin];
   int64_t x;
   if (item.column == kCentred) {
     int64_t free_width = item.size == kSizeWide ? width - 2 * len : width - len;
@@ -182,11 +183,11 @@ int text_column(const LayoutItem& item, int len, int label_index) {
   if (item.size == kSizeReduced) {
     if (reduced_by_graphics()) {
       x = x * 24 / 16;
-    } else if (p_code[kCodeReducedOn].count > 0) {
+    } else if (printer_codes_state.p_code[kCodeReducedOn].count > 0) {
       x = 2 * x;
     }
   } else if (item.size == kSizeWide) {
-    if (p_code[kCodeWideOn].count > 0) x = x / 2;
+    if (printer_codes_state.p_code[kCodeWideOn].count > 0) x = x / 2;
   }
   if (x < 0) return 0;
   return x > kColumnLimit ? kColumnLimit : static_cast<int>(x);
@@ -199,7 +200,7 @@ void compose_labels() {
   Place places[kLayoutLines * kLayoutSlots];
   const int used = fill_field_texts(places);
   select_page_set(0);
-  int width = page_format[kLabelWidth];
+  int width = page_format_state.page_format[kLabelWidth];
   if (width < 0) width = 0;
   if (width > kSlotLimit) width = kSlotLimit;
   for (int copy = 0; copy < copies; ++copy) {
@@ -212,7 +213,7 @@ void compose_labels() {
       place_barcode_value(line, slot);
     }
     ++across_count;
-    if (across_count >= page_format[kAcross]) {
+    if (across_count >= page_format_state.page_format[kAcross]) {
       print_label_row();
       select_page_set(0);
     }

@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxDigits = 20;
 
 void line_feeds(int count) {
-  for (int i = 0; i < count; ++i) print_port.put('\n');
+  for (int i = 0; i < count; ++i) messages_state.print_port.put('\n');
 }
 
 bool is_quad(const LayoutItem& item) {
@@ -34,14 +34,14 @@ void write_underlined(const char* text, int length) {
     int n = is_lead_byte(b) && i + 1 < length ? 2 : 1;
     bool visible = is_lead_byte(b) || b > ' ';
     if (visible != on) {
-      print_port.write(text + run, static_cast<size_t>(i - run));
+      messages_state.print_port.write(text + run, static_cast<size_t>(i - run));
       run = i;
       send_printer_code(visible ? kCodeUnderlineOn : kCodeUnderlineOff);
       on = visible;
     }
     i += n;
   }
-  print_port.write(text + run, static_cast<size_t>(length - run));
+  messages_state.print_port.write(text + run, static_cast<size_t>(length - run));
 }
 
 void write_decimal(int value, int digits) {
@@ -61,13 +61,13 @@ void write_decimal(int value, int digits) {
   for (int pad = digits - n - r; pad > 0; --pad) text[n++] = '0';
   while (r > 0) text[n++] = reversed[--r];
   int from = n > digits ? n - digits : 0;
-  print_port.write(text + from, static_cast<size_t>(n - from));
+  messages_state.print_port.write(text + from, static_cast<size_t>(n - from));
 }
 
 }  // namespace
 
 bool reduced_by_graphics() {
-  PrinterCode& reduced = p_code[kCodeReducedOn];
+  PrinterCode& reduced = printer_codes_state.p_code[kCodeReducedOn];
   char* text = reinterpret_cast<char*>(reduced.bytes);
   int length = static_cast<int>(strnlen(text, kCodeBytes));
   for (int i = 0; i < length;) {
@@ -81,16 +81,18 @@ bool reduced_by_graphics() {
       ++i;
     }
   }
-  return length == 7 && std::memcmp(text, "16DOT98", 7) == 0 && p_code[kCodeGraphics].count > 0;
+  return length == 7 && std::memcmp(text, "16DOT98", 7) == 0 &&
+         printer_codes_state.p_code[kCodeGraphics].count > 0;
 }
 
 void send_printer_code(int entry) {
   if (entry < 0 || entry >= kCodeEntries) return;
-  const PrinterCode& code = p_code[entry];
+  const PrinterCode& code = printer_codes_state.p_code[entry];
   int count = code.count;
   if (count > kCodeBytes) count = kCodeBytes;
   if (count > 0)
-    print_port.write(reinterpret_cast<const char*>(code.bytes), static_cast<size_t>(count));
+    messages_state.print_port.write(reinterpret_cast<const char*>(code.bytes),
+                                    static_cast<size_t>(count));
   if (code.kind != 0) send_code_parameter(entry);
 }
 
@@ -99,10 +101,10 @@ void send_code_parameter(int entry) {
   int format_entry = entry;
   switch (entry) {
     case kCodeLinePitch:
-      value = page_format[kLinePitch];
+      value = page_format_state.page_format[kLinePitch];
       break;
     case kCodeCharSpacing:
-      value = page_format[kCharSpacing];
+      value = page_format_state.page_format[kCharSpacing];
       break;
     case kCodeGraphics:
       value = graphic_columns;
@@ -114,17 +116,17 @@ void send_code_parameter(int entry) {
     default:
       return;
   }
-  const PrinterCode& format = p_code[format_entry];
+  const PrinterCode& format = printer_codes_state.p_code[format_entry];
   switch (format.kind) {
     case 1:
       write_decimal(value, format.digits);
       break;
     case 2:
-      print_port.put(static_cast<char>(value & 0xFF));
-      print_port.put(static_cast<char>((value >> 8) & 0xFF));
+      messages_state.print_port.put(static_cast<char>(value & 0xFF));
+      messages_state.print_port.put(static_cast<char>((value >> 8) & 0xFF));
       break;
     case 3:
-      print_port.put(static_cast<char>(value & 0xFF));
+      messages_state.print_port.put(static_cast<char>(value & 0xFF));
       break;
     default:
       break;
@@ -170,16 +172,16 @@ void print_text_line(int line, int slot) {
     send_printer_code(kCodeQuadOn);
   } else if (reduced) {
     if (reduced_by_graphics()) {
-      print_port.puts("small:");
-      print_port.write(text, static_cast<size_t>(length));
-      print_port.puts(":\r");
+      messages_state.print_port.puts("small:");
+      messages_state.print_port.write(text, static_cast<size_t>(length));
+      messages_state.print_port.puts(":\r");
       return;
     }
-    if (p_code[kCodeReducedOn].count > 0) {
+    if (printer_codes_state.p_code[kCodeReducedOn].count > 0) {
       send_printer_code(kCodeReducedOn);
     } else {
-      print_port.write(text, static_cast<size_t>(length));
-      print_port.puts(":\r");
+      messages_state.print_port.write(text, static_cast<size_t>(length));
+      messages_state.print_port.puts(":\r");
     }
   } else if (wide) {
     send_printer_code(kCodeWideOn);
@@ -188,21 +190,21 @@ void print_text_line(int line, int slot) {
   if (item.underline != 0) {
     write_underlined(text, length);
   } else {
-    print_port.write(text, static_cast<size_t>(length));
+    messages_state.print_port.write(text, static_cast<size_t>(length));
   }
   if (quad) send_printer_code(kCodeQuadOff);
   if (reduced) send_printer_code(kCodeReducedOff);
   if (wide) send_printer_code(kCodeWideOff);
   if (item.bold != 0) send_printer_code(kCodeBoldOff);
   if (item.underline != 0) send_printer_code(kCodeUnderlineOff);
-  print_port.put('\r');
+  messages_state.print_port.put('\r');
 }
 
 void print_label_row() {
   select_page_set(0);
   hold_barcode_row(true);
-  if (down_count == 0) line_feeds(page_format[kHeadFeed]);
-  int lines = page_format[kLabelLines];
+  if (down_count == 0) line_feeds(page_format_state.page_format[kHeadFeed]);
+  int lines = page_format_state.page_format[kLabelLines];
   if (lines < 1 || lines > kLayoutLines) lines = kLayoutLines;
   for (int r = 0; r < lines; ++r) {
     const LayoutLine& layout = l_def[r];
@@ -221,27 +223,27 @@ void print_label_row() {
     }
     if (printed == 0) {
       send_printer_code(kCodeLinePitch);
-      print_port.put('\n');
+      messages_state.print_port.put('\n');
     }
   }
   hold_barcode_row(false);
   across_count = 0;
   if (down_count < INT16_MAX) ++down_count;
   bool form_feed = false;
-  int rows = page_format[kDown];
+  int rows = page_format_state.page_format[kDown];
   if (rows > 0 && down_count >= rows) {
-    if (page_format[kPageFeed] == 1) {
-      print_port.printf("%c", 12);
+    if (page_format_state.page_format[kPageFeed] == 1) {
+      messages_state.print_port.printf("%c", 12);
       form_feed = true;
     }
     down_count = 0;
   }
-  if (!form_feed) line_feeds(page_format[kLabelBelow]);
+  if (!form_feed) line_feeds(page_format_state.page_format[kLabelBelow]);
   blank_printed_row();
 }
 
 int finish_printing() {
-  if (!print_port.is_open()) return 0;
+  if (!messages_state.print_port.is_open()) return 0;
   send_printer_code(kCodeEnd);
   return close_print_port();
 }

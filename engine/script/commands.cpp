@@ -18,12 +18,7 @@
 #include "text/textops.h"
 #include "texts.h"
 
-int16_t text_color = 7;
-int16_t default_color = 7;
-int16_t text_attr = 0;
-char default_attr = 'N';
-int16_t echo_indent = 0;
-ScriptHooks script_hooks;
+CommandsState commands_state;
 
 namespace {
 
@@ -66,8 +61,6 @@ struct AttributeLetter {
 constexpr AttributeLetter kAttributes[] = {
     {'B', 5}, {'H', 1}, {'N', 0}, {'R', 7}, {'S', 8}, {'U', 4},
 };
-
-constexpr int kLineSize = 512;
 
 int find_command(const char* line) {
   for (int i = 0; i < kCommandCount; ++i) {
@@ -119,30 +112,31 @@ int run_command(int command, int count, char** words, char* copy, TextReader& fi
     case kCommandCom:
       return run_program(after_word);
     case kCommandExe:
-      return script_hooks.hand_off(after_word);
+      return commands_state.script_hooks.hand_off(after_word);
     case kCommandLocate: {
       split_argument(count, words);
-      echo_indent = decimal16(prn_data[0]);
-      locate_cursor(echo_indent, decimal16(prn_data[1]));
+      commands_state.echo_indent = decimal16(prn_data[0]);
+      locate_cursor(commands_state.echo_indent, decimal16(prn_data[1]));
       return kGoOn;
     }
     case kCommandColor: {
       split_argument(count, words);
-      text_color = starts_with_d(prn_data[0]) ? default_color : decimal16(prn_data[0]);
-      char letter = starts_with_d(prn_data[1]) ? default_attr : prn_data[1][0];
-      set_color(text_color, letter);
+      commands_state.text_color =
+          starts_with_d(prn_data[0]) ? commands_state.default_color : decimal16(prn_data[0]);
+      char letter = starts_with_d(prn_data[1]) ? commands_state.default_attr : prn_data[1][0];
+      set_color(commands_state.text_color, letter);
       return kGoOn;
     }
     case kCommandDefColor: {
       split_argument(count, words);
-      default_color = decimal16(prn_data[0]);
-      text_color = default_color;
-      default_attr = prn_data[1][0];
-      set_color(default_color, default_attr);
+      commands_state.default_color = decimal16(prn_data[0]);
+      commands_state.text_color = commands_state.default_color;
+      commands_state.default_attr = prn_data[1][0];
+      set_color(commands_state.default_color, commands_state.default_attr);
       return kGoOn;
     }
     case kCommandOption:
-      return script_hooks.option(count, words);
+      return commands_state.script_hooks.option(count, words);
     case kCommandChkLabel:
       return check_labels(file);
     default:
@@ -160,7 +154,7 @@ bool is_comment(const char* copy) {
 
 int run_script_line(char* line, TextReader& file, bool skipping) {
   // Lines are at most 255 bytes; a longer text is cut so that the copy matches it byte for byte.
-  char copy[kLineSize];
+  char copy[kScriptLineSize];
   cut_text(line, sizeof copy - 1);
   std::memcpy(copy, line, std::strlen(line) + 1);
   int command = find_command(line);
@@ -208,19 +202,21 @@ bool runs_as_program(const char* line) {
 
 void set_color(int color, char attr) {
   char letter = upper_ascii(attr);
-  text_attr = 0;
+  commands_state.text_attr = 0;
   for (const AttributeLetter& a : kAttributes) {
-    if (a.letter == letter) text_attr = a.sgr;
+    if (a.letter == letter) commands_state.text_attr = a.sgr;
   }
-  if (messages_off) return;
-  std::snprintf(message_text, sizeof message_text, "%c[%d;%dm", kEsc, text_attr, 30 + color);
-  show_message(message_text);
+  if (messages_state.messages_off) return;
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text, "%c[%d;%dm", kEsc,
+                commands_state.text_attr, 30 + color);
+  show_message(messages_state.message_text);
 }
 
 void locate_cursor(int column, int row) {
-  if (messages_off) return;
-  std::snprintf(message_text, sizeof message_text, "%c[%d;%dH", kEsc, row, column);
-  show_message(message_text);
+  if (messages_state.messages_off) return;
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text, "%c[%d;%dH", kEsc,
+                row, column);
+  show_message(messages_state.message_text);
 }
 
 int run_program(const char* command) {
@@ -229,10 +225,10 @@ int run_program(const char* command) {
   return report_with_text(texts::kCannotRun, command);
 }
 
-void reset_screen_state() {
-  text_color = 7;
-  default_color = 7;
-  text_attr = 0;
-  default_attr = 'N';
-  echo_indent = 0;
+void reset_commands_state() {
+  commands_state.text_color = kDefaultColor;
+  commands_state.default_color = kDefaultColor;
+  commands_state.text_attr = 0;
+  commands_state.default_attr = kDefaultAttr;
+  commands_state.echo_indent = 0;
 }

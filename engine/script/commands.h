@@ -4,20 +4,29 @@
 
 #include "platform/textstream.h"
 
-extern int16_t text_color;
-extern int16_t default_color;
-extern int16_t text_attr;
-extern char default_attr;
-extern int16_t echo_indent;
-
 constexpr int kWordSlots = 256;
+constexpr int kUpperWords = 10;  // the words of a command line that are upper-cased
+// A script line as run, its zero included: an IF's command words joined again may be longer than a
+// line read.
+constexpr int kScriptLineSize = 512;
+constexpr int16_t kDefaultColor = 7;
+constexpr char kDefaultAttr = 'N';
 
 // Work that a script line hands to the driver, which sets these at start-up.
 struct ScriptHooks {
   int (*option)(int count, char** words);  // OPTION: the words as arguments; 0 or -1
   int (*hand_off)(const char* command);    // EXE: the hand-off of the run; -1 when done
 };
-extern ScriptHooks script_hooks;
+
+struct CommandsState {
+  int16_t text_color = kDefaultColor;
+  int16_t default_color = kDefaultColor;
+  int16_t text_attr;
+  char default_attr = kDefaultAttr;
+  int16_t echo_indent;
+  ScriptHooks script_hooks;  // wired by the driver; a reset keeps them
+};
+extern CommandsState commands_state;
 
 // Runs one trimmed script line (first word upper-cased; cut to 255 bytes in place) read from
 // `file`: a command, or else a program, or nothing for a blank, NON or comment line. While
@@ -40,5 +49,6 @@ const char* const* script_command_words(int* count);
 // not empty, "NON" or a comment.
 bool runs_as_program(const char* line);
 
-// Colours, attribute and echo_indent back to their start values.
-void reset_screen_state();
+// Puts the colours, the attribute and echo_indent back as a new run finds them; the hooks stay
+// as the driver wired them.
+void reset_commands_state();

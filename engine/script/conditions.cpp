@@ -13,17 +13,15 @@
 #include "text/textops.h"
 #include "texts.h"
 
-IfStack if_stack;
+ConditionsState conditions_state;
 
 namespace {
 
-constexpr int kUpperWords = 10;
-constexpr int kLineSize = 256;
-constexpr size_t kLabelLength = 79;  // a label with its colon, as the label table holds it
+constexpr size_t kLabelLength = kLabelNameSize - 1;  // a label with its colon, as lb holds it
 
 // label = ":" + word, cut to kLabelLength bytes without splitting a double-byte character.
 void make_label(char* label, size_t size, const char* word) {
-  char text[kLineSize + 2];
+  char text[kReadSize + 2];
   std::snprintf(text, sizeof text, ":%s", word);
   cut_copy(label, size < kLabelLength + 1 ? size : kLabelLength + 1, text);
 }
@@ -42,7 +40,7 @@ bool condition_holds(int count, char** words, int* next) {
     char* condition = words[word];
     int position = text_position("==", condition);
     if (position > 0) {
-      char name[kLineSize];
+      char name[kReadSize];
       size_t name_length = static_cast<size_t>(position - 1);
       if (name_length >= sizeof name) name_length = sizeof name - 1;
       std::memcpy(name, condition, name_length);
@@ -63,9 +61,10 @@ bool condition_holds(int count, char** words, int* next) {
 }  // namespace
 
 bool if_skipping() {
-  int depth = if_stack.depth > kIfLevels ? kIfLevels : if_stack.depth;
+  int depth =
+      conditions_state.if_stack.depth > kIfLevels ? kIfLevels : conditions_state.if_stack.depth;
   for (int k = 1; k <= depth; ++k) {
-    if (if_stack.level[k] == 2) return true;
+    if (conditions_state.if_stack.level[k] == kLevelSkipping) return true;
   }
   return false;
 }
@@ -75,14 +74,15 @@ int eval_condition(int count, char** words, TextReader& file, bool block) {
   int next = 0;
   bool holds = condition_holds(count, words, &next);
   if (block) {
-    if (if_stack.depth < kIfLevels) {
-      ++if_stack.depth;
-      if_stack.level[if_stack.depth] = holds ? 1 : 2;
+    if (conditions_state.if_stack.depth < kIfLevels) {
+      ++conditions_state.if_stack.depth;
+      conditions_state.if_stack.level[conditions_state.if_stack.depth] =
+          holds ? kLevelTaking : kLevelSkipping;
     }
     return kGoOn;
   }
   if (!holds || next >= count) return kGoOn;
-  char line[kLineSize * 2];
+  char line[kScriptLineSize];
   size_t length = 0;
   for (int i = next; i < count; ++i) {
     const char* w = words[i];
@@ -98,50 +98,51 @@ int eval_condition(int count, char** words, TextReader& file, bool block) {
 }
 
 int else_block() {
-  if (if_stack.depth > 0) {
-    int16_t& top = if_stack.level[if_stack.depth];
-    top = (top == 2) ? 1 : 2;
+  if (conditions_state.if_stack.depth > 0) {
+    IfLevel& top = conditions_state.if_stack.level[conditions_state.if_stack.depth];
+    top = top == kLevelSkipping ? kLevelTaking : kLevelSkipping;
   }
   return kGoOn;
 }
 
 int endif_block() {
-  if (if_stack.depth > 0) {
-    if_stack.level[if_stack.depth] = 0;
-    --if_stack.depth;
+  if (conditions_state.if_stack.depth > 0) {
+    conditions_state.if_stack.level[conditions_state.if_stack.depth] = kLevelClosed;
+    --conditions_state.if_stack.depth;
   }
   return kGoOn;
 }
 
 int goto_label(int count, char** words, TextReader& file) {
   if (count < 2) return kGoOn;
-  return_position = line_position;
+  labels_state.return_position = labels_state.line_position;
   upper_first_word(words[1]);
-  make_label(start_label, sizeof start_label, words[1]);
+  make_label(labels_state.start_label, sizeof labels_state.start_label, words[1]);
   file.rewind();
   // An alternate of an earlier jump must not redirect this one.
   if (count > 2) {
-    make_label(alternate_label, sizeof alternate_label, words[2]);
+    make_label(labels_state.alternate_label, sizeof labels_state.alternate_label, words[2]);
   } else {
-    alternate_label[0] = 0;
+    labels_state.alternate_label[0] = 0;
   }
   return kGoOn;
 }
 
 int check_labels(TextReader& file) {
-  if (lb == nullptr) return kGoOn;
-  std::memset(lb, 0, sizeof(LabelEntry) * kLabelCount);
+  if (labels_state.lb == nullptr) return kGoOn;
+  std::memset(labels_state.lb, 0, sizeof(LabelEntry) * kLabelCount);
   file.rewind();
-  std::snprintf(message_text, sizeof message_text, texts::kLabelChecking, kEsc);
-  show_message(message_text);
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text,
+                texts::kLabelChecking, kEsc);
+  show_message(messages_state.message_text);
 
-  char line[kLineSize];
+  char line[kReadSize];
   while (file.read_line(line, sizeof line) > 0) {
     int32_t after = file.tell();
     int first = 0;
     while (line[first] != 0 && static_cast<unsigned char>(line[first]) <= 0x20) ++first;
     if (line[first] != ':') continue;
-    trim_line(line, 408, false);
+    trim_line(line, kTrimLimit, false);
     char* words[kWordSlots];
     if (split_words(line, words, kWordSlots) == 0) continue;
     char* label = words[0];
@@ -149,21 +150,21 @@ int check_labels(TextReader& file) {
     if (is_lead_byte(static_cast<unsigned char>(label[1]))) continue;
     cut_text(label, kLabelLength);
     for (int i = 0; i < kLabelCount; ++i) {
-      if (lb[i].name[0] == 0) {
-        std::memcpy(lb[i].name, label, std::strlen(label) + 1);
-        lb[i].offset = after;
+      if (labels_state.lb[i].name[0] == 0) {
+        std::memcpy(labels_state.lb[i].name, label, std::strlen(label) + 1);
+        labels_state.lb[i].offset = after;
         break;
       }
-      if (std::strcmp(lb[i].name, label) == 0) {
+      if (std::strcmp(labels_state.lb[i].name, label) == 0) {
         if (report_with_text(texts::kDuplicateLabel, label) == kEndRun) return kEndRun;
         break;
       }
     }
   }
-  file.seek(line_position);
+  file.seek(labels_state.line_position);
   return kGoOn;
 }
 
-void reset_if_stack() {
-  std::memset(&if_stack, 0, sizeof if_stack);
+void reset_conditions_state() {
+  conditions_state = ConditionsState{};
 }

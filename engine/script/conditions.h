@@ -5,11 +5,23 @@
 #include "platform/textstream.h"
 
 constexpr int kIfLevels = 20;
+
+// What an open block level does with its lines.
+enum IfLevel : int16_t {
+  kLevelClosed = 0,
+  kLevelTaking = 1,
+  kLevelSkipping = 2,
+};
+
 struct IfStack {
   int16_t depth;
-  int16_t level[kIfLevels + 1];  // levels 1 to depth: 1 taking lines, 2 skipping, 0 closed
+  IfLevel level[kIfLevels + 1];  // levels 1 to depth
 };
-extern IfStack if_stack;
+
+struct ConditionsState {
+  IfStack if_stack;
+};
+extern ConditionsState conditions_state;
 
 // True while any open block level is skipping its lines.
 bool if_skipping();
@@ -28,5 +40,5 @@ int goto_label(int count, char** words, TextReader& file);
 // then puts `file` back at line_position. A duplicate label is reported. Result 0 or -1.
 int check_labels(TextReader& file);
 
-// No open block level.
-void reset_if_stack();
+// Puts every member back as a new run finds it: no open block level.
+void reset_conditions_state();

@@ -9,10 +9,9 @@
 #include "engine/common.h"
 #include "engine/io/keys.h"
 #include "engine/io/messages.h"
+#include "engine/io/unconverted.h"
 #include "engine/script/commands.h"
 #include "engine/script/report.h"
-#include "text/textops.h"
-#include "engine/io/unconverted.h"
 #include "engine/script/variables.h"
 #include "platform/console.h"
 #include "platform/longname.h"
@@ -23,8 +22,6 @@
 
 namespace {
 
-constexpr int kLineSize = 256;
-constexpr int kUpperWords = 10;
 constexpr char kBackspace = 8;
 constexpr int kCtrlC = 3;
 constexpr int kDelete = 127;
@@ -67,32 +64,33 @@ void store_key(int k) {
 }  // namespace
 
 int keyboard_command(KeyboardCommand command, int count, char** words, char* line_copy) {
-  std::snprintf(echo_port_name, sizeof echo_port_name, "%s", "CON");
+  std::snprintf(messages_state.echo_port_name, sizeof messages_state.echo_port_name, "%s",
+                kConsolePort);
   for (int i = 1; i < count; ++i) {
     if (std::strcmp(words[i], ">") != 0) continue;
     if (i + 1 >= count) return kEndRun;
     line_copy[words[i] - words[0]] = 0;
-    store_name(echo_port_name, sizeof echo_port_name, words[i + 1]);
+    store_name(messages_state.echo_port_name, sizeof messages_state.echo_port_name, words[i + 1]);
     break;
   }
   if (open_echo_port() == kEndRun) return kEndRun;
 
   if (count > 1) {
-    if (echo_port.is_open()) {
-      if (echo_indent > 0) {
-        echo_port.printf("\r%c[%dC", kEsc, echo_indent);
+    if (messages_state.echo_port.is_open()) {
+      if (commands_state.echo_indent > 0) {
+        messages_state.echo_port.printf("\r%c[%dC", kEsc, commands_state.echo_indent);
       } else {
-        echo_port.printf("\r%c[K", kEsc);
+        messages_state.echo_port.printf("\r%c[K", kEsc);
       }
     }
     size_t word_length = std::strlen(words[0]);
     line_copy[word_length] = '\r';
-    set_color(default_color, default_attr);
-    if (echo_port.is_open()) {
+    set_color(commands_state.default_color, commands_state.default_attr);
+    if (messages_state.echo_port.is_open()) {
       if (command == kInput) {
-        echo_port.printf("%s", line_copy + word_length + 1);
+        messages_state.echo_port.printf("%s", line_copy + word_length + 1);
       } else {
-        echo_port.printf("%s\n", line_copy + word_length);
+        messages_state.echo_port.printf("%s\n", line_copy + word_length);
       }
     }
   }
@@ -100,10 +98,10 @@ int keyboard_command(KeyboardCommand command, int count, char** words, char* lin
 
   int k = 0;
   if (command == kInput) {
-    char typed[kLineSize];
+    char typed[kReadSize];
     k = read_line(typed, sizeof typed);
     if (k < 0) return kEndRun;
-    char text[kLineSize + 16];
+    char text[kReadSize + 16];
     std::snprintf(text, sizeof text, "KEY_STR=%s", typed);
     upper_first_word(text);
     set_variable(text);
@@ -193,7 +191,7 @@ int type_file(int count, char** words) {
   const Bound& start = bounds[0];
   const Bound& end = bounds[1];
 
-  char line[kLineSize];
+  char line[kReadSize];
   int32_t n = 0;
   bool printing = false;
   while (file.read_line(line, sizeof line) > 0) {
@@ -217,7 +215,7 @@ int type_file(int count, char** words) {
         print = printing;
       }
     }
-    if (print && echo_port.is_open()) echo_port.printf("%s", line);
+    if (print && messages_state.echo_port.is_open()) messages_state.echo_port.printf("%s", line);
   }
   file.close();
   return close_echo_port_checked();

@@ -10,29 +10,21 @@ using std::memset;
 using std::strlen;
 using std::strncmp;
 
-LabelEntry* lb;
-char start_label[kNameSize];
-char alternate_label[kNameSize];
-int32_t line_position;
-int32_t return_position;
+LabelsState labels_state;
 
-namespace {
-
-constexpr int kReadSize = 256;  // a label line as the reader reads it
-
-}  // namespace
+namespace {}  // namespace
 
 void register_label(const char* trimmed, int32_t offset) {
-  if (lb == nullptr) return;
+  if (labels_state.lb == nullptr) return;
   char text[kReadSize];
   cut_copy(text, sizeof text, trimmed);
   char* words[1] = {nullptr};
   if (split_words(text, words, 1) == 0) return;
   upper_string(words[0]);
-  char name[sizeof lb[0].name];
+  char name[sizeof labels_state.lb[0].name];
   cut_copy(name, sizeof name, words[0]);
   for (int i = 0; i < kLabelCount; ++i) {
-    LabelEntry& entry = lb[i];
+    LabelEntry& entry = labels_state.lb[i];
     if (entry.name[0] == 0) {
       memset(entry.name, 0, sizeof entry.name);
       memcpy(entry.name, name, strlen(name));
@@ -44,22 +36,22 @@ void register_label(const char* trimmed, int32_t offset) {
 }
 
 bool find_label(const char* label, TextReader& file) {
-  if (lb == nullptr) return false;
-  char name[sizeof lb[0].name];
+  if (labels_state.lb == nullptr) return false;
+  char name[sizeof labels_state.lb[0].name];
   cut_copy(name, sizeof name, label);
-  for (int i = 0; i < kLabelCount && lb[i].name[0] != 0; ++i) {
-    if (strncmp(lb[i].name, name, sizeof lb[i].name) == 0) {
-      file.seek(lb[i].offset);
+  for (int i = 0; i < kLabelCount && labels_state.lb[i].name[0] != 0; ++i) {
+    if (strncmp(labels_state.lb[i].name, name, sizeof labels_state.lb[i].name) == 0) {
+      file.seek(labels_state.lb[i].offset);
       return true;
     }
   }
   return false;
 }
 
-void reset_labels() {
-  if (lb != nullptr) memset(lb, 0, sizeof(LabelEntry) * kLabelCount);
-  start_label[0] = 0;
-  alternate_label[0] = 0;
-  line_position = 0;
-  return_position = 0;
+void reset_labels_state() {
+  if (labels_state.lb != nullptr) memset(labels_state.lb, 0, sizeof(LabelEntry) * kLabelCount);
+  labels_state.start_label[0] = 0;
+  labels_state.alternate_label[0] = 0;
+  labels_state.line_position = 0;
+  labels_state.return_position = 0;
 }

@@ -1,12 +1,13 @@
 // Preprocessing of every line read: variable references, escapes, comments, trailing blanks.
 #include <cstring>
 
+#include "engine/common.h"
 #include "engine/script/variables.h"
 #include "text/textops.h"
 
 namespace {
 
-constexpr int kLineLimit = 255;  // bytes of a line, without its terminator
+constexpr int kLineLimit = kReadSize - 1;  // bytes of a line, without its terminator
 
 // A text being built with room for kLineLimit bytes; a double-byte character that would not fit
 // is dropped whole, as is everything after the first byte that did not fit.

@@ -3,7 +3,12 @@
 
 constexpr int kVariableCount = 256;
 constexpr int kVariableSize = 80;
-extern char (*eb)[kVariableSize];
+struct VariablesState {
+  char (*eb)[kVariableSize];  // kVariableCount entries NAME=VALUE, reserved at start-up
+};
+extern VariablesState variables_state;
+// Empties every entry of eb when it is reserved (the reservation stays), as a new run finds it.
+void reset_variables_state();
 
 int set_variable(const char* text);  // NAME=VALUE; 0 stored, -1 not
 // name is upper-cased in place; compare may be null; value has 80 bytes. 0 found (and equal).

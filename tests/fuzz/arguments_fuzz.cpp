@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::setup_process();
   if (size < 1) return 0;
   reset_engine_state();
-  messages_off = 1;
-  std::strcpy(error_port_name, "NUL");
+  messages_state.messages_off = 1;
+  std::strcpy(messages_state.error_port_name, "NUL");
   std::vector<char> line(data + 1, data + size);
   line.push_back(0);
   char* words[64];

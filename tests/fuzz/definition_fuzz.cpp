@@ -50,17 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lines_read = 0;
   // A file that starts with '#' runs with messages on: the listing and the start prompt (which the
   // end of input declines) are shown.
-  messages_off = size > 0 && data[0] == '#' ? 0 : 1;
-  std::strcpy(error_port_name, "NUL");
-  std::strcpy(print_port_name, "NUL");
-  std::strcpy(echo_port_name, "NUL");
+  messages_state.messages_off = size > 0 && data[0] == '#' ? 0 : 1;
+  std::strcpy(messages_state.error_port_name, "NUL");
+  std::strcpy(messages_state.print_port_name, "NUL");
+  std::strcpy(messages_state.echo_port_name, "NUL");
   read_definition_file(kName, 0);
-  fuzz::check_terminated(eb[0], kVariableCount, kVariableSize);
-  for (int i = 0; i < kLabelCount; ++i) fuzz::check_terminated(lb[i].name, 1, sizeof lb[i].name);
+  fuzz::check_terminated(variables_state.eb[0], kVariableCount, kVariableSize);
+  for (int i = 0; i < kLabelCount; ++i)
+    fuzz::check_terminated(labels_state.lb[i].name, 1, sizeof labels_state.lb[i].name);
   fuzz::check_terminated(prn_data[0], kFieldCount, kFieldSize);
-  fuzz::check_terminated(pfl[0], kFileListSize, kNameSize);
-  for (const char* name : {header_name, print_port_name, error_port_name, echo_port_name,
-                           alternate_label, start_label, print_file_name}) {
+  fuzz::check_terminated(startup_state.pfl[0], kFileListSize, kNameSize);
+  for (const char* name :
+       {page_format_state.header_name, messages_state.print_port_name,
+        messages_state.error_port_name, messages_state.echo_port_name, labels_state.alternate_label,
+        labels_state.start_label, reader_state.print_file_name}) {
     fuzz::check_terminated(name, 1, 81);
   }
   select_page_set(1);
@@ -68,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   select_page_set(0);
   finish_printing();
   close_echo_port();
-  print_port.close();
-  echo_port.close();
+  messages_state.print_port.close();
+  messages_state.echo_port.close();
   return 0;
 }

@@ -24,8 +24,8 @@ void write_file(const char* name, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::setup_process();
   reset_engine_state();
-  messages_off = 1;
-  std::strcpy(error_port_name, "NUL");
+  messages_state.messages_off = 1;
+  std::strcpy(messages_state.error_port_name, "NUL");
   const void* nul = std::memchr(data, 0, size);
   size_t split = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - data) : size;
   write_file(kHandoffLabels, data, split);

@@ -25,14 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeader) return 0;
   reset_engine_state();
   reset_label_format();
-  messages_off = 1;
-  for (int i = 0; i < kPageFormatSize; ++i) page_format[i] = fuzz::take16(data, size, 2 * i);
+  messages_state.messages_off = 1;
+  for (int i = 0; i < kPageFormatSize; ++i)
+    page_format_state.page_format[i] = fuzz::take16(data, size, 2 * i);
   // A pitch of thousands of dots or a copy count read from a field is slow, not wrong: keep
   // them small so that the fuzzer stays fast.
-  page_format[kLinePitch] = static_cast<int16_t>(page_format[kLinePitch] % 128);
+  page_format_state.page_format[kLinePitch] =
+      static_cast<int16_t>(page_format_state.page_format[kLinePitch] % 128);
   copies_selector = static_cast<int16_t>(-(data[2 * kPageFormatSize] % 4));
-  std::strcpy(print_port_name, "NUL");
-  std::strcpy(error_port_name, "NUL");
+  std::strcpy(messages_state.print_port_name, "NUL");
+  std::strcpy(messages_state.error_port_name, "NUL");
   if (open_print_port() != 0) return 0;
 
   const char* text = reinterpret_cast<const char*>(data);

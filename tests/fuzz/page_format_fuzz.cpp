@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::setup_process();
   if (size < 1) return 0;
   reset_engine_state();
-  ports_fixed = data[0] & 1;
+  messages_state.ports_fixed = data[0] & 1;
   size_t at = 1;
   while (at <= size) {
     const void* end = at < size ? std::memchr(data + at, '\n', size - at) : nullptr;
@@ -21,9 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(line.get(), data + at, length);
     line[length] = 0;
     page_key_line(line.get());
-    fuzz::check_terminated(header_name, 1, sizeof header_name);
-    fuzz::check_terminated(print_port_name, 1, sizeof print_port_name);
-    fuzz::check_terminated(error_port_name, 1, sizeof error_port_name);
+    fuzz::check_terminated(page_format_state.header_name, 1, sizeof page_format_state.header_name);
+    fuzz::check_terminated(messages_state.print_port_name, 1,
+                           sizeof messages_state.print_port_name);
+    fuzz::check_terminated(messages_state.error_port_name, 1,
+                           sizeof messages_state.error_port_name);
     at += length + 1;
   }
   return 0;

@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> value(data + 1, data + size);
   value.push_back(0);
   parse_printer_code(entry, value.data());
-  if (print_port.open("NUL")) {
+  if (messages_state.print_port.open("NUL")) {
     send_printer_code(entry);
     send_code_parameter(entry);
-    print_port.close();
+    messages_state.print_port.close();
   }
   return 0;
 }

@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(line, text + start, n);
   line[n] = 0;
   substitute_variables(line);
-  fuzz::check_terminated(eb[0], kVariableCount, kVariableSize);
+  fuzz::check_terminated(variables_state.eb[0], kVariableCount, kVariableSize);
   return 0;
 }

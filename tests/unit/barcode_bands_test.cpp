@@ -72,7 +72,7 @@ class Bands : public testing::Test {
     path_ = name;
   }
   void TearDown() override {
-    print_port.close();
+    messages_state.print_port.close();
     std::remove(path_.c_str());
   }
 
@@ -94,10 +94,10 @@ class Bands : public testing::Test {
 
   // Runs print_barcode_row on line `line` and returns what the port received.
   std::string run(int line, int* found = nullptr) {
-    EXPECT_TRUE(print_port.open(path_.c_str()));
+    EXPECT_TRUE(messages_state.print_port.open(path_.c_str()));
     int f = print_barcode_row(line);
     if (found != nullptr) *found = f;
-    print_port.close();
+    messages_state.print_port.close();
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
@@ -117,9 +117,9 @@ TEST_F(Bands, ColumnOfEachLabel) {
       {1, 0, 12, 0, 20, 0, 7},  {0, 2, 9, 4, 10, 1, 31},
   };
   for (const Case& c : cases) {
-    page_format[kLeftMargin] = static_cast<int16_t>(c.margin);
-    page_format[kLabelWidth] = static_cast<int16_t>(c.width);
-    page_format[kLabelRight] = static_cast<int16_t>(c.right);
+    page_format_state.page_format[kLeftMargin] = static_cast<int16_t>(c.margin);
+    page_format_state.page_format[kLabelWidth] = static_cast<int16_t>(c.width);
+    page_format_state.page_format[kLabelRight] = static_cast<int16_t>(c.right);
     EXPECT_EQ(barcode_column(c.slot, 0, c.label, c.bytes), c.column)
         << "slot " << c.slot << " label " << c.label << " bytes " << c.bytes;
   }
@@ -139,7 +139,7 @@ class Geometry : public Bands, public testing::WithParamInterface<GeometryCase> 
 
 TEST_P(Geometry, BandsOfTheLabelLine) {
   const GeometryCase& c = GetParam();
-  page_format[kLinePitch] = static_cast<int16_t>(c.pitch);
+  page_format_state.page_format[kLinePitch] = static_cast<int16_t>(c.pitch);
   item(0, 0, kItemEan8, 0, 1, c.role);
   slot_line(0, 0, "1,");
   std::string expected;
@@ -227,7 +227,7 @@ TEST_F(Bands, BlankSlotWithTextLineSendsAnEmptyTextLine) {
 }
 
 TEST_F(Bands, WithoutGraphicsCodeNothingIsSent) {
-  p_code[kCodeGraphics].count = 0;
+  printer_codes_state.p_code[kCodeGraphics].count = 0;
   item(0, 0, kItemEan13, 0, 1, 2);
   slot_line(0, 0, "4901234567894,");
   int found = 1;
@@ -236,12 +236,12 @@ TEST_F(Bands, WithoutGraphicsCodeNothingIsSent) {
 }
 
 TEST_F(Bands, Jan13GetsItsCheckDigitTheTextDoesNot) {
-  page_format[kLinePitch] = 20;
+  page_format_state.page_format[kLinePitch] = 20;
   item(0, 0, kItemEan13, 0, 1, 4);
   // 12 digits, and 13 with a wrong check digit: both drawn as 4901234567894.
   slot_line(0, 0, "490123456789,4901234567890,");
-  page_format[kLabelWidth] = 10;
-  page_format[kLabelRight] = 2;
+  page_format_state.page_format[kLabelWidth] = 10;
+  page_format_state.page_format[kLabelRight] = 2;
   Bytes ean = {0xA2, 0xD3, 0x99, 0x26, 0x84, 0xEA, 0xA7, 0x50, 0x89, 0x23, 0xA5, 0xCA};
   Bytes bars = ean;
   bars.resize(24, 0);
@@ -274,8 +274,8 @@ TEST_F(Bands, Code39UpperCasesTheFirstWordOnly) {
 }
 
 TEST_F(Bands, LaterValuesOverwriteEarlierOnes) {
-  page_format[kLabelWidth] = 3;
-  page_format[kLabelRight] = 1;
+  page_format_state.page_format[kLabelWidth] = 3;
+  page_format_state.page_format[kLabelRight] = 1;
   item(0, 0, kItemEan8, 0, 1, 2);
   // 12345 is 5 bytes of stripe from byte 0; the second label's 1 starts at byte 8.
   slot_line(0, 0, "12345,1,");
@@ -293,8 +293,8 @@ TEST_F(Bands, LaterValuesOverwriteEarlierOnes) {
 }
 
 TEST_F(Bands, FailedMagnificationOfTheLastValueEndsBeforeIt) {
-  page_format[kLabelWidth] = 4;
-  page_format[kLabelRight] = 0;
+  page_format_state.page_format[kLabelWidth] = 4;
+  page_format_state.page_format[kLabelRight] = 0;
   item(0, 0, kItemEan8, 0, 2, 2);
   // 12 widened is 4 bytes at 0; the empty second value at byte 8 cannot be widened.
   slot_line(0, 0, "12,,");
@@ -373,8 +373,8 @@ TEST_F(Bands, Jan13CheckDigitOfValuesThatAreNoSymbol) {
 }
 
 TEST_F(Bands, BarsAndTextPastTheLastColumnAreCut) {
-  page_format[kLabelWidth] = 60;
-  page_format[kLabelRight] = 0;
+  page_format_state.page_format[kLabelWidth] = 60;
+  page_format_state.page_format[kLabelRight] = 0;
   item(0, 0, kItemCode39, 50, 1, 4);
   // Labels at columns 50, 110 and 170: the second reaches column 136, the third is off.
   std::string value = "*ABCDEFGHIJKLMNOPQRSTUVWXYZ0123*";
@@ -406,7 +406,7 @@ TEST_F(Bands, ThreeLineBarcodeWithText) {
 }
 
 TEST_F(Bands, TextLineNeverSplitsADoubleByteCharacter) {
-  page_format[kLabelWidth] = 140;
+  page_format_state.page_format[kLabelWidth] = 140;
   item(0, 0, kItemCode39, 130, 1, 4);
   // The double-byte character would take columns 135 and 136: it is dropped whole.
   slot_line(0, 0, "*ABCD\x82\xA0*,");

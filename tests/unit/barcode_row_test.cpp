@@ -36,13 +36,13 @@ class BarcodeRow : public testing::Test {
     ASSERT_GE(fd, 0);
     close(fd);
     path_ = name;
-    page_format[kLabelLines] = 3;
-    page_format[kHeadFeed] = 0;
-    page_format[kLabelBelow] = 0;
-    page_format[kDown] = 0;
+    page_format_state.page_format[kLabelLines] = 3;
+    page_format_state.page_format[kHeadFeed] = 0;
+    page_format_state.page_format[kLabelBelow] = 0;
+    page_format_state.page_format[kDown] = 0;
   }
   void TearDown() override {
-    print_port.close();
+    messages_state.print_port.close();
     std::remove(path_.c_str());
   }
 
@@ -61,7 +61,7 @@ class BarcodeRow : public testing::Test {
   }
 
   std::string printed() {
-    print_port.close();
+    messages_state.print_port.close();
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
@@ -95,16 +95,16 @@ TEST_F(BarcodeRow, EachLineAsPrintedAlone) {
     };
     // Each label line on its own, then the row.
     fill();
-    ASSERT_TRUE(print_port.open(path_.c_str()));
+    ASSERT_TRUE(messages_state.print_port.open(path_.c_str()));
     for (int line = 0; line < 3; ++line) {
       if (print_barcode_row(line) == 0) {
         send_printer_code(kCodeLinePitch);
-        print_port.put('\n');
+        messages_state.print_port.put('\n');
       }
     }
     std::string alone = printed();
     fill();
-    ASSERT_TRUE(print_port.open(path_.c_str()));
+    ASSERT_TRUE(messages_state.print_port.open(path_.c_str()));
     print_label_row();
     EXPECT_EQ(printed(), alone);
   }

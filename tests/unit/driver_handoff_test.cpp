@@ -25,8 +25,8 @@ class HandoffFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_engine_state();
-    std::strcpy(error_port_name, "NUL");
-    messages_off = 1;
+    std::strcpy(messages_state.error_port_name, "NUL");
+    messages_state.messages_off = 1;
     ASSERT_NE(getcwd(saved_dir_, sizeof saved_dir_), nullptr);
     ASSERT_EQ(chdir(dir_.dir().c_str()), 0);
   }
@@ -41,11 +41,11 @@ class HandoffFiles : public ::testing::Test {
 };
 
 TEST_F(HandoffFiles, WriteHandoffWritesTheFourFilesInTheirFormats) {
-  std::strcpy(pfl[0], "DONE.DEF");
-  std::strcpy(pfl[1], "NOW.DEF");
-  std::strcpy(pfl[2], "NEXT.DEF");
-  current_file_index = 1;
-  line_position = -42;
+  std::strcpy(startup_state.pfl[0], "DONE.DEF");
+  std::strcpy(startup_state.pfl[1], "NOW.DEF");
+  std::strcpy(startup_state.pfl[2], "NEXT.DEF");
+  startup_state.current_file_index = 1;
+  labels_state.line_position = -42;
   set_variable("A=1");
   set_variable("B=x y");
   register_label(":ONE", 10);
@@ -60,11 +60,11 @@ TEST_F(HandoffFiles, WriteHandoffWritesTheFourFilesInTheirFormats) {
 }
 
 TEST_F(HandoffFiles, TheFileListEndsAtABlankEntryAndAfterTen) {
-  for (int i = 0; i < kFileListSize; ++i) std::snprintf(pfl[i], kNameSize, "F%d", i);
-  current_file_index = 7;
+  for (int i = 0; i < kFileListSize; ++i) std::snprintf(startup_state.pfl[i], kNameSize, "F%d", i);
+  startup_state.current_file_index = 7;
   EXPECT_EQ(write_handoff("x"), -1);
   EXPECT_EQ(read_file("mok_tmp.$$$"), std::string("mok_ovl ") + kLaunchMarker + " /S0 F7 F8 F9");
-  std::strcpy(pfl[8], " ");
+  std::strcpy(startup_state.pfl[8], " ");
   EXPECT_EQ(write_handoff("x"), -1);
   EXPECT_EQ(read_file("mok_tmp.$$$"), std::string("mok_ovl ") + kLaunchMarker + " /S0 F7");
 }
@@ -75,13 +75,13 @@ TEST_F(HandoffFiles, LoadLabelTable) {
   std::string text = ":A\r\n12\r\n" + std::string(100, 'L') + "\r\n-5\r\n:LAST\r\n";
   write_file("mok_label.$$$", text);
   EXPECT_EQ(load_label_table(), 0);
-  EXPECT_STREQ(lb[0].name, ":A");
-  EXPECT_EQ(lb[0].offset, 12);
-  EXPECT_EQ(std::string(lb[1].name), std::string(79, 'L'));
-  EXPECT_EQ(lb[1].offset, -5);
-  EXPECT_STREQ(lb[2].name, ":LAST");  // no offset line: 0
-  EXPECT_EQ(lb[2].offset, 0);
-  EXPECT_EQ(lb[3].name[0], 0);
+  EXPECT_STREQ(labels_state.lb[0].name, ":A");
+  EXPECT_EQ(labels_state.lb[0].offset, 12);
+  EXPECT_EQ(std::string(labels_state.lb[1].name), std::string(79, 'L'));
+  EXPECT_EQ(labels_state.lb[1].offset, -5);
+  EXPECT_STREQ(labels_state.lb[2].name, ":LAST");  // no offset line: 0
+  EXPECT_EQ(labels_state.lb[2].offset, 0);
+  EXPECT_EQ(labels_state.lb[3].name[0], 0);
   EXPECT_FALSE(exists("mok_label.$$$"));
 
   // More labels than the table holds: the first 256.
@@ -89,10 +89,10 @@ TEST_F(HandoffFiles, LoadLabelTable) {
   for (int i = 0; i < 300; ++i) text += ":L" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
   write_file("mok_label.$$$", text);
   reset_engine_state();
-  messages_off = 1;
+  messages_state.messages_off = 1;
   EXPECT_EQ(load_label_table(), 0);
-  EXPECT_STREQ(lb[255].name, ":L255");
-  EXPECT_EQ(lb[255].offset, 255);
+  EXPECT_STREQ(labels_state.lb[255].name, ":L255");
+  EXPECT_EQ(labels_state.lb[255].offset, 255);
 }
 
 TEST_F(HandoffFiles, ReplayStoresEverySetLineAsSaved) {
@@ -103,14 +103,14 @@ TEST_F(HandoffFiles, ReplayStoresEverySetLineAsSaved) {
              "set LOWER=no\r\n"
              "SET NAME=again\r\n");
   EXPECT_EQ(replay_saved_variables(), 0);
-  EXPECT_STREQ(eb[0], "NAME=again");
-  EXPECT_STREQ(eb[1], "P=50%;x\\y");
-  EXPECT_EQ(eb[2][0], 0);
+  EXPECT_STREQ(variables_state.eb[0], "NAME=again");
+  EXPECT_STREQ(variables_state.eb[1], "P=50%;x\\y");
+  EXPECT_EQ(variables_state.eb[2][0], 0);
   EXPECT_FALSE(exists("mok_env.$$$"));
 
   // Missing: reported as a definition file that cannot be opened.
   std::string err = dir_.path("ERR.TXT");
-  std::strcpy(error_port_name, err.c_str());
+  std::strcpy(messages_state.error_port_name, err.c_str());
   EXPECT_EQ(replay_saved_variables(), -1);
   EXPECT_EQ(
       read_file(err),
@@ -125,16 +125,16 @@ TEST_F(HandoffFiles, ReplayReadsPastAByte26AndKeepsALoneCarriageReturn) {
              "SET LATER=1\r\n"
              "SET LAST=no line end");
   EXPECT_EQ(replay_saved_variables(), 0);
-  EXPECT_STREQ(eb[0], "KEY_CHAR=\x1a");
-  EXPECT_STREQ(eb[1], "CR=a\rb");
-  EXPECT_STREQ(eb[2], "LATER=1");
-  EXPECT_STREQ(eb[3], "LAST=no line end");
-  EXPECT_EQ(eb[4][0], 0);
+  EXPECT_STREQ(variables_state.eb[0], "KEY_CHAR=\x1a");
+  EXPECT_STREQ(variables_state.eb[1], "CR=a\rb");
+  EXPECT_STREQ(variables_state.eb[2], "LATER=1");
+  EXPECT_STREQ(variables_state.eb[3], "LAST=no line end");
+  EXPECT_EQ(variables_state.eb[4][0], 0);
 
   // A folder is no file: reported, and left alone.
   ASSERT_EQ(mkdir("mok_env.$$$", 0700), 0);
   std::string err = dir_.path("ERR.TXT");
-  std::strcpy(error_port_name, err.c_str());
+  std::strcpy(messages_state.error_port_name, err.c_str());
   EXPECT_EQ(replay_saved_variables(), -1);
   EXPECT_NE(read_file(err).find("(mok_env.$$$)"), std::string::npos);
   EXPECT_TRUE(exists("mok_env.$$$"));

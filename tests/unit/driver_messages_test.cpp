@@ -44,7 +44,7 @@ class Messages : public ::testing::Test {
     console_reset_for_tests();
   }
   void TearDown() override {
-    reset_messages();
+    reset_messages_state();
     console_flush();
     locale_.restore();
     console_reset_for_tests();
@@ -107,7 +107,7 @@ TEST_F(Messages, OnlyTheConsoleNamedCONAsks) {
   const Case cases[] = {{"NUL", ""}, {"con", "oops\n"}, {"Con", "oops\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port);
-    std::strcpy(error_port_name, c.port);
+    std::strcpy(messages_state.error_port_name, c.port);
     int result = 99;
     std::string console = with_keys("C", [&] { result = report_error("oops\n"); });
     EXPECT_EQ(result, -1);
@@ -117,29 +117,29 @@ TEST_F(Messages, OnlyTheConsoleNamedCONAsks) {
 
 TEST_F(Messages, AFileErrorPortKeepsOnlyTheLastMessage) {
   std::string file = dir.path("ERR.TXT");
-  std::strcpy(error_port_name, file.c_str());
+  std::strcpy(messages_state.error_port_name, file.c_str());
   std::string console = with_keys("C", [&] {
     EXPECT_EQ(report_errorf("first %d\n", 1), -1);
     EXPECT_EQ(report_errorf("second %s\n", "two"), -1);
   });
   EXPECT_EQ(console, "");
   EXPECT_EQ(platform_test::read_file(file), "second two\r\n");
-  EXPECT_STREQ(message_text, "second two\n");
+  EXPECT_STREQ(messages_state.message_text, "second two\n");
 }
 
 TEST_F(Messages, ALongMessageIsCutWithoutSplittingACharacter) {
-  std::strcpy(error_port_name, "NUL");
+  std::strcpy(messages_state.error_port_name, "NUL");
   // 254 bytes, then a double-byte character that would end past the 255 bytes of room.
   std::string text = std::string(254, 'm') + "\x88\xA0" + "tail";
   EXPECT_EQ(report_errorf("%s", text.c_str()), -1);
-  EXPECT_EQ(std::string(message_text), std::string(254, 'm'));
+  EXPECT_EQ(std::string(messages_state.message_text), std::string(254, 'm'));
   text = std::string(253, 'm') + "\x88\xA0" + "tail";
   EXPECT_EQ(report_errorf("%s", text.c_str()), -1);
-  EXPECT_EQ(std::string(message_text), std::string(253, 'm') + "\x88\xA0");
+  EXPECT_EQ(std::string(messages_state.message_text), std::string(253, 'm') + "\x88\xA0");
 }
 
 TEST_F(Messages, AnErrorPortThatCannotOpenEndsTheRunWithABell) {
-  std::strcpy(error_port_name, "/nonexistent-folder/ERR.TXT");
+  std::strcpy(messages_state.error_port_name, "/nonexistent-folder/ERR.TXT");
   int result = 99;
   std::string console = with_keys("C", [&] { result = report_error("lost\n"); });
   EXPECT_EQ(result, -1);
@@ -149,9 +149,9 @@ TEST_F(Messages, AnErrorPortThatCannotOpenEndsTheRunWithABell) {
 TEST_F(Messages, ProgressMessagesObeyM) {
   std::string console = with_keys("", [&] {
     show_message("one ");
-    messages_off = 1;
+    messages_state.messages_off = 1;
     show_message("two ");
-    messages_off = 0;
+    messages_state.messages_off = 0;
     show_message("three");
   });
   EXPECT_EQ(console, "one three");
@@ -159,7 +159,7 @@ TEST_F(Messages, ProgressMessagesObeyM) {
 
 TEST_F(Messages, OpeningThePrintPortBlanksThePageImage) {
   std::string file = dir.path("PRN.TXT");
-  std::strcpy(print_port_name, file.c_str());
+  std::strcpy(messages_state.print_port_name, file.c_str());
   std::memset(prn_line, 'x', sizeof(char) * kLayoutLines * kLayoutSlots * kLineSize);
   across_count = 3;
   down_count = 2;
@@ -169,20 +169,20 @@ TEST_F(Messages, OpeningThePrintPortBlanksThePageImage) {
   EXPECT_EQ(down_count, 2);
   EXPECT_EQ(prn_line[0][0][0], ' ');
   EXPECT_EQ(prn_line[kLayoutLines - 1][kLayoutSlots - 1][kLineSize - 1], ' ');
-  print_port.puts("a\nb");
+  messages_state.print_port.puts("a\nb");
   across_count = 1;
   ASSERT_EQ(open_print_job(), 0);  // reopened: emptied, and the page starts again
   EXPECT_EQ(across_count, 0);
   EXPECT_EQ(down_count, 0);
-  print_port.puts("c\n");
+  messages_state.print_port.puts("c\n");
   EXPECT_EQ(close_print_port(), 0);
-  EXPECT_FALSE(print_port.is_open());
+  EXPECT_FALSE(messages_state.print_port.is_open());
   EXPECT_EQ(platform_test::read_file(file), "c\r\n");
   EXPECT_FALSE(output_lost());
 }
 
 TEST_F(Messages, APrintPortThatCannotOpenIsReported) {
-  std::strcpy(print_port_name, "/nonexistent-folder/P.TXT");
+  std::strcpy(messages_state.print_port_name, "/nonexistent-folder/P.TXT");
   const std::string message = sjis("出力ポート(/nonexistent-folder/P.TXT)がオープンできません．\n");
   struct Case {
     const char* keys;
@@ -194,52 +194,53 @@ TEST_F(Messages, APrintPortThatCannotOpenIsReported) {
     std::string console = with_keys(c.keys, [&] { result = open_print_port(); });
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(console, message + kPrompt);
-    EXPECT_FALSE(print_port.is_open());
+    EXPECT_FALSE(messages_state.print_port.is_open());
   }
 }
 
 TEST_F(Messages, AFailedPrintWriteIsReportedWhenThePortCloses) {
-  std::strcpy(print_port_name, "/dev/full");
+  std::strcpy(messages_state.print_port_name, "/dev/full");
   std::string file = dir.path("ERR.TXT");
-  std::strcpy(error_port_name, file.c_str());
+  std::strcpy(messages_state.error_port_name, file.c_str());
   ASSERT_EQ(open_print_port(), 0);
-  std::strcpy(print_port_name, "OTHER");  // the report names the port that was opened
-  print_port.puts(std::string(10000, 'x').c_str());
+  std::strcpy(messages_state.print_port_name,
+              "OTHER");  // the report names the port that was opened
+  messages_state.print_port.puts(std::string(10000, 'x').c_str());
   EXPECT_EQ(close_print_port(), -1);
   EXPECT_TRUE(output_lost());
   EXPECT_EQ(platform_test::read_file(file), sjis("出力ポート(/dev/full)に書き込めません．\r\n"));
   EXPECT_EQ(close_print_port(), 0);  // closed once only
-  reset_messages();
+  reset_messages_state();
   EXPECT_FALSE(output_lost());
 }
 
 TEST_F(Messages, TheEchoPortClosesBackToTheConsole) {
   std::string file = dir.path("ECHO.TXT");
-  std::strcpy(echo_port_name, file.c_str());
+  std::strcpy(messages_state.echo_port_name, file.c_str());
   ASSERT_EQ(open_echo_port(), 0);
-  echo_port.puts("x\ny\n");
+  messages_state.echo_port.puts("x\ny\n");
   close_echo_port();
-  EXPECT_STREQ(echo_port_name, "CON");
-  EXPECT_FALSE(echo_port.is_open());
+  EXPECT_STREQ(messages_state.echo_port_name, "CON");
+  EXPECT_FALSE(messages_state.echo_port.is_open());
   EXPECT_EQ(platform_test::read_file(file), "x\r\ny\r\n");
 
-  std::strcpy(echo_port_name, "/nonexistent-folder/E.TXT");
+  std::strcpy(messages_state.echo_port_name, "/nonexistent-folder/E.TXT");
   int result = 99;
   std::string console = with_keys("c", [&] { result = open_echo_port(); });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(console,
             sjis("ECHOポート(/nonexistent-folder/E.TXT)がオープンできません．\n") + kPrompt);
-  EXPECT_FALSE(echo_port.is_open());
+  EXPECT_FALSE(messages_state.echo_port.is_open());
 }
 
 TEST_F(Messages, AFailedEchoWriteIsReported) {
-  std::strcpy(echo_port_name, "/dev/full");
-  std::strcpy(error_port_name, "NUL");
+  std::strcpy(messages_state.echo_port_name, "/dev/full");
+  std::strcpy(messages_state.error_port_name, "NUL");
   ASSERT_EQ(open_echo_port(), 0);
-  echo_port.puts(std::string(10000, 'x').c_str());
+  messages_state.echo_port.puts(std::string(10000, 'x').c_str());
   EXPECT_EQ(close_echo_port_checked(), -1);
   EXPECT_TRUE(output_lost());
-  EXPECT_STREQ(echo_port_name, "CON");
+  EXPECT_STREQ(messages_state.echo_port_name, "CON");
 }
 
 }  // namespace

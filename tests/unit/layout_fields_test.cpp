@@ -70,7 +70,7 @@ TEST_F(Fields, Splitting) {
 
 TEST_F(Fields, QuotesStayUnlessQuoteCutIsExactlyOne) {
   for (int cut : {0, 2, -1}) {
-    page_format[kQuoteCut] = static_cast<int16_t>(cut);
+    page_format_state.page_format[kQuoteCut] = static_cast<int16_t>(cut);
     SCOPED_TRACE(cut);
     expect_split("\"a\",\"b\"", 1, {"\"a\"", "\"b\""});
     expect_split("\"\"", 0, {"\"\""});

@@ -428,7 +428,7 @@ TEST_F(DefaultLayout, EveryListedLineShowsItsOwnField) {
   } cases[] = {{8, 8}, {1, 1}, {0, 0}, {-3, 0}, {30, 30}, {31, 30}, {200, 30}, {-32768, 0}};
   for (const auto& c : cases) {
     reset();
-    page_format[kLabelLines] = static_cast<int16_t>(c.lines);
+    page_format_state.page_format[kLabelLines] = static_cast<int16_t>(c.lines);
     EXPECT_EQ(prepare_definitions(), 0);
     for (int r = 0; r < kLayoutLines; ++r) {
       SCOPED_TRACE(std::to_string(c.lines) + " lines, line " + std::to_string(r + 1));
@@ -449,7 +449,7 @@ TEST_F(DefaultLayout, EveryListedLineShowsItsOwnField) {
 
 TEST_F(DefaultLayout, ItemsBeyondTheLabelLinesDoNotCount) {
   compile_u8({"文字=(3,5)標準[2]"});
-  page_format[kLabelLines] = 4;
+  page_format_state.page_format[kLabelLines] = 4;
   prepare_definitions();
   EXPECT_EQ(l_def[0].item[0].type, kItemText);
   EXPECT_EQ(l_def[3].item[0].field, 4);
@@ -458,20 +458,20 @@ TEST_F(DefaultLayout, ItemsBeyondTheLabelLinesDoNotCount) {
 
   reset();
   compile_u8({"文字=(3,4)標準[2]"});
-  page_format[kLabelLines] = 4;
+  page_format_state.page_format[kLabelLines] = 4;
   prepare_definitions();
   EXPECT_EQ(l_def[0].item[0].type, kItemEmpty);
   EXPECT_EQ(l_def[3].item[0].field, 2);
 }
 
 TEST_F(DefaultLayout, PreparationTidiesTheNames) {
-  std::snprintf(header_name, sizeof header_name, " HEAD.DEF ");
-  std::snprintf(print_port_name, sizeof print_port_name, "  OUT.TXT");
-  std::snprintf(error_port_name, sizeof error_port_name, "ERR.TXT\t");
+  std::snprintf(page_format_state.header_name, sizeof page_format_state.header_name, " HEAD.DEF ");
+  std::snprintf(messages_state.print_port_name, sizeof messages_state.print_port_name, "  OUT.TXT");
+  std::snprintf(messages_state.error_port_name, sizeof messages_state.error_port_name, "ERR.TXT\t");
   prepare_definitions();
-  EXPECT_STREQ(header_name, "HEAD.DEF");
-  EXPECT_STREQ(print_port_name, "OUT.TXT");
-  EXPECT_STREQ(error_port_name, "ERR.TXT");
+  EXPECT_STREQ(page_format_state.header_name, "HEAD.DEF");
+  EXPECT_STREQ(messages_state.print_port_name, "OUT.TXT");
+  EXPECT_STREQ(messages_state.error_port_name, "ERR.TXT");
 }
 
 }  // namespace
@@ -512,8 +512,8 @@ TEST_F(LabelFormat, ArbitraryLinesStayInside) {
       ASSERT_LE(commas, kFieldCount);
       for (int f = 0; f < kFieldCount; ++f) ASSERT_EQ(prn_data[f][kFieldSize - 1], 0);
       parse_printer_code(kCodeGraphics, text.c_str());
-      ASSERT_LE(p_code[kCodeGraphics].count, kCodeBytes);
-      ASSERT_GE(p_code[kCodeGraphics].count, 0);
+      ASSERT_LE(printer_codes_state.p_code[kCodeGraphics].count, kCodeBytes);
+      ASSERT_GE(printer_codes_state.p_code[kCodeGraphics].count, 0);
     }
   }
 }

@@ -52,10 +52,10 @@ TEST_F(PageFormat, NumericValues) {
     std::string line = sj(c.line);
     SCOPED_TRACE(line);
     int16_t before[kPageFormatSize];
-    std::memcpy(before, page_format, sizeof before);
+    std::memcpy(before, page_format_state.page_format, sizeof before);
     EXPECT_EQ(key_line(line), 0);
     for (int i = 0; i < kPageFormatSize; ++i) {
-      EXPECT_EQ(page_format[i], i == c.index ? c.value : before[i]) << i;
+      EXPECT_EQ(page_format_state.page_format[i], i == c.index ? c.value : before[i]) << i;
     }
   }
 }
@@ -66,45 +66,45 @@ TEST_F(PageFormat, LinesThatMatchNoKeyChangeNothing) {
   for (const char* l : lines) {
     std::string line = sj(l);
     int16_t before[kPageFormatSize];
-    std::memcpy(before, page_format, sizeof before);
+    std::memcpy(before, page_format_state.page_format, sizeof before);
     key_line(line);
-    EXPECT_EQ(std::memcmp(before, page_format, sizeof before), 0) << line;
-    EXPECT_STREQ(header_name, "NON");
-    EXPECT_STREQ(print_port_name, "PRN");
-    EXPECT_STREQ(error_port_name, "CON");
+    EXPECT_EQ(std::memcmp(before, page_format_state.page_format, sizeof before), 0) << line;
+    EXPECT_STREQ(page_format_state.header_name, "NON");
+    EXPECT_STREQ(messages_state.print_port_name, "PRN");
+    EXPECT_STREQ(messages_state.error_port_name, "CON");
   }
 }
 
 TEST_F(PageFormat, NameValuesAreStoredAsTheyFollowTheKey) {
   key_line(sj("ヘッダ= HEAD.DEF"));
-  EXPECT_STREQ(header_name, " HEAD.DEF");
+  EXPECT_STREQ(page_format_state.header_name, " HEAD.DEF");
   key_line(sj("ポート=OUT.TXT"));
-  EXPECT_STREQ(print_port_name, "OUT.TXT");
+  EXPECT_STREQ(messages_state.print_port_name, "OUT.TXT");
   key_line(sj("エラーポート=  ERR.TXT  "));
-  EXPECT_STREQ(error_port_name, "  ERR.TXT");
+  EXPECT_STREQ(messages_state.error_port_name, "  ERR.TXT");
   key_line(sj("ヘッダ="));
-  EXPECT_STREQ(header_name, "");
+  EXPECT_STREQ(page_format_state.header_name, "");
 }
 
 TEST_F(PageFormat, NamesKeepTheirFirst80BytesAndWholeCharacters) {
   std::string hundred(100, 'N');
   key_line(sj("ヘッダ=") + hundred);
-  EXPECT_EQ(std::string(header_name), std::string(80, 'N'));
+  EXPECT_EQ(std::string(page_format_state.header_name), std::string(80, 'N'));
   // A double-byte character across byte 80 is dropped whole.
   key_line(sj("ポート=") + std::string(79, 'P') + sj("表") + "Q");
-  EXPECT_EQ(std::string(print_port_name), std::string(79, 'P'));
+  EXPECT_EQ(std::string(messages_state.print_port_name), std::string(79, 'P'));
   key_line(sj("エラーポート=") + std::string(78, 'E') + sj("表"));
-  EXPECT_EQ(std::string(error_port_name), std::string(78, 'E') + sj("表"));
+  EXPECT_EQ(std::string(messages_state.error_port_name), std::string(78, 'E') + sj("表"));
 }
 
 TEST_F(PageFormat, PortOptionLocksBothPortNames) {
-  ports_fixed = 1;
+  messages_state.ports_fixed = 1;
   key_line(sj("ポート=OUT.TXT"));
   key_line(sj("エラーポート=ERR.TXT"));
   key_line(sj("ヘッダ=HEAD.DEF"));
-  EXPECT_STREQ(print_port_name, "PRN");
-  EXPECT_STREQ(error_port_name, "CON");
-  EXPECT_STREQ(header_name, "HEAD.DEF");
+  EXPECT_STREQ(messages_state.print_port_name, "PRN");
+  EXPECT_STREQ(messages_state.error_port_name, "CON");
+  EXPECT_STREQ(page_format_state.header_name, "HEAD.DEF");
 }
 
 TEST_F(PageFormat, ALaterSectionChangesOnlyTheKeysItNames) {
@@ -112,26 +112,26 @@ TEST_F(PageFormat, ALaterSectionChangesOnlyTheKeysItNames) {
   key_line(sj("縦枚数=7"));
   key_line(sj("ラベル横幅=20"));
   key_line(sj("縦枚数=2"));
-  EXPECT_EQ(page_format[kAcross], 3);
-  EXPECT_EQ(page_format[kDown], 2);
-  EXPECT_EQ(page_format[kLabelWidth], 20);
+  EXPECT_EQ(page_format_state.page_format[kAcross], 3);
+  EXPECT_EQ(page_format_state.page_format[kDown], 2);
+  EXPECT_EQ(page_format_state.page_format[kLabelWidth], 20);
 }
 
 TEST_F(PageFormat, SectionLinesGoToTheirSection) {
   char line[512];
   std::snprintf(line, sizeof line, "%s", sj("横枚数=3").c_str());
-  section = kSectionPageFormat;
+  reader_state.section = kSectionPageFormat;
   EXPECT_EQ(handle_section_line(line), 0);
-  EXPECT_EQ(page_format[kAcross], 3);
+  EXPECT_EQ(page_format_state.page_format[kAcross], 3);
 
   std::snprintf(line, sizeof line, "%s", sj("強調始=[1]").c_str());
-  section = kSectionPrinterCode;
+  reader_state.section = kSectionPrinterCode;
   EXPECT_EQ(handle_section_line(line), 0);
-  EXPECT_EQ(p_code[kCodeBoldOn].count, 1);
-  EXPECT_EQ(p_code[kCodeBoldOn].bytes[0], 1);
+  EXPECT_EQ(printer_codes_state.p_code[kCodeBoldOn].count, 1);
+  EXPECT_EQ(printer_codes_state.p_code[kCodeBoldOn].bytes[0], 1);
 
   std::snprintf(line, sizeof line, "  %s  ", sj("文字=標準[1]").c_str());
-  section = kSectionLabelFormat;
+  reader_state.section = kSectionLabelFormat;
   EXPECT_EQ(handle_section_line(line), 0);
   EXPECT_EQ(label_line_count, 1);
   EXPECT_EQ(std::string(label_def[0]), sj("文字=標準[1]"));
@@ -139,9 +139,9 @@ TEST_F(PageFormat, SectionLinesGoToTheirSection) {
   // Other sections and no section drop the line.
   for (int s : {0, 7, 8, 9, -1}) {
     std::snprintf(line, sizeof line, "%s", sj("横枚数=5").c_str());
-    section = static_cast<int16_t>(s);
+    reader_state.section = static_cast<int16_t>(s);
     EXPECT_EQ(handle_section_line(line), 0);
-    EXPECT_EQ(page_format[kAcross], 3) << s;
+    EXPECT_EQ(page_format_state.page_format[kAcross], 3) << s;
     EXPECT_EQ(label_line_count, 1) << s;
   }
 }

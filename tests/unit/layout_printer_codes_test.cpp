@@ -13,7 +13,7 @@ using Bytes = std::vector<unsigned char>;
 class PrinterCodes : public LayoutState {
  protected:
   static Bytes bytes_of(int entry) {
-    const PrinterCode& c = p_code[entry];
+    const PrinterCode& c = printer_codes_state.p_code[entry];
     int n = c.count < 0 ? 0 : c.count > kCodeBytes ? kCodeBytes : c.count;
     return Bytes(c.bytes, c.bytes + n);
   }
@@ -72,8 +72,8 @@ TEST_F(PrinterCodes, ValueSyntax) {
     SCOPED_TRACE(value);
     parse_printer_code(kCodeBoldOn, value.c_str());
     EXPECT_EQ(bytes_of(kCodeBoldOn), c.bytes);
-    EXPECT_EQ(p_code[kCodeBoldOn].kind, c.kind);
-    EXPECT_EQ(p_code[kCodeBoldOn].digits, c.digits);
+    EXPECT_EQ(printer_codes_state.p_code[kCodeBoldOn].kind, c.kind);
+    EXPECT_EQ(printer_codes_state.p_code[kCodeBoldOn].digits, c.digits);
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(PrinterCodes, MoreThanTwentyBytesKeepsTheFirstTwenty) {
     SCOPED_TRACE(c.value);
     parse_printer_code(kCodeStart, c.value.c_str());
     EXPECT_EQ(bytes_of(kCodeStart), c.bytes);
-    EXPECT_EQ(p_code[kCodeStart].count, 20);
+    EXPECT_EQ(printer_codes_state.p_code[kCodeStart].count, 20);
     // The neighbouring entry is not touched.
     EXPECT_EQ(bytes_of(kCodeLinePitch), (Bytes{27, 84}));
   }
@@ -134,14 +134,15 @@ TEST_F(PrinterCodes, CodeLinesFindTheirEntry) {
     SCOPED_TRACE(line);
     install_printer_code_defaults();
     PrinterCode before[kCodeEntries];
-    std::memcpy(before, p_code, sizeof before);
+    std::memcpy(before, printer_codes_state.p_code, sizeof before);
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, "%s", line.c_str());
     EXPECT_EQ(printer_code_line(buffer), 0);
     EXPECT_EQ(bytes_of(c.entry), c.bytes);
     for (int e = 0; e < kCodeEntries; ++e) {
       if (e == c.entry) continue;
-      EXPECT_EQ(std::memcmp(&before[e], &p_code[e], sizeof(PrinterCode)), 0) << e;
+      EXPECT_EQ(std::memcmp(&before[e], &printer_codes_state.p_code[e], sizeof(PrinterCode)), 0)
+          << e;
     }
   }
 }
@@ -151,11 +152,11 @@ TEST_F(PrinterCodes, LinesWithoutAKeyChangeNothing) {
   for (const char* l : lines) {
     std::string line = sj(l);
     PrinterCode before[kCodeEntries];
-    std::memcpy(before, p_code, sizeof before);
+    std::memcpy(before, printer_codes_state.p_code, sizeof before);
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, "%s", line.c_str());
     printer_code_line(buffer);
-    EXPECT_EQ(std::memcmp(before, p_code, sizeof before), 0) << line;
+    EXPECT_EQ(std::memcmp(before, printer_codes_state.p_code, sizeof before), 0) << line;
   }
 }
 

@@ -22,7 +22,7 @@ inline std::string sj(const std::string& utf8) {
 class LayoutState : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = {prn_data, l_def, label_def, p_code, pfl};
+    saved_ = {prn_data, l_def, label_def, printer_codes_state.p_code, startup_state.pfl};
     reset();
   }
   // Every buffer cleared and the defaults installed, as at the start of a run.
@@ -31,10 +31,10 @@ class LayoutState : public ::testing::Test {
     prn_data = buffers_.fields;
     l_def = buffers_.layout;
     label_def = buffers_.lines;
-    p_code = buffers_.codes;
-    pfl = buffers_.files;
-    section = 0;
-    ports_fixed = 0;
+    printer_codes_state.p_code = buffers_.codes;
+    startup_state.pfl = buffers_.files;
+    reader_state.section = 0;
+    messages_state.ports_fixed = 0;
     install_defaults();
     reset_label_format();
   }
@@ -42,10 +42,10 @@ class LayoutState : public ::testing::Test {
     prn_data = saved_.fields;
     l_def = saved_.layout;
     label_def = saved_.lines;
-    p_code = saved_.codes;
-    pfl = saved_.files;
-    ports_fixed = 0;
-    section = 0;
+    printer_codes_state.p_code = saved_.codes;
+    startup_state.pfl = saved_.files;
+    messages_state.ports_fixed = 0;
+    reader_state.section = 0;
   }
 
   struct Buffers {

@@ -20,19 +20,19 @@ class PageSets : public ::testing::Test {
   void install(const char* pages) {
     pages_.set(*pages == 0 ? nullptr : pages);
     ems_reset();
-    reset_page_sets();
+    reset_page_sets_state();
   }
   void TearDown() override {
     release_page_sets();
     pages_.restore();
     ems_reset();
-    reset_page_sets();
+    reset_page_sets_state();
   }
   // Fills the window with one byte value; checks that it holds it everywhere.
-  static void fill(unsigned char value) { memset(page_frame, value, kWindow); }
+  static void fill(unsigned char value) { memset(page_sets_state.page_frame, value, kWindow); }
   static bool holds(unsigned char value) {
     for (size_t i = 0; i < kWindow; ++i) {
-      if (page_frame[i] != value) return false;
+      if (page_sets_state.page_frame[i] != value) return false;
     }
     return true;
   }
@@ -44,8 +44,8 @@ TEST_F(PageSets, NoManager) {
     install(value);
     EXPECT_EQ(open_page_set(0), -1) << value;
     EXPECT_EQ(open_page_set(1), -1) << value;
-    EXPECT_EQ(page_set_handles[0], 0);
-    EXPECT_EQ(page_set_handles[1], 0);
+    EXPECT_EQ(page_sets_state.page_set_handles[0], 0);
+    EXPECT_EQ(page_sets_state.page_set_handles[1], 0);
     EXPECT_EQ(select_page_set(0), 0);
     EXPECT_EQ(select_page_set(1), 0);
     release_page_sets();
@@ -56,11 +56,11 @@ TEST_F(PageSets, NoManager) {
 TEST_F(PageSets, PagesForOneSetOnly) {
   install("4");
   ASSERT_EQ(open_page_set(0), 0);
-  ASSERT_NE(page_frame, nullptr);
-  EXPECT_GT(page_set_handles[0], 0);
-  EXPECT_EQ(mappable_page_count, 4);
+  ASSERT_NE(page_sets_state.page_frame, nullptr);
+  EXPECT_GT(page_sets_state.page_set_handles[0], 0);
+  EXPECT_EQ(page_sets_state.mappable_page_count, 4);
   EXPECT_EQ(open_page_set(1), -1);
-  EXPECT_EQ(page_set_handles[1], -1);
+  EXPECT_EQ(page_sets_state.page_set_handles[1], -1);
   fill(0x5A);
   EXPECT_EQ(select_page_set(1), 0);  // nothing to map: the page image stays visible
   EXPECT_TRUE(holds(0x5A));
@@ -71,22 +71,22 @@ TEST_F(PageSets, PagesForOneSetOnly) {
 TEST_F(PageSets, BothSetsKeepTheirContents) {
   install("8");
   ASSERT_EQ(open_page_set(0), 0);
-  unsigned char* window = page_frame;
-  memset(page_frame, 0x11, kWindow);
+  unsigned char* window = page_sets_state.page_frame;
+  memset(page_sets_state.page_frame, 0x11, kWindow);
   ASSERT_EQ(open_page_set(1), 0);
-  EXPECT_EQ(page_frame, window);  // one window for both
-  EXPECT_TRUE(holds(0));          // set 1 is new
-  fill(0x22);                     // a label format line goes into set 1
+  EXPECT_EQ(page_sets_state.page_frame, window);  // one window for both
+  EXPECT_TRUE(holds(0));                          // set 1 is new
+  fill(0x22);                                     // a label format line goes into set 1
   ASSERT_EQ(select_page_set(0), 0);
   EXPECT_TRUE(holds(0x11));
-  page_frame[0] = 'P';
-  page_frame[kWindow - 1] = 'Q';
+  page_sets_state.page_frame[0] = 'P';
+  page_sets_state.page_frame[kWindow - 1] = 'Q';
   ASSERT_EQ(select_page_set(1), 0);
   EXPECT_TRUE(holds(0x22));
   ASSERT_EQ(select_page_set(0), 0);
-  EXPECT_EQ(page_frame[0], 'P');
-  EXPECT_EQ(page_frame[kWindow - 1], 'Q');
-  EXPECT_EQ(page_frame[kEmsPageSize], 0x11);
+  EXPECT_EQ(page_sets_state.page_frame[0], 'P');
+  EXPECT_EQ(page_sets_state.page_frame[kWindow - 1], 'Q');
+  EXPECT_EQ(page_sets_state.page_frame[kEmsPageSize], 0x11);
 }
 
 TEST_F(PageSets, ReleaseGivesBackBothHandles) {
@@ -96,12 +96,12 @@ TEST_F(PageSets, ReleaseGivesBackBothHandles) {
   EXPECT_EQ(ems_allocated_handles(), 2);
   release_page_sets();
   EXPECT_EQ(ems_allocated_handles(), 0);
-  EXPECT_EQ(page_set_handles[0], 0);
-  EXPECT_EQ(page_set_handles[1], 0);
+  EXPECT_EQ(page_sets_state.page_set_handles[0], 0);
+  EXPECT_EQ(page_sets_state.page_set_handles[1], 0);
   release_page_sets();
   EXPECT_EQ(ems_allocated_handles(), 0);
   // The pages are free again for the next run.
-  reset_page_sets();
+  reset_page_sets_state();
   EXPECT_EQ(open_page_set(0), 0);
   EXPECT_EQ(open_page_set(1), 0);
 }
@@ -119,7 +119,7 @@ TEST_F(PageSets, SetNumbersOutsideTheTable) {
 TEST_F(PageSets, ManagerWithoutFreePages) {
   install("0");
   EXPECT_EQ(open_page_set(0), -1);
-  EXPECT_EQ(page_set_handles[0], -1);
+  EXPECT_EQ(page_sets_state.page_set_handles[0], -1);
   EXPECT_EQ(select_page_set(0), 0);
 }
 

@@ -25,7 +25,7 @@ TEST_F(CodeDecimal, WrittenAsZeroPaddedDecimalThenCutToTheirDigits) {
     SCOPED_TRACE(c.digits);
     open_port();
     code(kCodeLinePitch, "", 1, c.digits);
-    page_format[kLinePitch] = static_cast<int16_t>(c.value);
+    page_format_state.page_format[kLinePitch] = static_cast<int16_t>(c.value);
     send_code_parameter(kCodeLinePitch);
     EXPECT_EQ(printed(), c.expected);
   }

@@ -50,13 +50,16 @@ TEST_F(CodeParameter, EveryKind) {
     open_port();
     install_defaults();
     code(c.entry, "", c.kind, c.digits);
-    page_format[kLinePitch] = 20;
-    page_format[kCharSpacing] = 20;
+    page_format_state.page_format[kLinePitch] = 20;
+    page_format_state.page_format[kCharSpacing] = 20;
     graphic_columns = 20;
-    if (c.entry == kCodeLinePitch) page_format[kLinePitch] = static_cast<int16_t>(c.value);
-    if (c.entry == kCodeCharSpacing) page_format[kCharSpacing] = static_cast<int16_t>(c.value);
+    if (c.entry == kCodeLinePitch)
+      page_format_state.page_format[kLinePitch] = static_cast<int16_t>(c.value);
+    if (c.entry == kCodeCharSpacing)
+      page_format_state.page_format[kCharSpacing] = static_cast<int16_t>(c.value);
     if (c.entry == kCodeGraphics) graphic_columns = static_cast<int16_t>(c.value);
-    if (c.entry == kCodeBoldOn) page_format[kLinePitch] = static_cast<int16_t>(c.value);
+    if (c.entry == kCodeBoldOn)
+      page_format_state.page_format[kLinePitch] = static_cast<int16_t>(c.value);
     send_code_parameter(c.entry);
     EXPECT_EQ(printed(), c.expected) << c.name;
   }
@@ -73,7 +76,7 @@ TEST_F(CodeParameter, GraphicFeedIsWrittenInTheFormOfTheLinePitchEntry) {
 
 TEST_F(CodeParameter, ACodeSendsItsBytesThenItsParameter) {
   open_port();
-  page_format[kLinePitch] = 20;
+  page_format_state.page_format[kLinePitch] = 20;
   send_printer_code(kCodeLinePitch);
   code(kCodeBoldOn, std::string("\x1b\0\x05", 3));
   send_printer_code(kCodeBoldOn);
@@ -145,7 +148,7 @@ TEST_F(TextLine, CodesGivenByTheDefinition) {
   code(kCodeQuadOn, "\x1cp");
   code(kCodeQuadOff, "\x1cq");
   code(kCodeCharSpacing, "\x1b ", 1, 2);
-  page_format[kCharSpacing] = 3;
+  page_format_state.page_format[kCharSpacing] = 3;
   EXPECT_EQ(print("AB", kSizeWide, 2, false, false), "\x1b 03\x1cpAB\x1cq\r");
   code(kCodeReducedOn, "\x1bM");
   code(kCodeReducedOff, "\x1bP");
@@ -159,7 +162,9 @@ TEST_F(TextLine, ReducedTextInTheGraphicsForm) {
   code(kCodeReducedOff, "\x1bP");
   code(kCodeCharSpacing, "\x1b ");
   EXPECT_EQ(print("  AB", kSizeReduced, 1, true, true), "\x1b small:  AB:\r");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p_code[kCodeReducedOn].bytes)), "16DOT98");
+  EXPECT_EQ(
+      std::string(reinterpret_cast<const char*>(printer_codes_state.p_code[kCodeReducedOn].bytes)),
+      "16DOT98");
 }
 
 TEST_F(TextLine, Reduced16Dot98WithoutGraphicsIsSentAsACode) {
@@ -183,9 +188,9 @@ class Row : public PrintState {
   void SetUp() override {
     PrintState::SetUp();
     code(kCodeGraphics, "");
-    page_format[kLabelLines] = 2;
-    page_format[kLabelBelow] = 1;
-    page_format[kHeadFeed] = 0;
+    page_format_state.page_format[kLabelLines] = 2;
+    page_format_state.page_format[kLabelBelow] = 1;
+    page_format_state.page_format[kHeadFeed] = 0;
   }
   static std::string line_end() { return "\x1bT20\r\n"; }
 };
@@ -217,8 +222,8 @@ TEST_F(Row, SkipsEmptySlotLinesNewlinesAndLinesWithoutAFirstItem) {
   item(3, 0, kItemText, 1, 0);  // first item exists although the count says none
   l_def[3].count = 0;
   prn_line[3][0][0] = 'C';
-  page_format[kLabelLines] = 4;
-  page_format[kLabelBelow] = 0;
+  page_format_state.page_format[kLabelLines] = 4;
+  page_format_state.page_format[kLabelBelow] = 0;
   open_port();
   print_label_row();
   EXPECT_EQ(printed(), line_end() + line_end() + line_end() + "C\r" + line_end());
@@ -229,8 +234,8 @@ TEST_F(Row, OnlyTextItemsPrintTheirSlotLine) {
   item(0, 1, kItemEan13, 1, 0);
   prn_line[0][1][0] = '4';
   prn_line[0][1][1] = ',';
-  page_format[kLabelLines] = 1;
-  page_format[kLabelBelow] = 0;
+  page_format_state.page_format[kLabelLines] = 1;
+  page_format_state.page_format[kLabelBelow] = 0;
   open_port();
   print_label_row();
   EXPECT_EQ(printed(), line_end());
@@ -284,11 +289,11 @@ TEST_F(Row, HeadFeedGapAndFormFeed) {
        2},
   };
   for (const PageCase& c : cases) {
-    page_format[kLabelLines] = static_cast<int16_t>(c.label_lines);
-    page_format[kHeadFeed] = static_cast<int16_t>(c.head_feed);
-    page_format[kDown] = static_cast<int16_t>(c.rows_per_page);
-    page_format[kPageFeed] = static_cast<int16_t>(c.page_feed);
-    page_format[kLabelBelow] = static_cast<int16_t>(c.below);
+    page_format_state.page_format[kLabelLines] = static_cast<int16_t>(c.label_lines);
+    page_format_state.page_format[kHeadFeed] = static_cast<int16_t>(c.head_feed);
+    page_format_state.page_format[kDown] = static_cast<int16_t>(c.rows_per_page);
+    page_format_state.page_format[kPageFeed] = static_cast<int16_t>(c.page_feed);
+    page_format_state.page_format[kLabelBelow] = static_cast<int16_t>(c.below);
     down_count = static_cast<int16_t>(c.down_before);
     open_port();
     print_label_row();
@@ -298,9 +303,9 @@ TEST_F(Row, HeadFeedGapAndFormFeed) {
 }
 
 TEST_F(Row, ThePageCountStopsAtItsLimitWhenNoPageEnds) {
-  page_format[kDown] = 0;
-  page_format[kLabelLines] = 1;
-  page_format[kLabelBelow] = 0;
+  page_format_state.page_format[kDown] = 0;
+  page_format_state.page_format[kLabelLines] = 1;
+  page_format_state.page_format[kLabelBelow] = 0;
   down_count = INT16_MAX;
   open_port();
   print_label_row();

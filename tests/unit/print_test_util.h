@@ -38,15 +38,15 @@ inline std::string slot_with(int at, const std::string& text) {
 class PrintState : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = {prn_data, l_def, p_code, prn_chr, prn_line};
+    saved_ = {prn_data, l_def, printer_codes_state.p_code, prn_chr, prn_line};
     buffers_ = std::make_unique<Buffers>();
     std::memset(buffers_.get(), 0, sizeof(Buffers));
     prn_data = buffers_->fields;
     l_def = buffers_->layout;
-    p_code = buffers_->codes;
+    printer_codes_state.p_code = buffers_->codes;
     prn_chr = buffers_->chr;
     prn_line = buffers_->image;
-    reset_page_sets();
+    reset_page_sets_state();
     install_defaults();
     copies_selector = 0;
     across_count = 0;
@@ -56,10 +56,10 @@ class PrintState : public ::testing::Test {
     if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
   }
   void TearDown() override {
-    print_port.close();
+    messages_state.print_port.close();
     prn_data = saved_.fields;
     l_def = saved_.layout;
-    p_code = saved_.codes;
+    printer_codes_state.p_code = saved_.codes;
     prn_chr = saved_.chr;
     prn_line = saved_.image;
     std::error_code ec;
@@ -67,9 +67,9 @@ class PrintState : public ::testing::Test {
   }
 
   // The print port goes to a file of the scratch folder; printed() closes it and reads it back.
-  void open_port() { ASSERT_TRUE(print_port.open((dir_ + "/prn.out").c_str())); }
+  void open_port() { ASSERT_TRUE(messages_state.print_port.open((dir_ + "/prn.out").c_str())); }
   std::string printed() {
-    print_port.close();
+    messages_state.print_port.close();
     std::ifstream in(dir_ + "/prn.out", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
@@ -87,11 +87,11 @@ class PrintState : public ::testing::Test {
     std::memcpy(prn_data[n - 1], text.data(), text.size());
   }
   void code(int entry, const std::string& bytes, int kind = 0, int digits = 0) {
-    PrinterCode& c = p_code[entry];
+    PrinterCode& c = printer_codes_state.p_code[entry];
     std::memset(c.bytes, 0, sizeof c.bytes);
     std::memcpy(c.bytes, bytes.data(), bytes.size());
     c.count = static_cast<int16_t>(bytes.size());
-    c.kind = static_cast<int16_t>(kind);
+    c.kind = static_cast<CodeKind>(kind);
     c.digits = static_cast<int16_t>(digits);
   }
   std::string slot_line(int line, int slot) const {

@@ -14,11 +14,11 @@ namespace {
 class LabelTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = lb;
+    saved_ = labels_state.lb;
     memset(table_, 0, sizeof table_);
-    lb = table_;
+    labels_state.lb = table_;
   }
-  void TearDown() override { lb = saved_; }
+  void TearDown() override { labels_state.lb = saved_; }
 
   int used() const {
     int n = 0;

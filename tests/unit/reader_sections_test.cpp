@@ -17,15 +17,15 @@ namespace {
 class Sections : public ::testing::Test {
  protected:
   void SetUp() override {
-    section = kSectionNone;
+    reader_state.section = kSectionNone;
     across_count = 0;
-    text_color = 7;
-    text_attr = 0;
-    echo_indent = 0;
+    commands_state.text_color = 7;
+    commands_state.text_attr = 0;
+    commands_state.echo_indent = 0;
   }
   void TearDown() override {
-    section = kSectionNone;
-    echo_indent = 0;
+    reader_state.section = kSectionNone;
+    commands_state.echo_indent = 0;
   }
 };
 
@@ -48,23 +48,23 @@ TEST_F(Sections, DirectivesAreMatchedAsPrefixesInTableOrder) {
       {"/INCLUDE_FILE=X.DEF", 1, kSectionInclude},
   };
   for (const Case& c : cases) {
-    section = kSectionNone;
+    reader_state.section = kSectionNone;
     char line[64];
     snprintf(line, sizeof line, "%s", c.line);
     EXPECT_EQ(start_section(line, 0), c.result) << c.line;
-    EXPECT_EQ(section, c.kind) << c.line;
+    EXPECT_EQ(reader_state.section, c.kind) << c.line;
   }
 }
 
 TEST_F(Sections, PrinterCodeSectionEmptiesTheTable) {
   PrinterCode table[kCodeEntries];
   memset(table, 0x5A, sizeof table);
-  PrinterCode* saved = p_code;
-  p_code = table;
+  PrinterCode* saved = printer_codes_state.p_code;
+  printer_codes_state.p_code = table;
   char line[] = "/PRINTER_CODE";
   EXPECT_EQ(start_section(line, 0), 1);
-  p_code = saved;
-  EXPECT_EQ(section, kSectionPrinterCode);
+  printer_codes_state.p_code = saved;
+  EXPECT_EQ(reader_state.section, kSectionPrinterCode);
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(table);
   for (size_t i = 0; i < sizeof table; ++i) ASSERT_EQ(bytes[i], 0) << i;
 }
@@ -80,14 +80,14 @@ TEST_F(Sections, OnlyTheEndLinesEndASection) {
       {"", 0},       {"/EN", 0},    {"\\/END", 0},
   };
   for (const Case& c : cases) {
-    section = kSectionPrintMsg;
-    echo_indent = 5;
+    reader_state.section = kSectionPrintMsg;
+    commands_state.echo_indent = 5;
     std::string line = "  " + std::string(c.trimmed);
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back(0);
     EXPECT_EQ(end_section(buffer.data(), c.trimmed, "A.DEF", 2), c.result) << c.trimmed;
-    EXPECT_EQ(section, c.result == 1 ? kSectionNone : kSectionPrintMsg) << c.trimmed;
-    EXPECT_EQ(echo_indent, c.result == 1 ? 0 : 5) << c.trimmed;
+    EXPECT_EQ(reader_state.section, c.result == 1 ? kSectionNone : kSectionPrintMsg) << c.trimmed;
+    EXPECT_EQ(commands_state.echo_indent, c.result == 1 ? 0 : 5) << c.trimmed;
   }
 }
 
@@ -106,12 +106,12 @@ TEST_F(Sections, EscapedEndLosesItsBackslash) {
       {"\\\\/END", "\\\\/END", 0, "\\\\/END"},
   };
   for (const Case& c : cases) {
-    section = kSectionPrintMsg;
+    reader_state.section = kSectionPrintMsg;
     char line[64];
     snprintf(line, sizeof line, "%s", c.line);
     EXPECT_EQ(end_section(line, c.trimmed, "A.DEF", c.leading), 0) << c.line;
     EXPECT_STREQ(line, c.after) << c.line;
-    EXPECT_EQ(section, kSectionPrintMsg);
+    EXPECT_EQ(reader_state.section, kSectionPrintMsg);
   }
 }
 

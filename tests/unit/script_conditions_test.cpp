@@ -19,9 +19,9 @@ class Conditions : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_engine_state();
-    reset_if_stack();
-    std::snprintf(error_port_name, sizeof error_port_name, "NUL");
-    messages_off = 1;
+    reset_conditions_state();
+    std::snprintf(messages_state.error_port_name, sizeof messages_state.error_port_name, "NUL");
+    messages_state.messages_off = 1;
   }
   void TearDown() override {
     for (const std::string& name : files_) std::remove(name.c_str());
@@ -148,7 +148,7 @@ TEST_F(Conditions, BlockStack) {
     } else {
       EXPECT_EQ(endif_block(), 0);
     }
-    EXPECT_EQ(if_stack.depth, step.depth) << step.line;
+    EXPECT_EQ(conditions_state.if_stack.depth, step.depth) << step.line;
     EXPECT_EQ(if_skipping(), step.skipping) << step.line;
   }
 }
@@ -156,17 +156,17 @@ TEST_F(Conditions, BlockStack) {
 TEST_F(Conditions, ClosedLevelsAreCleared) {
   eval("/IF A==2", true);
   endif_block();
-  EXPECT_EQ(if_stack.level[1], 0);
+  EXPECT_EQ(conditions_state.if_stack.level[1], 0);
 }
 
 TEST_F(Conditions, TwentyLevelsAtMost) {
   set_variable("A=1");
   for (int i = 0; i < 20; ++i) eval("/IF A==1", true);
   eval("/IF A==2", true);
-  EXPECT_EQ(if_stack.depth, 20);
+  EXPECT_EQ(conditions_state.if_stack.depth, 20);
   EXPECT_FALSE(if_skipping());
   endif_block();
-  EXPECT_EQ(if_stack.depth, 19);
+  EXPECT_EQ(conditions_state.if_stack.depth, 19);
 }
 
 TEST_F(Conditions, GotoSetsTheSearch) {
@@ -174,22 +174,22 @@ TEST_F(Conditions, GotoSetsTheSearch) {
   ASSERT_TRUE(file_.open("MOK_UNIT_GOTO.DEF"));
   char buffer[256];
   file_.read_line(buffer, sizeof buffer);
-  line_position = file_.tell();
-  std::snprintf(alternate_label, sizeof alternate_label, ":STALE");
+  labels_state.line_position = file_.tell();
+  std::snprintf(labels_state.alternate_label, sizeof labels_state.alternate_label, ":STALE");
 
   std::snprintf(line_, sizeof line_, "GOTO loop");
   count_ = split_words(line_, words_, 256);
   EXPECT_EQ(goto_label(count_, words_, file_), 0);
-  EXPECT_STREQ(start_label, ":LOOP");
-  EXPECT_STREQ(alternate_label, "");
-  EXPECT_EQ(return_position, 9);
+  EXPECT_STREQ(labels_state.start_label, ":LOOP");
+  EXPECT_STREQ(labels_state.alternate_label, "");
+  EXPECT_EQ(labels_state.return_position, 9);
   EXPECT_EQ(file_.tell(), 0);
 
   std::snprintf(line_, sizeof line_, "GOTO :a b");
   count_ = split_words(line_, words_, 256);
   goto_label(count_, words_, file_);
-  EXPECT_STREQ(start_label, "::A");
-  EXPECT_STREQ(alternate_label, ":b");
+  EXPECT_STREQ(labels_state.start_label, "::A");
+  EXPECT_STREQ(labels_state.alternate_label, ":b");
 }
 
 TEST_F(Conditions, GotoCutsALongLabelToTheTable) {
@@ -197,7 +197,7 @@ TEST_F(Conditions, GotoCutsALongLabelToTheTable) {
   std::snprintf(line_, sizeof line_, "GOTO %s", word.c_str());
   count_ = split_words(line_, words_, 256);
   goto_label(count_, words_, file_);
-  EXPECT_EQ(std::string(start_label), ":" + std::string(78, 'L'));
+  EXPECT_EQ(std::string(labels_state.start_label), ":" + std::string(78, 'L'));
 }
 
 TEST_F(Conditions, CheckLabelsRebuildsTheTable) {
@@ -209,18 +209,18 @@ TEST_F(Conditions, CheckLabelsRebuildsTheTable) {
              ":\x82\xa0kana\r\n"
              ":THREE\r\n");
   ASSERT_TRUE(file_.open("MOK_UNIT_LABELS.DEF"));
-  std::snprintf(lb[0].name, sizeof lb[0].name, ":OLD");
+  std::snprintf(labels_state.lb[0].name, sizeof labels_state.lb[0].name, ":OLD");
   char buffer[256];
   file_.read_line(buffer, sizeof buffer);
-  line_position = file_.tell();
+  labels_state.line_position = file_.tell();
   EXPECT_EQ(check_labels(file_), 0);
-  EXPECT_STREQ(lb[0].name, ":ONE");
-  EXPECT_EQ(lb[0].offset, 17);
-  EXPECT_STREQ(lb[1].name, ":TWO");
-  EXPECT_EQ(lb[1].offset, 36);
-  EXPECT_STREQ(lb[2].name, ":THREE");
-  EXPECT_EQ(lb[2].offset, 61);
-  EXPECT_STREQ(lb[3].name, "");
+  EXPECT_STREQ(labels_state.lb[0].name, ":ONE");
+  EXPECT_EQ(labels_state.lb[0].offset, 17);
+  EXPECT_STREQ(labels_state.lb[1].name, ":TWO");
+  EXPECT_EQ(labels_state.lb[1].offset, 36);
+  EXPECT_STREQ(labels_state.lb[2].name, ":THREE");
+  EXPECT_EQ(labels_state.lb[2].offset, 61);
+  EXPECT_STREQ(labels_state.lb[3].name, "");
   EXPECT_EQ(file_.tell(), 11);
 }
 
@@ -230,17 +230,18 @@ TEST_F(Conditions, CheckLabelsDropsLabelsPastAFullTableSilently) {
   write_file("MOK_UNIT_FULL.DEF", text);
   ASSERT_TRUE(file_.open("MOK_UNIT_FULL.DEF"));
   EXPECT_EQ(check_labels(file_), 0);
-  EXPECT_STREQ(lb[0].name, ":L0");
-  EXPECT_STREQ(lb[kLabelCount - 1].name, (":L" + std::to_string(kLabelCount - 1)).c_str());
+  EXPECT_STREQ(labels_state.lb[0].name, ":L0");
+  EXPECT_STREQ(labels_state.lb[kLabelCount - 1].name,
+               (":L" + std::to_string(kLabelCount - 1)).c_str());
 }
 
 TEST_F(Conditions, DuplicateLabelWithTheErrorPortElsewhereEndsTheRun) {
   write_file("MOK_UNIT_DUP.DEF", ":A\n:B\n:a\n:C\n");
   ASSERT_TRUE(file_.open("MOK_UNIT_DUP.DEF"));
   EXPECT_EQ(check_labels(file_), -1);
-  EXPECT_STREQ(lb[0].name, ":A");
-  EXPECT_STREQ(lb[1].name, ":B");
-  EXPECT_STREQ(lb[2].name, "");
+  EXPECT_STREQ(labels_state.lb[0].name, ":A");
+  EXPECT_STREQ(labels_state.lb[1].name, ":B");
+  EXPECT_STREQ(labels_state.lb[2].name, "");
 }
 
 }  // namespace

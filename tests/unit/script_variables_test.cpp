@@ -13,11 +13,11 @@ namespace {
 class VariableStore : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = eb;
+    saved_ = variables_state.eb;
     std::memset(store_, 0, sizeof store_);
-    eb = store_;
+    variables_state.eb = store_;
   }
-  void TearDown() override { eb = saved_; }
+  void TearDown() override { variables_state.eb = saved_; }
 
   std::string get(const std::string& name, const char* compare = nullptr, int* result = nullptr) {
     char n[300];
@@ -38,18 +38,18 @@ TEST_F(VariableStore, SetFillsFromTheFrontAndReplacesInPlace) {
   EXPECT_EQ(set_variable("B=2"), 0);
   EXPECT_EQ(set_variable("AB=3"), 0);
   EXPECT_EQ(set_variable("A=x=y"), 0);
-  EXPECT_STREQ(eb[0], "A=x=y");
-  EXPECT_STREQ(eb[1], "B=2");
-  EXPECT_STREQ(eb[2], "AB=3");
-  EXPECT_EQ(eb[3][0], 0);
+  EXPECT_STREQ(variables_state.eb[0], "A=x=y");
+  EXPECT_STREQ(variables_state.eb[1], "B=2");
+  EXPECT_STREQ(variables_state.eb[2], "AB=3");
+  EXPECT_EQ(variables_state.eb[3][0], 0);
   EXPECT_EQ(set_variable("B="), 0);
-  EXPECT_STREQ(eb[1], "B=");
+  EXPECT_STREQ(variables_state.eb[1], "B=");
 }
 
 TEST_F(VariableStore, TextWithoutEqualsIsRefused) {
   EXPECT_EQ(set_variable("NAME"), -1);
   EXPECT_EQ(set_variable(""), -1);
-  EXPECT_EQ(eb[0][0], 0);
+  EXPECT_EQ(variables_state.eb[0][0], 0);
 }
 
 TEST_F(VariableStore, The257thNameIsRefusedAndTheStoreUnchanged) {
@@ -64,21 +64,21 @@ TEST_F(VariableStore, The257thNameIsRefusedAndTheStoreUnchanged) {
   EXPECT_EQ(std::memcmp(before, store_, sizeof before), 0);
   // A name already there is still replaced.
   EXPECT_EQ(set_variable("V7=seven"), 0);
-  EXPECT_STREQ(eb[7], "V7=seven");
+  EXPECT_STREQ(variables_state.eb[7], "V7=seven");
 }
 
 TEST_F(VariableStore, LongTextIsCutTo79BytesWithoutSplittingACharacter) {
   std::string text = "N=" + std::string(100, 'v');
   EXPECT_EQ(set_variable(text.c_str()), 0);
-  EXPECT_EQ(std::string(eb[0]), text.substr(0, 79));
+  EXPECT_EQ(std::string(variables_state.eb[0]), text.substr(0, 79));
   // 77 bytes of value then a double-byte character at bytes 79 and 80: dropped whole.
   std::string dbcs = "M=" + std::string(77, 'w') + "\x82\xa0" + "tail";
   EXPECT_EQ(set_variable(dbcs.c_str()), 0);
-  EXPECT_EQ(std::string(eb[1]), "M=" + std::string(77, 'w'));
+  EXPECT_EQ(std::string(variables_state.eb[1]), "M=" + std::string(77, 'w'));
   // A name whose equals sign lies beyond the entry cannot be stored.
   std::string long_name = std::string(79, 'L') + "=1";
   EXPECT_EQ(set_variable(long_name.c_str()), -1);
-  EXPECT_EQ(eb[2][0], 0);
+  EXPECT_EQ(variables_state.eb[2][0], 0);
 }
 
 TEST_F(VariableStore, GetFindsUpperCasedNamesAndCompares) {
