@@ -109,11 +109,12 @@ void at_exit() {
   restore_mode();
 }
 
-void install_handlers() {
+// The terminal is put back on a fatal signal; the handlers are wanted only once raw mode has
+// been entered, since before that there is nothing to put back.
+void install_fatal_handlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  atexit(at_exit);
   for (int sig : kFatalSignals) {
     struct sigaction old;
     if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
@@ -129,6 +130,7 @@ void install_handlers() {
 // control. Output processing is left alone.
 bool enter_raw_mode() {
   if (!stdin_is_terminal) return false;
+  install_fatal_handlers();
   if (!saved_mode_valid) {
     if (tcgetattr(0, &saved_mode) != 0) return false;
     saved_mode_valid = true;
@@ -172,7 +174,7 @@ void console_init() {
   if (!codeset_is_raw(codeset.c_str()) && output_converter.open(codeset.c_str()))
     input_converter.open(codeset.c_str());
   stdin_is_terminal = isatty(0) == 1;
-  install_handlers();
+  atexit(at_exit);
 }
 
 void console_write(const char* data, size_t n) {

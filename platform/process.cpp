@@ -1,8 +1,8 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,17 +23,80 @@ bool is_executable(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+// Signals this process may catch; in the child each caught one goes back to its default before
+// the signal mask opens, so that no handler of the parent runs in the child before exec.
+const int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
+                              SIGFPE, SIGILL,  SIGABRT, SIGTRAP, SIGXCPU, SIGXFSZ};
+
 // Signals that the child gets at their default: SIGPIPE always (the engine ignores it for its
-// printer pipe), the others unless they were ignored before the parent changed them.
-void default_signals(posix_spawnattr_t* attr, const struct sigaction* old_int,
-                     const struct sigaction* old_quit) {
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  if (old_int == nullptr || old_int->sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
-  if (old_quit == nullptr || old_quit->sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
-  posix_spawnattr_setsigdefault(attr, &defaults);
-  posix_spawnattr_setflags(attr, POSIX_SPAWN_SETSIGDEF);
+// printer pipe), SIGINT and SIGQUIT unless they were ignored before the parent changed them.
+void default_signals(sigset_t* defaults, bool int_ignored, bool quit_ignored) {
+  sigemptyset(defaults);
+  sigaddset(defaults, SIGPIPE);
+  if (!int_ignored) sigaddset(defaults, SIGINT);
+  if (!quit_ignored) sigaddset(defaults, SIGQUIT);
+}
+
+// What the child does between its start and exec.
+struct ChildSetup {
+  sigset_t defaults;       // put back at SIG_DFL
+  const sigset_t* mask;    // the program's signal mask
+  int input_fd = -1;       // made the program's standard input when not -1
+  bool close_std[3] = {};  // standard descriptors the program is given closed
+};
+
+// Runs the program at `path` in a child made with vfork, setting up only the few signals this
+// process handles (posix_spawn puts back every one of the 64, two system calls each). Returns the
+// child's id, or -1 with *error set when the child could not be made or the program not run.
+pid_t spawn(const char* path, char* const argv[], const ChildSetup& setup, int* error) {
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  volatile int exec_error = 0;  // written by the child, which shares this memory until exec
+  pid_t pid = vfork();
+  if (pid == 0) {
+    struct sigaction plain;
+    memset(&plain, 0, sizeof plain);
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    for (int sig = 1; sig < NSIG; ++sig) {
+      if (sigismember(&setup.defaults, sig) == 1) sigaction(sig, &plain, nullptr);
+    }
+    for (int sig : kCaughtSignals) {
+      if (sigismember(&setup.defaults, sig) == 1) continue;
+      struct sigaction now;
+      if (sigaction(sig, nullptr, &now) != 0) continue;
+      if (now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN) sigaction(sig, &plain, nullptr);
+    }
+    for (int fd = 0; fd < 3; ++fd) {
+      if (setup.close_std[fd]) ::close(fd);
+    }
+    if (setup.input_fd == 0) {
+      fcntl(0, F_SETFD, 0);  // the pipe end is already standard input: only keep it over exec
+    } else if (setup.input_fd > 0 && dup2(setup.input_fd, 0) < 0) {
+      exec_error = errno;
+      _exit(127);
+    }
+    sigprocmask(SIG_SETMASK, setup.mask != nullptr ? setup.mask : &old, nullptr);
+    execve(path, argv, environ);
+    exec_error = errno;
+    _exit(127);
+  }
+  int made = pid < 0 ? errno : 0;
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (pid < 0) {
+    *error = made;
+    return -1;
+  }
+  if (exec_error != 0) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    *error = exec_error;
+    return -1;
+  }
+  *error = 0;
+  return pid;
 }
 
 int wait_status(int pid) {
@@ -74,28 +137,14 @@ int run_program(const char* path, char* const argv[], bool keep_closed_std) {
     return sig;  // as if the program had been ended by it: the run is to end
   }
 
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  struct sigaction old_int, old_quit;
-  memset(&old_int, 0, sizeof old_int);
-  memset(&old_quit, 0, sizeof old_quit);
-  old_int.sa_handler = forwarding.int_was_ignored() ? SIG_IGN : SIG_DFL;
-  old_quit.sa_handler = forwarding.quit_was_ignored() ? SIG_IGN : SIG_DFL;
-  default_signals(&attr, &old_int, &old_quit);
-  posix_spawnattr_setsigmask(&attr, &old_mask);
-  short flags = 0;
-  posix_spawnattr_getflags(&attr, &flags);
-  posix_spawnattr_setflags(&attr, static_cast<short>(flags | POSIX_SPAWN_SETSIGMASK));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+  ChildSetup setup;
+  default_signals(&setup.defaults, forwarding.int_was_ignored(), forwarding.quit_was_ignored());
+  setup.mask = &old_mask;
   // A program that reopens its closed descriptors itself is given them closed, as they were.
-  for (int fd = 0; keep_closed_std && fd < 3; ++fd) {
-    if (std_descriptor_was_closed(fd)) posix_spawn_file_actions_addclose(&actions, fd);
-  }
-  pid_t pid = -1;
-  int error = posix_spawn(&pid, path, &actions, &attr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  for (int fd = 0; keep_closed_std && fd < 3; ++fd)
+    setup.close_std[fd] = std_descriptor_was_closed(fd);
+  int error = 0;
+  pid_t pid = spawn(path, argv, setup, &error);
   if (error == 0) forwarding.set_child(pid);
   sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   return error == 0 ? wait_status(pid) : -1;
@@ -104,18 +153,14 @@ int run_program(const char* path, char* const argv[], bool keep_closed_std) {
 int start_shell_with_input(const char* command, int* input_fd) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  default_signals(&attr, nullptr, nullptr);
+  ChildSetup setup;
+  default_signals(&setup.defaults, false, false);
+  setup.mask = nullptr;
+  setup.input_fd = ends[0];
   char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(command),
                   nullptr};
-  pid_t pid = -1;
-  int error = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
+  int error = 0;
+  pid_t pid = spawn("/bin/sh", argv, setup, &error);
   ::close(ends[0]);
   if (error != 0) {
     ::close(ends[1]);

@@ -22,6 +22,7 @@
 #include "engine/script/commands.h"
 #include "engine/script/conditions.h"
 #include "engine/script/variables.h"
+#include "platform/build_options.h"
 #include "platform/console.h"
 #include "shared/launch.h"
 #include "text/decimal.h"
@@ -44,14 +45,30 @@ static_assert(kPflBytes == 810 && kPrnDataBytes == 12270 && kPageImageBytes == 6
 static_assert(kLDefBytes == 9360 && kPCodeBytes == 520 && kEbBytes == 20480);
 static_assert(kLbBytes == 21504 && kLabelDefBytes == 61350);
 
+// A page set holds prn_line or label_def: that memory is not known clear.
+bool buffers_in_page_sets = false;
+
 // One reservation in the order of the nine; false when it is the one made to fail.
 bool may_reserve() {
   ++startup_state.reservation_count;
   return startup_state.reservation_count != startup_state.failing_reservation;
 }
 
+// Room for the nine buffers, each from a cache line: static zeros whose pages stay untouched until
+// a run writes them, so a short run neither clears nor faults in memory it never uses.
+constexpr size_t kRoomBytes = 9 * 64 + kPflBytes + kPrnDataBytes + 2 * kPageImageBytes +
+                              kLDefBytes + kPCodeBytes + kEbBytes + kLbBytes + kLabelDefBytes;
+alignas(64) unsigned char room[kRoomBytes];
+size_t room_used = 0;
+
+void* take_room(size_t bytes) {
+  void* block = room + room_used;
+  room_used += (bytes + 63) / 64 * 64;
+  return block;
+}
+
 void* reserve_plain(size_t bytes) {
-  return may_reserve() ? std::malloc(bytes) : nullptr;
+  return may_reserve() ? take_room(bytes) : nullptr;
 }
 
 int out_of_memory(const char* name) {
@@ -62,9 +79,11 @@ int out_of_memory(const char* name) {
 // prn_line in page set 0, label_def in page set 1, or plain memory when the set cannot be had.
 void* reserve_in_page_set(int set, size_t bytes) {
   if (!may_reserve()) return nullptr;
-  if (open_page_set(set) == 0 && page_sets_state.page_frame != nullptr)
+  if (open_page_set(set) == 0 && page_sets_state.page_frame != nullptr) {
+    buffers_in_page_sets = true;
     return page_sets_state.page_frame;
-  return std::malloc(bytes);
+  }
+  return take_room(bytes);
 }
 
 void clear_buffers() {
@@ -79,6 +98,7 @@ void clear_buffers() {
   std::memset(prn_line, 0, kPageImageBytes);
   select_page_set(1);
   std::memset(label_def, 0, kLabelDefBytes);
+  label_lines_cleared();
   select_page_set(0);
 }
 
@@ -142,6 +162,7 @@ int reserve_work_buffers() {
   const char* fail = std::getenv("MOK_TEST_FAIL_RESERVE");
   startup_state.failing_reservation = fail != nullptr ? decimal32(fail) : 0;
   startup_state.reservation_count = 0;
+  room_used = 0;
   struct Plain {
     const char* name;
     size_t bytes;
@@ -153,10 +174,7 @@ int reserve_work_buffers() {
   void* memory[7];
   for (int i = 0; i < 7; ++i) {
     memory[i] = reserve_plain(plain[i].bytes);
-    if (memory[i] == nullptr) {
-      for (int j = 0; j < i; ++j) std::free(memory[j]);
-      return out_of_memory(plain[i].name);
-    }
+    if (memory[i] == nullptr) return out_of_memory(plain[i].name);
   }
   startup_state.pfl = static_cast<char(*)[kNameSize]>(memory[0]);
   prn_data = static_cast<char(*)[kFieldSize]>(memory[1]);
@@ -172,7 +190,8 @@ int reserve_work_buffers() {
   if (lines == nullptr) return out_of_memory("label_def");
   label_def = static_cast<char(*)[kLineSize]>(lines);
   startup_state.reserved = true;
-  clear_buffers();
+  // The room is zeros until a run writes it; clearing it again would only touch every page.
+  if (kReferenceBuild || buffers_in_page_sets) clear_buffers();
   return kGoOn;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
 #include "engine/memory/page_sets.h"
+#include "platform/build_options.h"
 #include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
@@ -25,8 +26,19 @@ const char* const kItemWords[kItemWordCount] = {texts::kItemNewline, texts::kIte
 namespace {
 
 constexpr int kLineLimit = kLineSize - 1;
-constexpr int kLabelDefBytes = kLabelDefLines * kLineSize;
 constexpr int kTextLimit = 20;
+
+// Stored lines at and past this one are all zeros: only the lines before it need clearing.
+int label_lines_written = kLabelDefLines;
+
+// Zeros every stored line, touching only those that were written since the last clearing.
+void clear_label_lines() {
+  const int lines = kReferenceBuild ? kLabelDefLines : label_lines_written;
+  select_page_set(1);
+  std::memset(label_def, 0, static_cast<size_t>(lines) * kLineSize);
+  select_page_set(0);
+  label_lines_written = 0;
+}
 
 void reset_memory() {
   last_column = 1;
@@ -198,9 +210,7 @@ void place(int row, const LayoutItem& item) {
 void begin_label_format(char* rest) {
   if (rest[0] == 'x' || rest[0] == 'X') rest[0] = '-';
   copies_selector = decimal16(rest);
-  select_page_set(1);
-  std::memset(label_def, 0, kLabelDefBytes);
-  select_page_set(0);
+  clear_label_lines();
   label_line_count = 0;
 }
 
@@ -209,7 +219,9 @@ int store_label_line(char* line) {
   if (label_line_count < kLabelDefLines) {
     note_stored_line(label_line_count);
     select_page_set(1);
-    char* entry = label_def[label_line_count < 0 ? 0 : label_line_count];
+    const int index = label_line_count < 0 ? 0 : label_line_count;
+    if (index >= label_lines_written) label_lines_written = index + 1;
+    char* entry = label_def[index];
     std::strncpy(entry, line, kLineLimit);
     entry[kLineLimit] = 0;
     select_page_set(0);
@@ -293,9 +305,9 @@ void reset_label_format() {
   copies_selector = 0;
   reset_memory();
   if (l_def != nullptr) std::memset(l_def, 0, sizeof(LayoutLine) * kLayoutLines);
-  if (label_def != nullptr) {
-    select_page_set(1);
-    std::memset(label_def, 0, kLabelDefBytes);
-    select_page_set(0);
-  }
+  if (label_def != nullptr) clear_label_lines();
+}
+
+void label_lines_cleared() {
+  label_lines_written = 0;
 }

@@ -77,3 +77,6 @@ void compile_layout_line(int source_line, int type, const char* line);
 
 // No stored lines, an empty l_def and the compiler's memory of the last item at its start.
 void reset_label_format();
+// Tells the format that label_def is all zeros (newly reserved or cleared whole), so that a
+// clearing need touch only the lines stored after this.
+void label_lines_cleared();
