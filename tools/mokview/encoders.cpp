@@ -94,7 +94,14 @@ std::string encode_png(const PageImage& page, double dpi_x, double dpi_y) {
   for (int y = 0; y < page.height(); ++y) {
     const uint8_t* in = page.row(y);
     *out++ = 0;
-    for (size_t i = 0; i < stride; ++i) out[i] = static_cast<unsigned char>(~in[i]);
+    size_t i = 0;
+    for (; i + 8 <= stride; i += 8) {  // eight bytes at a time: this runs over every dot
+      uint64_t word;
+      std::memcpy(&word, in + i, 8);
+      word = ~word;
+      std::memcpy(out + i, &word, 8);
+    }
+    for (; i < stride; ++i) out[i] = static_cast<unsigned char>(~in[i]);
     out += stride;
   }
   const std::string idat = deflate_bytes(d, d.rows.data(), d.rows.size());
