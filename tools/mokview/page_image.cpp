@@ -1,6 +1,7 @@
 #include "tools/mokview/page_image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace mokview {
@@ -50,6 +51,15 @@ inline uint8_t gather_row(uint64_t packed, int j) {
                               56);
 }
 
+// ORs the eight bytes of `word`, its top byte first, into p[0] to p[7].
+inline void or_big_endian(uint8_t* p, uint64_t word) {
+  uint64_t bytes;
+  std::memcpy(&bytes, p, 8);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  bytes |= word;
+  std::memcpy(p, &bytes, 8);
+}
+
 }  // namespace
 
 void PageImage::set_columns(long x, int y, const uint16_t* masks, size_t count) {
@@ -97,6 +107,12 @@ void PageImage::set_pattern(int x, int y, uint64_t hi, uint64_t lo) {
   // The last byte of the row keeps its padding clear: dots past the edge are dropped.
   const uint8_t edge = static_cast<uint8_t>(0xFFu << ((8 - width_ % 8) % 8));
   int at = x / 8;
+  if (at + 16 < stride_) {
+    // All 16 bytes lie before the row's last byte: two words, most significant byte first.
+    or_big_endian(r + at, hi);
+    if (lo != 0) or_big_endian(r + at + 8, lo);
+    return;
+  }
   for (int k = 0; k < 16 && (hi | lo) != 0 && at < stride_; ++k, ++at) {
     uint8_t b = static_cast<uint8_t>(hi >> 56);
     if (at == stride_ - 1) b &= edge;

@@ -1,5 +1,6 @@
-// Graphics columns drawn eight at a time land on the same dots as drawn one dot at a time,
-// wherever the band starts and however it is clipped at the edges of the sheet and its strip.
+// Graphics columns drawn eight at a time, and glyph rows drawn a word at a time, land on the
+// same dots as drawn one dot at a time, wherever they start and however they are clipped at the
+// edges of the sheet and its strip.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -63,6 +64,53 @@ INSTANTIATE_TEST_SUITE_P(
                     BandCase{"IntoTheStrip", 8, 30, 24}, BandCase{"OffTheBottom", 8, 64, 24},
                     BandCase{"LastRowsOfTheStrip", 1, 60, 40}, BandCase{"Empty", 8, 0, 0}),
     [](const testing::TestParamInfo<BandCase>& info) { return info.param.name; });
+
+struct PatternCase {
+  const char* name;
+  int x;
+  int y;
+  uint64_t lo = 0x8003'0000'0000'0000ull;  // glyph rows use the top of lo only
+};
+
+void PrintTo(const PatternCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MokviewPagePattern : public testing::TestWithParam<PatternCase> {};
+
+constexpr int kWideWidth = 301;  // 38 bytes a row, room for the word path and the edge
+
+TEST_P(MokviewPagePattern, SameDotsAsOneDotAtATime) {
+  const PatternCase& c = GetParam();
+  const uint64_t hi = 0xC3A5'0000'FFFF'8001ull;
+  const uint64_t lo = c.lo;
+  PageImage fast;
+  fast.reset(kWideWidth, kHeight);
+  fast.set_pattern(c.x, c.y, hi, lo);
+  PageImage plain;
+  plain.reset(kWideWidth, kHeight);
+  for (int i = 0; i < 128; ++i) {
+    const bool ink = i < 64 ? (hi >> (63 - i) & 1) != 0 : (lo >> (127 - i) & 1) != 0;
+    if (ink && c.x + i < kWideWidth) plain.set(c.x + i, c.y);
+  }
+  for (int y = 0; y < kHeight + PageImage::kSpillRows; ++y) {
+    for (int x = 0; x < kWideWidth; ++x) {
+      ASSERT_EQ(fast.get(x, y), plain.get(x, y)) << "dot " << x << ", " << y;
+    }
+    ASSERT_EQ(fast.row(y)[fast.stride() - 1] & 0x07, 0) << "row " << y;
+  }
+  EXPECT_EQ(fast.strip_used(), plain.strip_used());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MokviewGlyphRows, MokviewPagePattern,
+    testing::Values(PatternCase{"Aligned", 16, 0}, PatternCase{"Unaligned", 5, 3},
+                    PatternCase{"LastWordBeforeTheEdge", 167, 7},
+                    PatternCase{"AcrossTheLastByte", 170, 7},
+                    PatternCase{"RunsOffTheRight", 250, 9}, PatternCase{"InTheStrip", 61, 50},
+                    // Aligned, so every bit counts: the last ones fall on the padding.
+                    PatternCase{"EndsOnThePadding", 176, 4, 0x8000'0000'0000'00FFull}),
+    [](const testing::TestParamInfo<PatternCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace mokview
