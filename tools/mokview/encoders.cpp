@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace mokview {
 
@@ -17,7 +19,10 @@ constexpr int kDeflateLevel = 6;
 
 // A compressor and the buffers of one thread, made once: sheets are encoded on several threads.
 struct Deflater {
-  Deflater() : compressor(libdeflate_alloc_compressor(kDeflateLevel)) {}
+  // Only memory can be lacking here; a sheet is never written without its image.
+  Deflater() : compressor(libdeflate_alloc_compressor(kDeflateLevel)) {
+    if (compressor == nullptr) throw std::bad_alloc();
+  }
   ~Deflater() { libdeflate_free_compressor(compressor); }
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;
@@ -33,9 +38,8 @@ Deflater& thread_deflater() {
   return deflater;
 }
 
-// `size` bytes as a zlib stream; empty when no compressor could be made.
+// `size` bytes as a zlib stream.
 std::string deflate_bytes(Deflater& d, const unsigned char* data, size_t size) {
-  if (d.compressor == nullptr) return std::string();
   const size_t bound = libdeflate_zlib_compress_bound(d.compressor, size);
   if (d.out_size < bound) {
     d.out.reset(new unsigned char[bound]);
