@@ -1,39 +1,52 @@
 #include "tools/mokview/encoders.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace mokview {
 
 namespace {
 
-// Deflates the sheet's rows into a zlib stream; each row goes through `prepare` first.
-template <typename Prepare>
-std::string deflate_rows(const PageImage& page, size_t row_size, Prepare prepare) {
-  std::string out;
-  z_stream z;
-  std::memset(&z, 0, sizeof z);
-  if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) return out;
-  std::vector<unsigned char> row(row_size);
-  unsigned char chunk[1 << 15];
-  for (int y = 0; y <= page.height(); ++y) {
-    const bool last = y == page.height();
-    if (!last) prepare(page.row(y), row.data());
-    z.next_in = last ? nullptr : row.data();
-    z.avail_in = last ? 0 : static_cast<uInt>(row.size());
-    const int flush = last ? Z_FINISH : Z_NO_FLUSH;
-    do {
-      z.next_out = chunk;
-      z.avail_out = sizeof chunk;
-      deflate(&z, flush);
-      out.append(reinterpret_cast<char*>(chunk), sizeof chunk - z.avail_out);
-    } while (z.avail_out == 0);
+// Level 6 of libdeflate: as small as zlib's level 6 within a few percent, in half the time.
+constexpr int kDeflateLevel = 6;
+
+// A compressor and the buffers of one thread, made once: sheets are encoded on several threads.
+struct Deflater {
+  // Only memory can be lacking here; a sheet is never written without its image.
+  Deflater() : compressor(libdeflate_alloc_compressor(kDeflateLevel)) {
+    if (compressor == nullptr) throw std::bad_alloc();
   }
-  deflateEnd(&z);
-  return out;
+  ~Deflater() { libdeflate_free_compressor(compressor); }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+  libdeflate_compressor* compressor;
+  std::vector<unsigned char> rows;  // the rows as they are compressed
+  // Left uninitialised: only the few kilobytes that a sheet compresses to are ever touched.
+  std::unique_ptr<unsigned char[]> out;
+  size_t out_size = 0;
+};
+
+Deflater& thread_deflater() {
+  static thread_local Deflater deflater;
+  return deflater;
+}
+
+// `size` bytes as a zlib stream.
+std::string deflate_bytes(Deflater& d, const unsigned char* data, size_t size) {
+  const size_t bound = libdeflate_zlib_compress_bound(d.compressor, size);
+  if (d.out_size < bound) {
+    d.out.reset(new unsigned char[bound]);
+    d.out_size = bound;
+  }
+  const size_t n = libdeflate_zlib_compress(d.compressor, data, size, d.out.get(), d.out_size);
+  return std::string(reinterpret_cast<const char*>(d.out.get()), n);
 }
 
 void put_u32(std::string& s, uint32_t v) {
@@ -79,21 +92,32 @@ std::string encode_png(const PageImage& page, double dpi_x, double dpi_y) {
   phys.push_back('\x01');  // the unit is the metre
   put_chunk(png, "pHYs", phys);
   // Each row: filter type 0, then the dots with 0 for ink (black in greyscale).
-  const std::string idat =
-      deflate_rows(page, stride + 1, [stride](const uint8_t* in, unsigned char* out) {
-        out[0] = 0;
-        for (size_t i = 0; i < stride; ++i) out[i + 1] = static_cast<unsigned char>(~in[i]);
-      });
+  Deflater& d = thread_deflater();
+  d.rows.resize((stride + 1) * static_cast<size_t>(page.height()));
+  unsigned char* out = d.rows.data();
+  for (int y = 0; y < page.height(); ++y) {
+    const uint8_t* in = page.row(y);
+    *out++ = 0;
+    size_t i = 0;
+    for (; i + 8 <= stride; i += 8) {  // eight bytes at a time: this runs over every dot
+      uint64_t word;
+      std::memcpy(&word, in + i, 8);
+      word = ~word;
+      std::memcpy(out + i, &word, 8);
+    }
+    for (; i < stride; ++i) out[i] = static_cast<unsigned char>(~in[i]);
+    out += stride;
+  }
+  const std::string idat = deflate_bytes(d, d.rows.data(), d.rows.size());
   put_chunk(png, "IDAT", idat);
   put_chunk(png, "IEND", "");
   return png;
 }
 
 std::string encode_pdf_image(const PageImage& page) {
-  const size_t stride = static_cast<size_t>(page.stride());
-  return deflate_rows(page, stride, [stride](const uint8_t* in, unsigned char* out) {
-    std::memcpy(out, in, stride);
-  });
+  // The rows lie one after another in the image, 1 for ink as the page's Decode array wants.
+  return deflate_bytes(thread_deflater(), page.row(0),
+                       static_cast<size_t>(page.stride()) * static_cast<size_t>(page.height()));
 }
 
 std::string encode_pbm(const PageImage& page) {

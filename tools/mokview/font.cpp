@@ -3,16 +3,32 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <cstdint>
+
 namespace mokview {
 
 namespace {
 
+// The value of each hex digit, -1 for any other byte: a table, as every glyph has 32 or 64.
+struct HexDigits {
+  int8_t value[256];
+  constexpr HexDigits() : value() {
+    for (int i = 0; i < 256; ++i) value[i] = -1;
+    for (int i = 0; i < 10; ++i) value['0' + i] = static_cast<int8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+      value['A' + i] = static_cast<int8_t>(10 + i);
+      value['a' + i] = static_cast<int8_t>(10 + i);
+    }
+  }
+};
+constexpr HexDigits kHexDigits;
+
 int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+  return kHexDigits.value[static_cast<unsigned char>(c)];
 }
+
+// Lines this long or longer are never glyphs and are skipped unread.
+constexpr size_t kLongestLine = 511;
 
 bool is_file(const std::string& path) {
   struct stat st;
@@ -84,19 +100,38 @@ bool Font::load(const std::string& path, std::string* error) {
     *error = "cannot read the font " + path;
     return false;
   }
-  char line[512];
+  // Read in large blocks; a line may run across two of them.
+  std::vector<char> block(1 << 18);
+  std::string carry;      // the start of a line that the last block cut
+  bool skipping = false;  // inside a line too long to be a glyph
   int added = 0;
-  while (gzgets(in, line, sizeof line) != nullptr) {
-    std::string_view text(line);
-    if (!text.empty() && text.back() != '\n' && !gzeof(in)) {
-      // A line too long for a glyph: skip the rest of it.
-      int c;
-      while ((c = gzgetc(in)) != -1 && c != '\n') {
+  int n;
+  while ((n = gzread(in, block.data(), static_cast<unsigned>(block.size()))) > 0) {
+    std::string_view text(block.data(), static_cast<size_t>(n));
+    while (!text.empty()) {
+      const size_t end = text.find('\n');
+      if (end == std::string_view::npos) {
+        if (!skipping) carry.append(text);
+        if (carry.size() >= kLongestLine) {
+          carry.clear();
+          skipping = true;
+        }
+        break;
       }
-      continue;
+      if (!skipping) {
+        if (carry.empty()) {
+          if (end < kLongestLine && add_line(text.substr(0, end))) ++added;
+        } else {
+          carry.append(text.substr(0, end));
+          if (carry.size() < kLongestLine && add_line(carry)) ++added;
+          carry.clear();
+        }
+      }
+      skipping = false;
+      text.remove_prefix(end + 1);
     }
-    if (add_line(text)) ++added;
   }
+  if (!skipping && !carry.empty() && add_line(carry)) ++added;
   int errnum = Z_OK;
   gzerror(in, &errnum);
   gzclose(in);

@@ -1,6 +1,7 @@
 #include "tools/mokview/page_image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace mokview {
@@ -41,6 +42,59 @@ void PageImage::set_column(int x, int y, unsigned mask) {
   }
 }
 
+namespace {
+
+// Row j (0 to 7) of the eight columns packed in `packed`, column i in byte 7 - i and the dot of
+// row j in its bit j: bit 7 - i of the result is column i's dot.
+inline uint8_t gather_row(uint64_t packed, int j) {
+  return static_cast<uint8_t>(((packed >> j) & 0x0101010101010101ull) * 0x0102040810204080ull >>
+                              56);
+}
+
+// ORs the eight bytes of `word`, its top byte first, into p[0] to p[7].
+inline void or_big_endian(uint8_t* p, uint64_t word) {
+  uint64_t bytes;
+  std::memcpy(&bytes, p, 8);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  bytes |= word;
+  std::memcpy(p, &bytes, 8);
+}
+
+}  // namespace
+
+void PageImage::set_columns(long x, int y, const uint16_t* masks, size_t count) {
+  const int rows = height_ + kSpillRows;
+  size_t i = 0;
+  // The eight-at-a-time path only where all 16 rows and all eight columns are on the image.
+  const bool rows_inside = y >= 0 && y + 16 <= rows;
+  for (; i < count; ++i) {
+    const long at = x + static_cast<long>(i);
+    if (rows_inside && at >= 0 && at % 8 == 0 && count - i >= 8 && at + 8 <= width_) {
+      uint64_t lo = 0;
+      uint64_t hi = 0;
+      for (int k = 0; k < 8; ++k) {
+        lo |= static_cast<uint64_t>(masks[i + k] & 0xFFu) << (8 * (7 - k));
+        hi |= static_cast<uint64_t>(masks[i + k] >> 8) << (8 * (7 - k));
+      }
+      i += 7;
+      if ((lo | hi) == 0) continue;
+      uint8_t* p = bits_.data() + static_cast<size_t>(y) * stride_ + at / 8;
+      for (int j = 0; j < 8; ++j, p += stride_) *p |= gather_row(lo, j);
+      for (int j = 0; j < 8; ++j, p += stride_) *p |= gather_row(hi, j);
+      // The lowest row with ink decides whether the strip below the sheet was reached.
+      int lowest = 0;
+      for (int k = 0; k < 8; ++k) {
+        const unsigned m = masks[i - 7 + k];
+        if (m != 0) lowest = std::max(lowest, 31 - __builtin_clz(m));
+      }
+      if (y + lowest >= height_) strip_used_ = true;
+      continue;
+    }
+    if (at > INT32_MAX) break;
+    if (masks[i] != 0) set_column(static_cast<int>(at), y, masks[i]);
+  }
+}
+
 void PageImage::set_pattern(int x, int y, uint64_t hi, uint64_t lo) {
   if (x < 0 || x >= width_ || y < 0 || y >= height_ + kSpillRows || (hi | lo) == 0) return;
   if (y >= height_) strip_used_ = true;
@@ -53,6 +107,12 @@ void PageImage::set_pattern(int x, int y, uint64_t hi, uint64_t lo) {
   // The last byte of the row keeps its padding clear: dots past the edge are dropped.
   const uint8_t edge = static_cast<uint8_t>(0xFFu << ((8 - width_ % 8) % 8));
   int at = x / 8;
+  if (at + 16 < stride_) {
+    // All 16 bytes lie before the row's last byte: two words, most significant byte first.
+    or_big_endian(r + at, hi);
+    if (lo != 0) or_big_endian(r + at + 8, lo);
+    return;
+  }
   for (int k = 0; k < 16 && (hi | lo) != 0 && at < stride_; ++k, ++at) {
     uint8_t b = static_cast<uint8_t>(hi >> 56);
     if (at == stride_ - 1) b &= edge;

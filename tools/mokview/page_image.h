@@ -26,6 +26,9 @@ class PageImage {
   bool set(int x, int y);
   // Ink in column x on rows y to y + 15 where bit j of `mask` is set (row y + j), clipped.
   void set_column(int x, int y, unsigned mask);
+  // Ink in columns x to x + count - 1 as set_column() with masks[0] to masks[count - 1],
+  // clipped; eight columns in one byte of each row at a time.
+  void set_columns(long x, int y, const uint16_t* masks, size_t count);
   // Ink on row y where the 128-bit value hi:lo has a bit set, its top bit at dot x, clipped.
   void set_pattern(int x, int y, uint64_t hi, uint64_t lo);
   // Ink on dots x0 to x1 - 1 of row y, clipped.

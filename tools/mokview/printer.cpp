@@ -199,24 +199,26 @@ void Printer::graphics(ByteSource& in) {
     return;
   }
   used_ = true;
+  // The band is read whole, then drawn eight columns at a time.
+  columns_.clear();
+  bool cut_short = false;
   for (long i = 0; i < columns; ++i) {
     const int lo = data_byte(in);
     const int hi = lo < 0 ? -1 : data_byte(in);
     if (hi < 0) {
       report_.truncated = true;
       report_.missing_columns += columns - i;
-      return;
+      cut_short = true;
+      break;
     }
-    const unsigned mask = static_cast<unsigned>(lo) | static_cast<unsigned>(hi) << 8;
-    if (mask != 0) {
-      const long x = x_ + i;
-      if (x >= page_.width()) {
-        report_.clipped = true;
-      } else {
-        page_.set_column(static_cast<int>(x), y_, mask);
-      }
-    }
+    columns_.push_back(static_cast<uint16_t>(lo | hi << 8));
   }
+  const long inside = std::clamp(page_.width() - x_, 0L, static_cast<long>(columns_.size()));
+  for (size_t i = static_cast<size_t>(inside); i < columns_.size(); ++i) {
+    if (columns_[i] != 0) report_.clipped = true;
+  }
+  page_.set_columns(x_, y_, columns_.data(), static_cast<size_t>(inside));
+  if (cut_short) return;
   advance(static_cast<int>(std::min(columns, kFarRight)));
 }
 

@@ -6,6 +6,8 @@
 // dot rows. The start code (DC1) and the end code (ESC A) bring back the first state: a line
 // spacing of 20 rows, no double width, bold or underline.
 #pragma once
+#include <vector>
+
 #include "tools/mokview/byte_source.h"
 #include "tools/mokview/glyph_map.h"
 #include "tools/mokview/page_image.h"
@@ -66,8 +68,9 @@ class Printer {
   PageSink* sink_;
   PageImage page_;
   PrinterReport report_;
-  long x_ = 0;  // head position in dot columns
-  int y_ = 0;   // paper position in dot rows from the top of the sheet
+  std::vector<uint16_t> columns_;  // the graphics band being read
+  long x_ = 0;                     // head position in dot columns
+  int y_ = 0;                      // paper position in dot rows from the top of the sheet
   int line_spacing_ = kDefaultLineSpacing;
   bool double_width_ = false;
   bool bold_ = false;

@@ -19,6 +19,7 @@ SheetPipeline::SheetPipeline(Encode encode, Deliver deliver, int threads)
   threads = std::clamp(threads, 0, kMaxThreads);
   slots_.resize(threads == 0 ? 1 : static_cast<size_t>(threads) * kSlotsPerThread);
   for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  if (threads > 0) workers_.emplace_back([this] { deliver_in_order(); });
 }
 
 SheetPipeline::~SheetPipeline() {
@@ -27,6 +28,7 @@ SheetPipeline::~SheetPipeline() {
     stopping_ = true;
   }
   work_ready_.notify_all();
+  sheet_done_.notify_all();
   for (std::thread& t : workers_) t.join();
 }
 
@@ -40,46 +42,45 @@ void SheetPipeline::work() {
     encode_(slot.page, &slot.sheet);
     lock.lock();
     slot.done = true;
-    sheet_done_.notify_one();
+    // Only the sheet next in order lets the delivering thread go on.
+    if (&slot == &slots_[delivered_ % slots_.size()]) sheet_done_.notify_one();
   }
 }
 
-bool SheetPipeline::deliver_ready(std::unique_lock<std::mutex>& lock, bool all) {
-  while (delivered_ < queued_) {
+// The delivering thread: writing files costs system calls and, when a file is replaced, the
+// file system's flush of the new one; here it overlaps the interpreting of the next sheets.
+void SheetPipeline::deliver_in_order() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    sheet_done_.wait(lock, [this] {
+      return stopping_ ||
+             (!failed_ && delivered_ < queued_ && slots_[delivered_ % slots_.size()].done);
+    });
+    if (stopping_) return;
     Slot& slot = slots_[delivered_ % slots_.size()];
-    if (!slot.done) {
-      if (!all) return true;
-      sheet_done_.wait(lock);
-      continue;
-    }
-    // No worker touches a finished slot until it is queued again, which only this thread does.
+    // No worker touches a finished slot until it is queued again, which only put() does, and
+    // put() waits until the slot is delivered.
     lock.unlock();
     const bool ok = deliver_(slot.sheet);
     lock.lock();
     slot.done = false;
     ++delivered_;
-    if (!ok) {
-      failed_ = true;
-      return false;
-    }
+    if (!ok) failed_ = true;
+    slot_free_.notify_all();
   }
-  return true;
 }
 
 bool SheetPipeline::put(const PageImage& page) {
-  if (failed_) return false;
   if (workers_.empty()) {
+    if (failed_) return false;
     encode_(page, &slots_[0].sheet);
     failed_ = !deliver_(slots_[0].sheet);
     return !failed_;
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    if (!deliver_ready(lock, false)) return false;
-    if (queued_ - delivered_ < slots_.size()) break;
-    sheet_done_.wait(lock);
-  }
-  // The slot was delivered and is not queued yet: no worker looks at it while it is filled.
+  slot_free_.wait(lock, [this] { return failed_ || queued_ - delivered_ < slots_.size(); });
+  if (failed_) return false;
+  // The slot was delivered and is not queued yet: no other thread looks at it while it is filled.
   Slot& slot = slots_[queued_ % slots_.size()];
   lock.unlock();
   slot.page = page;
@@ -91,10 +92,10 @@ bool SheetPipeline::put(const PageImage& page) {
 }
 
 bool SheetPipeline::finish() {
-  if (failed_) return false;
-  if (workers_.empty()) return true;
+  if (workers_.empty()) return !failed_;
   std::unique_lock<std::mutex> lock(mutex_);
-  return deliver_ready(lock, true);
+  slot_free_.wait(lock, [this] { return failed_ || delivered_ == queued_; });
+  return !failed_;
 }
 
 }  // namespace mokview

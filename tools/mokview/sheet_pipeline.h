@@ -33,10 +33,11 @@ class SheetPipeline {
   SheetPipeline(const SheetPipeline&) = delete;
   SheetPipeline& operator=(const SheetPipeline&) = delete;
 
-  // Queues a copy of the sheet, delivering every sheet that is ready; waits while the queue is
-  // full. False once a delivery failed.
+  // Queues a copy of the sheet; waits while the queue is full. With workers, the sheets are
+  // delivered in order on a thread of their own, so `deliver` runs beside the caller. False once
+  // a delivery failed.
   bool put(const PageImage& page);
-  // Delivers every sheet still queued; false when a delivery failed.
+  // Waits until every queued sheet is delivered; false when a delivery failed.
   bool finish();
 
   // The number of workers worth starting here: one less than the processors (the caller's
@@ -50,16 +51,16 @@ class SheetPipeline {
     bool done = false;
   };
   void work();
-  // Delivers the sheets that are ready in order; with `all`, waits for every queued one.
-  bool deliver_ready(std::unique_lock<std::mutex>& lock, bool all);
+  void deliver_in_order();
 
   Encode encode_;
   Deliver deliver_;
   std::vector<Slot> slots_;
-  std::vector<std::thread> workers_;
+  std::vector<std::thread> workers_;  // the encoders and the delivering thread
   std::mutex mutex_;
   std::condition_variable work_ready_;  // a sheet was queued, or the workers must stop
-  std::condition_variable sheet_done_;  // a worker finished a sheet
+  std::condition_variable sheet_done_;  // the sheet next in order is encoded, or stop
+  std::condition_variable slot_free_;   // a sheet was delivered, or a delivery failed
   uint64_t queued_ = 0;                 // sheets put so far
   uint64_t taken_ = 0;                  // sheets taken by a worker
   uint64_t delivered_ = 0;              // sheets delivered

@@ -72,7 +72,7 @@ bool FileSink::write_sheet_file(const std::string& name, const std::string& byte
   return true;
 }
 
-// Runs on the caller's thread, one sheet at a time in order.
+// Runs one sheet at a time in order, on the pipeline's delivering thread when it has workers.
 bool FileSink::deliver(EncodedSheet& sheet) {
   ++pages_;
   switch (options_.format) {

@@ -1,5 +1,5 @@
 // Where finished sheets go: one PDF, or one PNG or PBM file per sheet. Sheets are encoded on
-// worker threads and written in order on the caller's thread.
+// worker threads and written in order on a thread of their own.
 #pragma once
 #include <memory>
 #include <string>
