@@ -196,7 +196,7 @@ int reserve_work_buffers() {
 }
 
 void wire_engine() {
-  record_ready = compose_labels;
+  fields_state.record_ready = compose_labels;
   commands_state.script_hooks.option = option_arguments;
   commands_state.script_hooks.hand_off = write_handoff;
 }
@@ -215,6 +215,7 @@ void reset_engine_state() {
   reserve_work_buffers();
   if (startup_state.reserved) clear_buffers();
   reset_startup_state();
+  reset_fields_state();
   reset_page_format_state();
   reset_printer_codes_state();
   reset_variables_state();
