@@ -603,11 +603,12 @@ std::string character_problem(int type, const char* field) {
 
 void check_data_line(const char* line) {
   split_fields(line, prn_data);
-  if (copies_selector > 0 && copies_selector <= kFieldCount) {
-    const char* count = prn_data[copies_selector - 1];
+  if (label_format_state.copies_selector > 0 && label_format_state.copies_selector <= kFieldCount) {
+    const char* count = prn_data[label_format_state.copies_selector - 1];
     if (!has_digits(count)) {
       report(current_file, current_line,
-             "copy count " + quoted(count) + " (field " + number(copies_selector) +
+             "copy count " + quoted(count) + " (field " +
+                 number(label_format_state.copies_selector) +
                  ") is not a number: read as 0, the record is not printed");
     }
   }

@@ -366,7 +366,7 @@ TEST_F(Compose, CopyCountFromTheSelector) {
   for (const CopyCase& c : cases) {
     std::memset(prn_line, ' ', sizeof buffers_->image);
     page_format_state.page_format[kAcross] = 4;
-    copies_selector = static_cast<int16_t>(c.selector);
+    label_format_state.copies_selector = static_cast<int16_t>(c.selector);
     across_count = static_cast<int16_t>(c.start_across);
     down_count = 0;
     field(2, c.copy_field);
@@ -380,7 +380,7 @@ TEST_F(Compose, CopyCountFromTheSelector) {
 
 TEST_F(Compose, ACopyAfterAFullRowStartsTheNextRow) {
   page_format_state.page_format[kAcross] = 4;
-  copies_selector = -3;
+  label_format_state.copies_selector = -3;
   across_count = 2;
   item(0, 0, kItemText, 1, 0);
   field(1, "Q");

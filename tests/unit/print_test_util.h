@@ -48,7 +48,7 @@ class PrintState : public ::testing::Test {
     prn_line = buffers_->image;
     reset_page_sets_state();
     install_defaults();
-    copies_selector = 0;
+    label_format_state.copies_selector = 0;
     across_count = 0;
     down_count = 0;
     std::memset(prn_line, ' ', sizeof buffers_->image);
