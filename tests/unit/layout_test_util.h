@@ -34,7 +34,7 @@ class LayoutState : public ::testing::Test {
     label_format_state.label_def = buffers_.lines;
     printer_codes_state.p_code = buffers_.codes;
     startup_state.pfl = buffers_.files;
-    reader_state.section = 0;
+    reset_reader_state();
     messages_state.ports_fixed = 0;
     install_defaults();
     reset_label_format_state();
@@ -46,7 +46,7 @@ class LayoutState : public ::testing::Test {
     printer_codes_state.p_code = saved_.codes;
     startup_state.pfl = saved_.files;
     messages_state.ports_fixed = 0;
-    reader_state.section = 0;
+    reset_reader_state();
   }
 
   struct Buffers {
