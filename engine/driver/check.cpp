@@ -34,13 +34,53 @@ namespace {
 static_assert(kStoredLines == kLabelDefLines);
 constexpr size_t kFileMemory = 4096;  // labels and jumps remembered per file
 
-int problems = 0;
-// Words of the programs the script runs (COM, EXE): a file they name may well be made by them, so
-// that it is missing before the run is no problem.
-std::vector<std::string> program_words;
+// Where a page key was last set, for the reports on the sheet it makes.
+struct KeyPlace {
+  std::string file;
+  int32_t line = 0;
+  bool reported = false;
+};
+// The per-file script state: labels, jumps and open /IF blocks.
+struct Jump {
+  std::string target, alternate;
+  int32_t line;
+};
+struct FileState {
+  std::string name;
+  std::vector<std::pair<std::string, int32_t>> labels;
+  std::vector<Jump> jumps;
+  std::vector<int32_t> open_ifs;
+};
+struct SectionStart {
+  int kind = kSectionNone;
+  std::string file;
+  int32_t line = 0;
+};
+
+struct CheckState {
+  int problems = 0;  // found in the whole run
+  // Words of the programs the script runs (COM, EXE): a file they name may well be made by them,
+  // so that it is missing before the run is no problem.
+  std::vector<std::string> program_words;
+  KeyPlace key_places[kPageKeyCount];
+  FileState files[kMaxReadDepth + 2];
+  SectionStart open_section;
+  // The read whose line is being handled, and its line.
+  const char* current_file = "";
+  int32_t current_line = 0;
+  FileState* current_state = nullptr;
+};
+CheckState check_state;
+
+// Every member as the check of one file finds it; the problem count of the run is kept.
+void reset_check_state() {
+  const int problems = check_state.problems;
+  check_state = CheckState{};
+  check_state.problems = problems;
+}
 
 void report(const char* file, int32_t line, const std::string& text) {
-  ++problems;
+  ++check_state.problems;
   if (line > 0) {
     console_printf("%s:%d: %s\n", file, static_cast<int>(line), text.c_str());
   } else {
@@ -159,13 +199,6 @@ std::string word_list(const char* const* words, int count) {
 
 // ---- Where each page key was last set, for the reports on the sheet it makes.
 
-struct KeyPlace {
-  std::string file;
-  int32_t line = 0;
-  bool reported = false;
-};
-KeyPlace key_places[kPageKeyCount];
-
 bool has_digits(const char* value) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(value);
   while (*p != 0 && *p <= ' ') ++p;
@@ -175,7 +208,7 @@ bool has_digits(const char* value) {
 
 void page_value(const char* file, int32_t line, const char* value, int key) {
   if (key < 0 || key >= kPageKeyCount) return;
-  key_places[key] = KeyPlace{file, line, false};
+  check_state.key_places[key] = KeyPlace{file, line, false};
   if (key > kTabWidth) return;
   std::string setting = quoted((std::string(kPageKeys[key].key) + value).c_str());
   if (!has_digits(value)) {
@@ -274,7 +307,7 @@ void on_problem(const char* file, int32_t line, Problem problem, const char* det
                 int32_t value) {
   switch (problem) {
     case Problem::kEngineMessage: {
-      for (const std::string& word : program_words) {
+      for (const std::string& word : check_state.program_words) {
         for (const char* format : {texts::kDefOpenFailed, texts::kPrintFileOpenFailed}) {
           char expected[1024];
           std::snprintf(expected, sizeof expected, format, word.c_str());
@@ -383,30 +416,6 @@ void check_layout() {
 
 // ---- Per-file script state: labels, jumps and open /IF blocks.
 
-struct Jump {
-  std::string target, alternate;
-  int32_t line;
-};
-struct FileState {
-  std::string name;
-  std::vector<std::pair<std::string, int32_t>> labels;
-  std::vector<Jump> jumps;
-  std::vector<int32_t> open_ifs;
-};
-FileState files[kMaxReadDepth + 2];
-
-struct SectionStart {
-  int kind = kSectionNone;
-  std::string file;
-  int32_t line = 0;
-};
-SectionStart open_section;
-
-// The read whose line is being handled, and its line.
-const char* current_file = "";
-int32_t current_line = 0;
-FileState* current_state = nullptr;
-
 const char* section_name(int kind) {
   int count = 0;
   const char* const* words = directive_words(&count);
@@ -425,23 +434,25 @@ std::string label_name(const char* text) {
 }
 
 void note_label(const char* trimmed) {
-  if (current_state == nullptr) return;
+  if (check_state.current_state == nullptr) return;
   std::string name = label_name(trimmed);
   if (name.empty()) return;
-  for (const auto& [known, line] : current_state->labels) {
+  for (const auto& [known, line] : check_state.current_state->labels) {
     if (known == name) {
-      report(current_file, current_line,
+      report(check_state.current_file, check_state.current_line,
              "label " + quoted(name.c_str()) + " is defined again (first at line " + number(line) +
                  "): jumps go to the first");
       return;
     }
   }
-  if (current_state->labels.size() < kFileMemory)
-    current_state->labels.emplace_back(name, current_line);
+  if (check_state.current_state->labels.size() < kFileMemory)
+    check_state.current_state->labels.emplace_back(name, check_state.current_line);
 }
 
 void note_jump(const char* target, const char* alternate) {
-  if (current_state == nullptr || current_state->jumps.size() >= kFileMemory) return;
+  if (check_state.current_state == nullptr ||
+      check_state.current_state->jumps.size() >= kFileMemory)
+    return;
   auto as_label = [](const char* word) {
     if (word == nullptr || word[0] == 0) return std::string();
     char text[kReadSize];
@@ -449,7 +460,8 @@ void note_jump(const char* target, const char* alternate) {
     upper_string(text);
     return label_name(text);
   };
-  current_state->jumps.push_back(Jump{as_label(target), as_label(alternate), current_line});
+  check_state.current_state->jumps.push_back(
+      Jump{as_label(target), as_label(alternate), check_state.current_line});
 }
 
 // A line that runs as a program: reported when its first word is near a command word.
@@ -463,7 +475,7 @@ void check_program_line(const char* line) {
     std::string c = commands[i];
     while (!c.empty() && c.back() == ' ') c.pop_back();
     if (c == word) {
-      report(current_file, current_line,
+      report(check_state.current_file, check_state.current_line,
              quoted(c.c_str()) + " needs a word after it: the line runs as a program");
       return;
     }
@@ -471,7 +483,7 @@ void check_program_line(const char* line) {
   }
   std::string near = nearest(word.c_str(), known);
   if (near.empty()) return;
-  report(current_file, current_line,
+  report(check_state.current_file, check_state.current_line,
          quoted(word.c_str()) + " is no command: the line runs as a program (did you mean " +
              quoted(near.c_str()) + "?)");
 }
@@ -481,13 +493,14 @@ void check_directive_like(const char* line) {
   if (script_command_word(line) != nullptr) return;
   std::string word = key_part(line);
   if (word == "/END" || word == "/end") {
-    report(current_file, current_line, "/END with no section open: ignored");
+    report(check_state.current_file, check_state.current_line,
+           "/END with no section open: ignored");
     return;
   }
   int count = 0;
   const char* const* directives = directive_words(&count);
   std::vector<std::string> known(directives + 1, directives + count);
-  report(current_file, current_line,
+  report(check_state.current_file, check_state.current_line,
          "unknown directive " + quoted(word.c_str()) + ": the line is ignored" +
              suggestion(word.c_str(), known));
 }
@@ -505,7 +518,7 @@ void check_if_line(char** words, int count) {
     if (std::strncmp(condition, "EXIST", 5) == 0) {
       command = i + 2;
     } else {
-      report(current_file, current_line,
+      report(check_state.current_file, check_state.current_line,
              "condition " + quoted(condition) + " is neither NAME==VALUE nor EXIST: it " +
                  (negated ? "always holds" : "never holds"));
       if (!negated) return;
@@ -603,11 +616,12 @@ std::string character_problem(int type, const char* field) {
 
 void check_data_line(const char* line) {
   split_fields(line, prn_data);
-  if (copies_selector > 0 && copies_selector <= kFieldCount) {
-    const char* count = prn_data[copies_selector - 1];
+  if (label_format_state.copies_selector > 0 && label_format_state.copies_selector <= kFieldCount) {
+    const char* count = prn_data[label_format_state.copies_selector - 1];
     if (!has_digits(count)) {
-      report(current_file, current_line,
-             "copy count " + quoted(count) + " (field " + number(copies_selector) +
+      report(check_state.current_file, check_state.current_line,
+             "copy count " + quoted(count) + " (field " +
+                 number(label_format_state.copies_selector) +
                  ") is not a number: read as 0, the record is not printed");
     }
   }
@@ -622,7 +636,7 @@ void check_data_line(const char* line) {
       std::string problem = item.type <= kItemEan13 ? jan_problem(item.type, value)
                                                     : character_problem(item.type, value);
       if (problem.empty()) continue;
-      report(current_file, current_line,
+      report(check_state.current_file, check_state.current_line,
              std::string(kItemWords[item.type - 1]) + " value " + quoted(value) + " (field " +
                  number(item.field) + "): " + problem);
     }
@@ -638,8 +652,8 @@ void check_line_read(const char* file, const char* piece, int got, LineCount& co
     count.slot = reader_state.read_depth < 0                   ? 0
                  : reader_state.read_depth > kMaxReadDepth + 1 ? kMaxReadDepth + 1
                                                                : reader_state.read_depth;
-    files[count.slot] = FileState{};
-    files[count.slot].name = file;
+    check_state.files[count.slot] = FileState{};
+    check_state.files[count.slot].name = file;
   }
   bool continuation = count.continued;
   if (!continuation) {
@@ -649,9 +663,9 @@ void check_line_read(const char* file, const char* piece, int got, LineCount& co
   bool ends = got > 0 && piece[got - 1] == '\n';
   count.continued = !ends && got >= kReadSize - 1;
   if (ends) count.next = count.current + 1;
-  current_file = file;
-  current_line = count.current;
-  current_state = &files[count.slot];
+  check_state.current_file = file;
+  check_state.current_line = count.current;
+  check_state.current_state = &check_state.files[count.slot];
   note_position(file, count.current);
   if (continuation && !count.reported_long) {
     count.reported_long = true;
@@ -664,9 +678,9 @@ void check_line_read(const char* file, const char* piece, int got, LineCount& co
 
 void check_line_done(const char* file, const LineCount& count, const char* trimmed,
                      int section_before) {
-  current_file = file;
-  current_line = count.current;
-  current_state = count.slot >= 0 ? &files[count.slot] : nullptr;
+  check_state.current_file = file;
+  check_state.current_line = count.current;
+  check_state.current_state = count.slot >= 0 ? &check_state.files[count.slot] : nullptr;
   note_position(file, count.current);
   if (trimmed[0] == ':') note_label(trimmed);
   if (section_before != kSectionNone && reader_state.section == kSectionNone) {
@@ -681,13 +695,13 @@ void check_line_done(const char* file, const LineCount& count, const char* trimm
     if (section_before == kSectionLabelFormat) check_layout();
   }
   if (section_before == kSectionNone && reader_state.section != kSectionNone) {
-    open_section = SectionStart{reader_state.section, file, count.current};
+    check_state.open_section = SectionStart{reader_state.section, file, count.current};
   }
 }
 
 void check_file_done(const char* file, LineCount& count) {
   if (count.slot < 0) return;
-  FileState& state = files[count.slot];
+  FileState& state = check_state.files[count.slot];
   auto defined = [&](const std::string& label) {
     if (label.empty()) return false;
     for (const auto& entry : state.labels) {
@@ -741,13 +755,13 @@ int check_script_line(char* line) {
   cut_copy(copy, sizeof copy, line);
   char* words[kWordSlots];
   int count = split_words(copy, words, kWordSlots);
-  if (count == 0 || current_state == nullptr) return kGoOn;
-  std::vector<int32_t>& ifs = current_state->open_ifs;
+  if (count == 0 || check_state.current_state == nullptr) return kGoOn;
+  std::vector<int32_t>& ifs = check_state.current_state->open_ifs;
   if (std::strcmp(command, "COM ") == 0 || std::strcmp(command, "EXE ") == 0) {
-    for (int i = 1; i < count && program_words.size() < kFileMemory; ++i) {
+    for (int i = 1; i < count && check_state.program_words.size() < kFileMemory; ++i) {
       const char* word = words[i];
       while (*word == '>' || *word == '<') ++word;
-      if (*word != 0) program_words.emplace_back(word);
+      if (*word != 0) check_state.program_words.emplace_back(word);
     }
   }
   if (std::strcmp(command, "GOTO ") == 0) {
@@ -757,16 +771,17 @@ int check_script_line(char* line) {
     check_if_line(words, count);
   } else if (std::strcmp(command, "/IF ") == 0) {
     if (ifs.size() >= static_cast<size_t>(kIfLevels)) {
-      report(current_file, current_line,
+      report(check_state.current_file, check_state.current_line,
              "a 21st nested /IF: it opens no block, the next /ENDIF closes the 20th");
     } else {
-      ifs.push_back(current_line);
+      ifs.push_back(check_state.current_line);
     }
   } else if (std::strcmp(command, "/ELSE") == 0) {
-    if (ifs.empty()) report(current_file, current_line, "/ELSE without /IF: ignored");
+    if (ifs.empty())
+      report(check_state.current_file, check_state.current_line, "/ELSE without /IF: ignored");
   } else if (std::strcmp(command, "/ENDIF") == 0) {
     if (ifs.empty()) {
-      report(current_file, current_line, "/ENDIF without /IF: ignored");
+      report(check_state.current_file, check_state.current_line, "/ENDIF without /IF: ignored");
     } else {
       ifs.pop_back();
     }
@@ -776,13 +791,13 @@ int check_script_line(char* line) {
 
 int check_print_data_start() {
   auto at = [&](int key, const std::string& text) {
-    KeyPlace& place = key_places[key];
+    KeyPlace& place = check_state.key_places[key];
     if (place.line > 0) {
       if (place.reported) return;
       place.reported = true;
       report(place.file.c_str(), place.line, text);
     } else {
-      report(current_file, current_line, text);
+      report(check_state.current_file, check_state.current_line, text);
     }
   };
   auto key = [](int k) {
@@ -831,28 +846,24 @@ int run_check(int count, char** names) {
     }
   }
   if (reserve_work_buffers() == kEndRun) return 2;
-  problems = 0;
+  check_state.problems = 0;
   for (int i = 0; i < count; ++i) {
     reset_engine_state();
     set_problem_handler(on_problem);
     messages_state.messages_off = 1;  // no listing, no progress, no colours
-    for (KeyPlace& place : key_places) place = KeyPlace{};
-    open_section = SectionStart{};
-    program_words.clear();
-    current_file = names[i];
-    current_line = 0;
-    current_state = nullptr;
+    reset_check_state();
+    check_state.current_file = names[i];
     note_position(names[i], 0);
     cut_copy(startup_state.pfl[0], kNameSize, names[i]);
     run_definition_files();
-    if (reader_state.section != kSectionNone && open_section.kind != kSectionNone) {
-      report(open_section.file.c_str(), open_section.line,
-             std::string(section_name(open_section.kind)) +
+    if (reader_state.section != kSectionNone && check_state.open_section.kind != kSectionNone) {
+      report(check_state.open_section.file.c_str(), check_state.open_section.line,
+             std::string(section_name(check_state.open_section.kind)) +
                  " without /END: the section goes on to the end of the run");
     }
     set_problem_handler(nullptr);
   }
   reset_engine_state();
   console_flush();
-  return problems > 0 ? 1 : 0;
+  return check_state.problems > 0 ? 1 : 0;
 }

@@ -174,7 +174,7 @@ int start_print_data(int file_index) {
              name, kEsc);
     show_message(messages_state.message_text);
   }
-  if (prn_data != nullptr) memset(prn_data, 0, sizeof(prn_data[0]) * kFieldCount);
+  reset_fields_state();
   if (diagnostics_on()) return check_print_data_start();
   if (open_print_job() == kEndRun) return kEndRun;
   send_printer_code(kCodeStart);

@@ -17,6 +17,7 @@
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
 #include "engine/memory/page_sets.h"
+#include "engine/print/barcode_bands.h"
 #include "engine/print/compose.h"
 #include "engine/print/page_output.h"
 #include "engine/script/commands.h"
@@ -97,16 +98,15 @@ void clear_buffers() {
   select_page_set(0);
   std::memset(prn_line, 0, kPageImageBytes);
   select_page_set(1);
-  std::memset(label_def, 0, kLabelDefBytes);
+  std::memset(label_format_state.label_def, 0, kLabelDefBytes);
   label_lines_cleared();
   select_page_set(0);
 }
 
 void reset_run_state() {
   reset_conditions_state();
-  across_count = 0;
-  down_count = 0;
-  reset_label_format();
+  reset_compose_state();
+  reset_label_format_state();
 }
 
 // OPTION reads its words as arguments, filling the file list after the file being read.
@@ -188,7 +188,7 @@ int reserve_work_buffers() {
   prn_line = static_cast<char(*)[kLayoutSlots][kLineSize]>(image);
   void* lines = reserve_in_page_set(1, kLabelDefBytes);
   if (lines == nullptr) return out_of_memory("label_def");
-  label_def = static_cast<char(*)[kLineSize]>(lines);
+  label_format_state.label_def = static_cast<char(*)[kLineSize]>(lines);
   startup_state.reserved = true;
   // The room is zeros until a run writes it; clearing it again would only touch every page.
   if (kReferenceBuild || buffers_in_page_sets) clear_buffers();
@@ -196,7 +196,7 @@ int reserve_work_buffers() {
 }
 
 void wire_engine() {
-  record_ready = compose_labels;
+  fields_state.record_ready = compose_labels;
   commands_state.script_hooks.option = option_arguments;
   commands_state.script_hooks.hand_off = write_handoff;
 }
@@ -215,11 +215,13 @@ void reset_engine_state() {
   reserve_work_buffers();
   if (startup_state.reserved) clear_buffers();
   reset_startup_state();
+  reset_fields_state();
   reset_page_format_state();
   reset_printer_codes_state();
   reset_variables_state();
   reset_reader_state();
   reset_commands_state();
+  reset_barcode_bands_state();
   reset_run_state();
   install_defaults();
 }

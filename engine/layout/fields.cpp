@@ -11,8 +11,12 @@
 #include "text/textops.h"
 #include "texts.h"
 
-char (*prn_data)[kFieldSize];
-void (*record_ready)();
+FieldsState fields_state;
+
+void reset_fields_state() {
+  if (fields_state.prn_data != nullptr)
+    std::memset(fields_state.prn_data, 0, sizeof(char[kFieldSize]) * kFieldCount);
+}
 
 namespace {
 
@@ -98,6 +102,6 @@ int data_line(const char* line) {
     show_message(messages_state.message_text);
   }
   split_fields(line, prn_data);
-  record_ready();
+  fields_state.record_ready();
   return kGoOn;
 }

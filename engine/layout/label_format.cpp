@@ -13,11 +13,7 @@
 #include "text/textops.h"
 #include "texts.h"
 
-LayoutLine* l_def;
-char (*label_def)[kLineSize];
-int16_t label_line_count;
-int16_t copies_selector;
-int16_t last_column = 1, last_row, last_field;
+LabelFormatState label_format_state;
 
 const char* const kItemWords[kItemWordCount] = {texts::kItemNewline, texts::kItemText,
                                                 texts::kItemJan8,    texts::kItemJan13,
@@ -28,22 +24,19 @@ namespace {
 constexpr int kLineLimit = kLineSize - 1;
 constexpr int kTextLimit = 20;
 
-// Stored lines at and past this one are all zeros: only the lines before it need clearing.
-int label_lines_written = kLabelDefLines;
-
 // Zeros every stored line, touching only those that were written since the last clearing.
 void clear_label_lines() {
-  const int lines = kReferenceBuild ? kLabelDefLines : label_lines_written;
+  const int lines = kReferenceBuild ? kLabelDefLines : label_format_state.label_lines_written;
   select_page_set(1);
-  std::memset(label_def, 0, static_cast<size_t>(lines) * kLineSize);
+  std::memset(label_format_state.label_def, 0, static_cast<size_t>(lines) * kLineSize);
   select_page_set(0);
-  label_lines_written = 0;
+  label_format_state.label_lines_written = 0;
 }
 
 void reset_memory() {
-  last_column = 1;
-  last_row = 0;
-  last_field = 0;
+  label_format_state.last_column = 1;
+  label_format_state.last_row = 0;
+  label_format_state.last_field = 0;
 }
 
 // Steps through a line as its delimiter scans see it: a byte is a delimiter only when the byte
@@ -209,25 +202,29 @@ void place(int row, const LayoutItem& item) {
 
 void begin_label_format(char* rest) {
   if (rest[0] == 'x' || rest[0] == 'X') rest[0] = '-';
-  copies_selector = decimal16(rest);
+  label_format_state.copies_selector = decimal16(rest);
   clear_label_lines();
-  label_line_count = 0;
+  label_format_state.label_line_count = 0;
 }
 
 int store_label_line(char* line) {
   trim_line(line, kLineLimit, false);
-  if (label_line_count < kLabelDefLines) {
-    note_stored_line(label_line_count);
+  if (label_format_state.label_line_count < kLabelDefLines) {
+    note_stored_line(label_format_state.label_line_count);
     select_page_set(1);
-    const int index = label_line_count < 0 ? 0 : label_line_count;
-    if (index >= label_lines_written) label_lines_written = index + 1;
-    char* entry = label_def[index];
+    const int index =
+        label_format_state.label_line_count < 0 ? 0 : label_format_state.label_line_count;
+    if (index >= label_format_state.label_lines_written)
+      label_format_state.label_lines_written = index + 1;
+    char* entry = label_format_state.label_def[index];
     std::strncpy(entry, line, kLineLimit);
     entry[kLineLimit] = 0;
     select_page_set(0);
-    label_line_count = static_cast<int16_t>(label_line_count < 0 ? 1 : label_line_count + 1);
+    label_format_state.label_line_count = static_cast<int16_t>(
+        label_format_state.label_line_count < 0 ? 1 : label_format_state.label_line_count + 1);
   }
-  if (label_line_count >= kLabelDefLines) return report_errorf("%s", texts::kLabelFormatOver);
+  if (label_format_state.label_line_count >= kLabelDefLines)
+    return report_errorf("%s", texts::kLabelFormatOver);
   return kGoOn;
 }
 
@@ -235,9 +232,11 @@ int compile_label_format() {
   std::memset(l_def, 0, sizeof(LayoutLine) * kLayoutLines);
   reset_memory();
   select_page_set(1);
-  int count = label_line_count < kLabelDefLines ? label_line_count : kLabelDefLines;
+  int count = label_format_state.label_line_count < kLabelDefLines
+                  ? label_format_state.label_line_count
+                  : kLabelDefLines;
   for (int n = 0; n < count; ++n) {
-    const char* line = label_def[n];
+    const char* line = label_format_state.label_def[n];
     if (line[0] == 0) continue;
     int type = 0;
     for (; type < kItemWordCount; ++type) {
@@ -256,12 +255,12 @@ void compile_layout_line(int source_line, int type, const char* line) {
   int column = 0;
   int row = 0;
   read_position(line, column, row);
-  if (column == 0) column = last_column;
-  if (row == 0) row = last_row + 1;
-  last_column = static_cast<int16_t>(column);
-  last_row = static_cast<int16_t>(row);
-  column = last_column;
-  row = last_row;
+  if (column == 0) column = label_format_state.last_column;
+  if (row == 0) row = label_format_state.last_row + 1;
+  label_format_state.last_column = static_cast<int16_t>(column);
+  label_format_state.last_row = static_cast<int16_t>(row);
+  column = label_format_state.last_column;
+  row = label_format_state.last_row;
   if (column > 0) --column;
   --row;
 
@@ -282,8 +281,8 @@ void compile_layout_line(int source_line, int type, const char* line) {
     read_texts(line, boundary, item);
     item.field = read_field(line);
   }
-  if (item.field == 0) item.field = static_cast<int16_t>(last_field + 1);
-  if (item.field > 0) last_field = item.field;
+  if (item.field == 0) item.field = static_cast<int16_t>(label_format_state.last_field + 1);
+  if (item.field > 0) label_format_state.last_field = item.field;
   // Label lines outside the table are left out one by one: a barcode starting above line 1 keeps
   // its lines inside.
   if (!barcode || item.height <= 0) {
@@ -300,14 +299,14 @@ void compile_layout_line(int source_line, int type, const char* line) {
   }
 }
 
-void reset_label_format() {
-  label_line_count = 0;
-  copies_selector = 0;
+void reset_label_format_state() {
+  label_format_state.label_line_count = 0;
+  label_format_state.copies_selector = 0;
   reset_memory();
   if (l_def != nullptr) std::memset(l_def, 0, sizeof(LayoutLine) * kLayoutLines);
-  if (label_def != nullptr) clear_label_lines();
+  if (label_format_state.label_def != nullptr) clear_label_lines();
 }
 
 void label_lines_cleared() {
-  label_lines_written = 0;
+  label_format_state.label_lines_written = 0;
 }

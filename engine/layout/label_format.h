@@ -55,11 +55,25 @@ constexpr int kLabelDefLines = 150;
 constexpr int kLineSize = 409;             // a stored label line or a slot line and its zero
 constexpr int kSlotLimit = kLineSize - 1;  // the positions a slot line may show
 
-extern LayoutLine* l_def;             // 30 lines
-extern char (*label_def)[kLineSize];  // 150 lines, page set 1
-extern int16_t label_line_count;
-extern int16_t copies_selector;
-extern int16_t last_column, last_row, last_field;
+struct LabelFormatState {
+  LayoutLine* l_def;             // kLayoutLines lines, reserved at start-up
+  char (*label_def)[kLineSize];  // kLabelDefLines lines, page set 1
+  int16_t label_line_count;
+  int16_t copies_selector;
+  // The compiler's memory of the last item.
+  int16_t last_column = 1;
+  int16_t last_row;
+  int16_t last_field;
+  // Stored lines at and past this one are all zeros: only the lines before it need clearing.
+  int label_lines_written = kLabelDefLines;
+};
+extern LabelFormatState label_format_state;
+// No stored lines, an empty l_def and the compiler's memory of the last item at its start; the
+// buffers stay where start-up put them.
+void reset_label_format_state();
+
+// The compiled layout, read by the layout, printing and driver modules.
+inline auto& l_def = label_format_state.l_def;
 
 // The /LABEL_FORMAT= line's own part: `rest` is the text after "=". Sets copies_selector, clears
 // the stored lines.
@@ -74,9 +88,6 @@ int compile_label_format();
 // row or field follows from last_column, last_row and last_field, which it updates; a barcode
 // takes one slot per line of its height.
 void compile_layout_line(int source_line, int type, const char* line);
-
-// No stored lines, an empty l_def and the compiler's memory of the last item at its start.
-void reset_label_format();
 // Tells the format that label_def is all zeros (newly reserved or cleared whole), so that a
 // clearing need touch only the lines stored after this.
 void label_lines_cleared();

@@ -85,7 +85,7 @@ bool write_items() {
   for (int r = 0; r < listed_lines(); ++r) {
     for (const LayoutItem& item : l_def[r].item) {
       if (item.source_line <= 0 || item.source_line > kLabelDefLines) continue;
-      char* source = label_def[item.source_line - 1];
+      char* source = label_format_state.label_def[item.source_line - 1];
       trim_line(source, kLineLimit, false);
       int column = item.column + 1;
       std::snprintf(text, sizeof text, texts::kListItem, column, r + 1, source);

@@ -50,11 +50,11 @@ int safe_length(const char* text, int length, int max) {
 
 // Copy count of the current record.
 int copy_count() {
-  if (copies_selector > 0) {
-    if (copies_selector > kFieldCount) return 0;
-    return decimal16(prn_data[copies_selector - 1]);
+  if (label_format_state.copies_selector > 0) {
+    if (label_format_state.copies_selector > kFieldCount) return 0;
+    return decimal16(prn_data[label_format_state.copies_selector - 1]);
   }
-  if (copies_selector < 0) return -copies_selector;
+  if (label_format_state.copies_selector < 0) return -label_format_state.copies_selector;
   return 1;
 }
 

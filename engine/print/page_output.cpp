@@ -93,7 +93,7 @@ void send_printer_code(int entry) {
   if (count > 0)
     messages_state.print_port.write(reinterpret_cast<const char*>(code.bytes),
                                     static_cast<size_t>(count));
-  if (code.kind != 0) send_code_parameter(entry);
+  if (code.kind != kCodePlain) send_code_parameter(entry);
 }
 
 void send_code_parameter(int entry) {
@@ -118,14 +118,14 @@ void send_code_parameter(int entry) {
   }
   const PrinterCode& format = printer_codes_state.p_code[format_entry];
   switch (format.kind) {
-    case 1:
+    case kCodeDecimal:
       write_decimal(value, format.digits);
       break;
-    case 2:
+    case kCodeTwoBytes:
       messages_state.print_port.put(static_cast<char>(value & 0xFF));
       messages_state.print_port.put(static_cast<char>((value >> 8) & 0xFF));
       break;
-    case 3:
+    case kCodeOneByte:
       messages_state.print_port.put(static_cast<char>(value & 0xFF));
       break;
     default:

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check_terminated(name, 1, 81);
   }
   select_page_set(1);
-  fuzz::check_terminated(label_def[0], kLabelDefLines, kLineSize);
+  fuzz::check_terminated(label_format_state.label_def[0], kLabelDefLines, kLineSize);
   select_page_set(0);
   finish_printing();
   close_echo_port();

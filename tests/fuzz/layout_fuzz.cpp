@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::setup_process();
   if (size < kHeader) return 0;
   reset_engine_state();
-  reset_label_format();
+  reset_label_format_state();
   messages_state.messages_off = 1;
   for (int i = 0; i < kPageFormatSize; ++i)
     page_format_state.page_format[i] = fuzz::take16(data, size, 2 * i);
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // them small so that the fuzzer stays fast.
   page_format_state.page_format[kLinePitch] =
       static_cast<int16_t>(page_format_state.page_format[kLinePitch] % 128);
-  copies_selector = static_cast<int16_t>(-(data[2 * kPageFormatSize] % 4));
+  label_format_state.copies_selector = static_cast<int16_t>(-(data[2 * kPageFormatSize] % 4));
   std::strcpy(messages_state.print_port_name, "NUL");
   std::strcpy(messages_state.error_port_name, "NUL");
   if (open_print_port() != 0) return 0;
@@ -64,10 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       default:
         if (layout_lines < kLabelDefLines) {
           select_page_set(1);
-          std::memcpy(label_def[layout_lines], line, n + 1);
+          std::memcpy(label_format_state.label_def[layout_lines], line, n + 1);
           select_page_set(0);
           ++layout_lines;
-          label_line_count = static_cast<int16_t>(layout_lines);
+          label_format_state.label_line_count = static_cast<int16_t>(layout_lines);
           compile_layout_line(layout_lines, kind % 8 % 6 + 1, line);
           select_page_set(0);
         }

@@ -27,9 +27,10 @@ struct Expect {
 
 class Arguments : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { fresh_run(); }
+  // A new run whose errors go nowhere and end at once, so no prompt waits for a key.
+  static void fresh_run() {
     reset_engine_state();
-    // Errors go nowhere and end at once, so no prompt waits for a key.
     std::strcpy(messages_state.error_port_name, "NUL");
   }
 
@@ -122,8 +123,7 @@ TEST_F(Arguments, WordsSetTheRunOptions) {
     std::string trace;
     for (const std::string& w : c.words) trace += w + " ";
     SCOPED_TRACE(trace);
-    reset_engine_state();
-    std::strcpy(messages_state.error_port_name, "NUL");
+    fresh_run();
     std::vector<std::string> words = {"mok_ovl", "MARKER"};
     words.insert(words.end(), c.words.begin(), c.words.end());
     check(c.expect, parse(words));
@@ -149,8 +149,7 @@ TEST_F(Arguments, TenFilesFitAndTheEleventhIsAnError) {
   e.files = ten;
   check(e, parse(words));
 
-  reset_engine_state();
-  std::strcpy(messages_state.error_port_name, "NUL");
+  fresh_run();
   words.push_back("ELEVEN.DEF");
   e.result = -1;
   check(e, parse(words));
@@ -173,8 +172,7 @@ TEST_F(Arguments, IncludeAndOptionWordsFillTheListAfterTheCurrentFile) {
 TEST_F(Arguments, HelpShowsTheUsageAndStops) {
   for (const char* help : {"/?", "-?", "/H", "/h", "-help"}) {
     SCOPED_TRACE(help);
-    reset_engine_state();
-    std::strcpy(messages_state.error_port_name, "NUL");
+    fresh_run();
     Expect e;
     e.result = -1;
     e.messages_off = 1;

@@ -369,10 +369,11 @@ TEST_F(LabelFormat, TheDirectiveSetsTheCopySelectorAndClearsTheLines) {
     char rest[32];
     std::snprintf(rest, sizeof rest, "%s", c.rest);
     begin_label_format(rest);
-    EXPECT_EQ(copies_selector, c.selector) << c.rest;
-    EXPECT_EQ(label_line_count, 0);
+    EXPECT_EQ(label_format_state.copies_selector, c.selector) << c.rest;
+    EXPECT_EQ(label_format_state.label_line_count, 0);
     for (int i = 0; i < kLabelDefLines; ++i) {
-      for (int j = 0; j < kLineSize; ++j) ASSERT_EQ(label_def[i][j], 0) << i << " " << j;
+      for (int j = 0; j < kLineSize; ++j)
+        ASSERT_EQ(label_format_state.label_def[i][j], 0) << i << " " << j;
     }
   }
 }
@@ -386,10 +387,10 @@ TEST_F(LabelFormat, StoredLinesAreTrimmedAndCutAt408) {
   EXPECT_EQ(store_label_line(line), 0);
   line[0] = 0;
   EXPECT_EQ(store_label_line(line), 0);
-  EXPECT_EQ(label_line_count, 3);
-  EXPECT_EQ(std::string(label_def[0]), sj("文字=標準[1]"));
-  EXPECT_EQ(std::string(label_def[1]), long_line.substr(0, 408));
-  EXPECT_EQ(std::string(label_def[2]), "");
+  EXPECT_EQ(label_format_state.label_line_count, 3);
+  EXPECT_EQ(std::string(label_format_state.label_def[0]), sj("文字=標準[1]"));
+  EXPECT_EQ(std::string(label_format_state.label_def[1]), long_line.substr(0, 408));
+  EXPECT_EQ(std::string(label_format_state.label_def[2]), "");
 }
 
 TEST_F(LabelFormat, TwoFormatsOfAHundredLinesAreStoredInFull) {
@@ -402,8 +403,8 @@ TEST_F(LabelFormat, TwoFormatsOfAHundredLinesAreStoredInFull) {
                     sj("標準").c_str());
       ASSERT_EQ(store_label_line(line), 0);
     }
-    EXPECT_EQ(label_line_count, 100);
-    EXPECT_EQ(label_def[100][0], 0);
+    EXPECT_EQ(label_format_state.label_line_count, 100);
+    EXPECT_EQ(label_format_state.label_def[100][0], 0);
     compile_label_format();
     // Lines 1 to 30 were each named by several format lines; only five fit.
     EXPECT_EQ(l_def[0].count, 4);  // format lines 1, 31, 61, 91

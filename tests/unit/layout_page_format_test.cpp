@@ -133,8 +133,8 @@ TEST_F(PageFormat, SectionLinesGoToTheirSection) {
   std::snprintf(line, sizeof line, "  %s  ", sj("文字=標準[1]").c_str());
   reader_state.section = kSectionLabelFormat;
   EXPECT_EQ(handle_section_line(line), 0);
-  EXPECT_EQ(label_line_count, 1);
-  EXPECT_EQ(std::string(label_def[0]), sj("文字=標準[1]"));
+  EXPECT_EQ(label_format_state.label_line_count, 1);
+  EXPECT_EQ(std::string(label_format_state.label_def[0]), sj("文字=標準[1]"));
 
   // Other sections and no section drop the line.
   for (int s : {0, 7, 8, 9, -1}) {
@@ -142,7 +142,7 @@ TEST_F(PageFormat, SectionLinesGoToTheirSection) {
     reader_state.section = static_cast<int16_t>(s);
     EXPECT_EQ(handle_section_line(line), 0);
     EXPECT_EQ(page_format_state.page_format[kAcross], 3) << s;
-    EXPECT_EQ(label_line_count, 1) << s;
+    EXPECT_EQ(label_format_state.label_line_count, 1) << s;
   }
 }
 

@@ -22,7 +22,8 @@ inline std::string sj(const std::string& utf8) {
 class LayoutState : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = {prn_data, l_def, label_def, printer_codes_state.p_code, startup_state.pfl};
+    saved_ = {prn_data, l_def, label_format_state.label_def, printer_codes_state.p_code,
+              startup_state.pfl};
     reset();
   }
   // Every buffer cleared and the defaults installed, as at the start of a run.
@@ -30,22 +31,22 @@ class LayoutState : public ::testing::Test {
     std::memset(&buffers_, 0, sizeof buffers_);
     prn_data = buffers_.fields;
     l_def = buffers_.layout;
-    label_def = buffers_.lines;
+    label_format_state.label_def = buffers_.lines;
     printer_codes_state.p_code = buffers_.codes;
     startup_state.pfl = buffers_.files;
-    reader_state.section = 0;
+    reset_reader_state();
     messages_state.ports_fixed = 0;
     install_defaults();
-    reset_label_format();
+    reset_label_format_state();
   }
   void TearDown() override {
     prn_data = saved_.fields;
     l_def = saved_.layout;
-    label_def = saved_.lines;
+    label_format_state.label_def = saved_.lines;
     printer_codes_state.p_code = saved_.codes;
     startup_state.pfl = saved_.files;
     messages_state.ports_fixed = 0;
-    reader_state.section = 0;
+    reset_reader_state();
   }
 
   struct Buffers {

@@ -121,7 +121,7 @@ TEST_F(TextColumn, CentresShiftsAndScales) {
   };
   for (const ColumnCase& c : cases) {
     install_defaults();
-    page_format_state.page_format[kLeftMargin] = static_cast<int16_t>(c.margin);
+    page_key(kLeftMargin, c.margin);
     if (c.reduced_code != nullptr) code(kCodeReducedOn, c.reduced_code);
     if (!c.graphics) code(kCodeGraphics, "");
     if (!c.wide_code) code(kCodeWideOn, "");
@@ -148,9 +148,9 @@ TEST_F(TextColumn, UpperCasesTheReducedCodeInPlace) {
 }
 
 TEST_F(TextColumn, HugeSettingsLandPastTheSlotLine) {
-  page_format_state.page_format[kLabelWidth] = 32767;
-  page_format_state.page_format[kLabelRight] = 32767;
-  page_format_state.page_format[kLeftMargin] = 32767;
+  page_key(kLabelWidth, 32767);
+  page_key(kLabelRight, 32767);
+  page_key(kLeftMargin, 32767);
   code(kCodeReducedOn, "\x1bM");
   LayoutItem it{};
   it.type = kItemText;
@@ -158,7 +158,7 @@ TEST_F(TextColumn, HugeSettingsLandPastTheSlotLine) {
   it.size = kSizeReduced;
   it.height = 1;
   EXPECT_GT(text_column(it, 4, 32767), 408);
-  page_format_state.page_format[kLabelRight] = -32768;
+  page_key(kLabelRight, -32768);
   it.column = -32768;
   EXPECT_EQ(text_column(it, 4, 32767), 0);
 }
@@ -167,8 +167,7 @@ class Compose : public PrintState {
  protected:
   void SetUp() override {
     PrintState::SetUp();
-    page_format_state.page_format[kAcross] =
-        10;  // rows stay in the page image unless a test wants them printed
+    page_key(kAcross, 10);  // rows stay in the page image unless a test wants them printed
   }
 };
 
@@ -184,7 +183,7 @@ TEST_F(Compose, WritesLeadingTextAndTrailingTextAtTheColumn) {
 }
 
 TEST_F(Compose, PlacesEachLabelOfTheRowAtItsOwnColumn) {
-  page_format_state.page_format[kLeftMargin] = 2;
+  page_key(kLeftMargin, 2);
   item(0, 0, kItemText, 1, 5);
   field(1, "A");
   compose_labels();
@@ -196,8 +195,8 @@ TEST_F(Compose, PlacesEachLabelOfTheRowAtItsOwnColumn) {
 }
 
 TEST_F(Compose, ALaterLabelOverwritesWhereItsTextsReachBack) {
-  page_format_state.page_format[kLabelWidth] = 4;
-  page_format_state.page_format[kLabelRight] = 0;
+  page_key(kLabelWidth, 4);
+  page_key(kLabelRight, 0);
   LayoutItem& it = item(0, 0, kItemText, 1, 0);
   std::strcpy(it.leading, "<<");
   std::strcpy(it.trailing, ">>");
@@ -266,8 +265,7 @@ class ComposeOneItem : public Compose, public ::testing::WithParamInterface<OneI
 
 TEST_P(ComposeOneItem, PlacesAndCutsTheText) {
   const OneItemCase& c = GetParam();
-  if (c.label_width != 0)
-    page_format_state.page_format[kLabelWidth] = static_cast<int16_t>(c.label_width);
+  if (c.label_width != 0) page_key(kLabelWidth, c.label_width);
   LayoutItem& it = item(0, 0, c.type, 1, c.column);
   std::strcpy(it.leading, c.leading);
   std::strcpy(it.trailing, c.trailing);
@@ -282,8 +280,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComposeOneItem, ::testing::ValuesIn(one_item_cas
                          });
 
 TEST_F(Compose, NeverWritesOutsideTheSlotLine) {
-  page_format_state.page_format[kLabelWidth] = 1000;
-  page_format_state.page_format[kLabelRight] = 1000;
+  page_key(kLabelWidth, 1000);
+  page_key(kLabelRight, 1000);
   item(0, 0, kItemText, 1, 0);
   item(0, 1, kItemText, 1, -300);
   field(1, std::string(408, 'X'));
@@ -332,7 +330,7 @@ TEST_F(Compose, AnEmptyBarcodeValueKeepsItsPlace) {
 }
 
 TEST_F(Compose, ABarcodeListThatWouldOverflowKeepsPlacesWithCommasAlone) {
-  page_format_state.page_format[kLabelWidth] = 200;
+  page_key(kLabelWidth, 200);
   item(0, 0, kItemCode39, 1, 0);
   field(1, std::string(198, '7'));  // 200 bytes with its start and stop characters
   for (int i = 0; i < 4; ++i) compose_labels();
@@ -365,8 +363,8 @@ TEST_F(Compose, CopyCountFromTheSelector) {
   };
   for (const CopyCase& c : cases) {
     std::memset(prn_line, ' ', sizeof buffers_->image);
-    page_format_state.page_format[kAcross] = 4;
-    copies_selector = static_cast<int16_t>(c.selector);
+    page_key(kAcross, 4);
+    copies(c.selector);
     across_count = static_cast<int16_t>(c.start_across);
     down_count = 0;
     field(2, c.copy_field);
@@ -379,8 +377,8 @@ TEST_F(Compose, CopyCountFromTheSelector) {
 }
 
 TEST_F(Compose, ACopyAfterAFullRowStartsTheNextRow) {
-  page_format_state.page_format[kAcross] = 4;
-  copies_selector = -3;
+  page_key(kAcross, 4);
+  copies(-3);
   across_count = 2;
   item(0, 0, kItemText, 1, 0);
   field(1, "Q");
@@ -423,11 +421,11 @@ TEST_F(Compose, ExtremeSettingsStayInsideTheSlotLines) {
     for (int right : {-100, 0, 32767}) {
       for (int margin : {-32768, 0, 500}) {
         for (int across : {-1, 0, 1, 4}) {
-          page_format_state.page_format[kLabelWidth] = static_cast<int16_t>(width);
-          page_format_state.page_format[kLabelRight] = static_cast<int16_t>(right);
-          page_format_state.page_format[kLeftMargin] = static_cast<int16_t>(margin);
-          page_format_state.page_format[kAcross] = static_cast<int16_t>(across);
-          page_format_state.page_format[kLabelLines] = static_cast<int16_t>(across * 10 - 1);
+          page_key(kLabelWidth, width);
+          page_key(kLabelRight, right);
+          page_key(kLeftMargin, margin);
+          page_key(kAcross, across);
+          page_key(kLabelLines, across * 10 - 1);
           std::memset(image.get(), ' ', sizeof(Image) * kLayoutLines);
           across_count = 0;
           for (int record = 0; record < 3; ++record) {

@@ -46,11 +46,10 @@ class PrintState : public ::testing::Test {
     printer_codes_state.p_code = buffers_->codes;
     prn_chr = buffers_->chr;
     prn_line = buffers_->image;
+    reset_label_format_state();
     reset_page_sets_state();
+    reset_compose_state();
     install_defaults();
-    copies_selector = 0;
-    across_count = 0;
-    down_count = 0;
     std::memset(prn_line, ' ', sizeof buffers_->image);
     std::string pattern = (std::filesystem::temp_directory_path() / "mok_print_XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
@@ -82,6 +81,11 @@ class PrintState : public ::testing::Test {
     if (l_def[line].count <= slot) l_def[line].count = static_cast<int16_t>(slot + 1);
     return it;
   }
+  // A page format key and the copies selector, as the definition file would set them.
+  void page_key(int key, int value) {
+    page_format_state.page_format[key] = static_cast<int16_t>(value);
+  }
+  void copies(int selector) { label_format_state.copies_selector = static_cast<int16_t>(selector); }
   void field(int n, const std::string& text) {
     std::memset(prn_data[n - 1], 0, kFieldSize);
     std::memcpy(prn_data[n - 1], text.data(), text.size());
