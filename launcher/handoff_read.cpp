@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kLineSize = 256;         // a hand-off line: up to 255 bytes
+constexpr int kHandoffLineSize = 256;  // a hand-off line: up to 255 bytes
 constexpr size_t kLongestLine = 4096;  // a re-invocation line read whole, within reason
 
 }  // namespace
@@ -29,7 +29,7 @@ bool names_engine(const std::string& word) {
 }
 
 bool read_first_line(TextReader& reader, std::string& line, bool whole) {
-  char buffer[kLineSize];
+  char buffer[kHandoffLineSize];
   line.clear();
   for (;;) {
     int n = reader.read_line(buffer, sizeof buffer);

@@ -21,7 +21,6 @@ const char* const kItemWords[kItemWordCount] = {texts::kItemNewline, texts::kIte
 
 namespace {
 
-constexpr int kLineLimit = kLineSize - 1;
 constexpr int kTextLimit = 20;
 
 // Zeros every stored line, touching only those that were written since the last clearing.

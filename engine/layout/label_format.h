@@ -54,6 +54,7 @@ static_assert(sizeof(LayoutLine) == 312);
 constexpr int kLabelDefLines = 150;
 constexpr int kLineSize = 409;             // a stored label line or a slot line and its zero
 constexpr int kSlotLimit = kLineSize - 1;  // the positions a slot line may show
+constexpr int kLineLimit = kSlotLimit;     // the bytes a stored label line keeps
 
 struct LabelFormatState {
   LayoutLine* l_def;             // kLayoutLines lines, reserved at start-up

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kLineLimit = kLineSize - 1;
 constexpr char kSeparator[] =
     "-------------------------------------------------------------------------------\n";
 
