@@ -8,6 +8,7 @@
 #include "engine/layout/fields.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
+#include "engine/layout/used_items.h"
 #include "engine/memory/page_sets.h"
 #include "engine/print/barcode/codabar.h"
 #include "engine/print/barcode/code39.h"
@@ -19,12 +20,33 @@
 
 ComposeState compose_state;
 
+namespace {
+
+// The layout generation that the records composed since the image was last blanked were
+// composed under: 0 when none was, and `mixed` when it changed among them.
+uint32_t row_generation = 0;
+bool row_mixed = false;
+
+void note_composed() {
+  const uint32_t now = layout_generation();
+  if (row_generation == 0) row_generation = now;
+  if (row_generation != now) row_mixed = true;
+}
+
+void forget_composed() {
+  row_generation = 0;
+  row_mixed = false;
+}
+
+}  // namespace
+
 void reset_compose_state() {
   compose_state.across_count = 0;
   compose_state.down_count = 0;
   std::memset(compose_state.slot_written, 0, sizeof compose_state.slot_written);
   compose_state.ends_known = false;
   std::memset(compose_state.slot_end, 0, sizeof compose_state.slot_end);
+  forget_composed();
 }
 
 namespace {
@@ -64,30 +86,53 @@ struct Place {
   int8_t slot;
 };
 
+// Builds the text of one item in prn_chr: its field, grouped and framed as the item says. With
+// `cut` >= 0 it is also cut to `cut` bytes (the field taken no longer than that when nothing is
+// added to it, since cutting twice cuts to the shorter limit).
+void fill_item_text(int line, int slot, int cut) {
+  const LayoutItem& item = l_def[line].item[slot];
+  char* text = prn_chr[line][slot];
+  text[0] = 0;
+  if (item.field < 1) return;
+  const char* frame = nullptr;
+  if (item.type == kItemCodabar) frame = kCodabarFrame;
+  if (item.type == kItemCode39) frame = kCode39Frame;
+  const bool grows = item.grouping != 0 || frame != nullptr;
+  if (item.field <= kFieldCount) {
+    size_t size = kLineSize;
+    if (cut >= 0 && !grows && static_cast<size_t>(cut) + 1 < size)
+      size = static_cast<size_t>(cut) + 1;
+    cut_copy(text, size, prn_data[item.field - 1]);
+  }
+  if (item.grouping != 0) group_digits(text, kLineSize);
+  if (frame != nullptr) {
+    char framed[kLineSize];
+    int length = static_cast<int>(std::strlen(text));
+    int kept = safe_length(text, length, kLineSize - 3);
+    std::snprintf(framed, sizeof framed, "%s%.*s%s", frame, kept, text, frame);
+    std::memcpy(text, framed, std::strlen(framed) + 1);
+  }
+  if (cut >= 0 && grows) cut_text(text, static_cast<size_t>(cut));
+}
+
 // Builds the texts of the current record's items in prn_chr and lists their slots; a slot
-// without an item is never read, so its entry is left as it is.
-int fill_field_texts(Place* places) {
+// without an item is never read, so its entry is left as it is. With `cut` >= 0 each text is cut
+// to `cut` bytes too.
+int fill_field_texts(Place* places, int cut) {
   int used = 0;
+  if constexpr (!kReferenceBuild) {
+    const UsedItems& items = used_items();
+    for (int i = 0; i < items.count; ++i) {
+      places[used++] = {items.at[i].line, items.at[i].slot};
+      fill_item_text(items.at[i].line, items.at[i].slot, cut);
+    }
+    return used;
+  }
   for (int line = 0; line < kLayoutLines; ++line) {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
-      const LayoutItem& item = l_def[line].item[slot];
-      if (item.type == kItemEmpty) continue;
+      if (l_def[line].item[slot].type == kItemEmpty) continue;
       places[used++] = {static_cast<int8_t>(line), static_cast<int8_t>(slot)};
-      char* text = prn_chr[line][slot];
-      text[0] = 0;
-      if (item.field < 1) continue;
-      if (item.field <= kFieldCount) cut_copy(text, kLineSize, prn_data[item.field - 1]);
-      if (item.grouping != 0) group_digits(text, kLineSize);
-      const char* frame = nullptr;
-      if (item.type == kItemCodabar) frame = kCodabarFrame;
-      if (item.type == kItemCode39) frame = kCode39Frame;
-      if (frame != nullptr) {
-        char framed[kLineSize];
-        int length = static_cast<int>(std::strlen(text));
-        int kept = safe_length(text, length, kLineSize - 3);
-        std::snprintf(framed, sizeof framed, "%s%.*s%s", frame, kept, text, frame);
-        std::memcpy(text, framed, std::strlen(framed) + 1);
-      }
+      fill_item_text(line, slot, cut);
     }
   }
   return used;
@@ -196,19 +241,21 @@ int text_column(const LayoutItem& item, int len, int label_index) {
 void compose_labels() {
   int copies = copy_count();
   if (copies <= 0) return;
-  // Each item writes only its own slot line, so the items go in any order.
-  Place places[kLayoutLines * kLayoutSlots];
-  const int used = fill_field_texts(places);
-  select_page_set(0);
   int width = page_format_state.page_format[kLabelWidth];
   if (width < 0) width = 0;
   if (width > kSlotLimit) width = kSlotLimit;
+  // Each item writes only its own slot line, so the items go in any order. A text once cut to
+  // the width stays so: the fast path cuts it as it is built.
+  Place places[kLayoutLines * kLayoutSlots];
+  const int used = fill_field_texts(places, kReferenceBuild ? -1 : width);
+  select_page_set(0);
+  note_composed();
   for (int copy = 0; copy < copies; ++copy) {
     for (int i = 0; i < used; ++i) {
       const int line = places[i].line;
       const int slot = places[i].slot;
       compose_state.slot_written[line][slot] = true;
-      cut_text(prn_chr[line][slot], static_cast<size_t>(width));
+      if (kReferenceBuild) cut_text(prn_chr[line][slot], static_cast<size_t>(width));
       place_text(line, slot, across_count);
       place_barcode_value(line, slot);
     }
@@ -226,6 +273,7 @@ void blank_page_image() {
   std::memset(compose_state.slot_written, 0, sizeof compose_state.slot_written);
   std::memset(compose_state.slot_end, 0, sizeof compose_state.slot_end);
   compose_state.ends_known = prn_line != nullptr;
+  forget_composed();
 }
 
 void blank_printed_row() {
@@ -236,6 +284,20 @@ void blank_printed_row() {
   // Only composition and the trimming of the printed row write the image, and only into the
   // slot lines of items: the others are still blank.
   select_page_set(0);
+  // When the row was composed under the layout as it is, the written slots are among its items.
+  const bool listed = !row_mixed && (row_generation == 0 || row_generation == layout_generation());
+  forget_composed();
+  if (listed) {
+    const UsedItems& items = used_items();
+    for (int i = 0; i < items.count; ++i) {
+      const int line = items.at[i].line;
+      const int slot = items.at[i].slot;
+      std::memset(prn_line[line][slot], ' ', kLineSize);
+      compose_state.slot_written[line][slot] = false;
+      compose_state.slot_end[line][slot] = 0;
+    }
+    return;
+  }
   for (int line = 0; line < kLayoutLines; ++line) {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
       if (!compose_state.slot_written[line][slot] && l_def[line].item[slot].type == kItemEmpty)

@@ -17,6 +17,7 @@
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
+#include "engine/layout/used_items.h"
 #include "engine/memory/page_sets.h"
 #include "engine/print/compose.h"
 #include "tests/unit/sjis_literal.h"
@@ -48,6 +49,7 @@ class PrintState : public ::testing::Test {
     prn_line = buffers_->image;
     reset_page_sets_state();
     install_defaults();
+    layout_changed();
     copies_selector = 0;
     across_count = 0;
     down_count = 0;
@@ -80,6 +82,7 @@ class PrintState : public ::testing::Test {
     it.field = static_cast<int16_t>(field);
     it.column = static_cast<int16_t>(column);
     if (l_def[line].count <= slot) l_def[line].count = static_cast<int16_t>(slot + 1);
+    layout_changed();
     return it;
   }
   void field(int n, const std::string& text) {
