@@ -146,6 +146,13 @@ int text_position(const char* pattern, const char* text) {
 size_t cut_copy(char* dst, size_t size, const char* src) {
   if (size == 0) return 0;
   size_t limit = size - 1;
+  // A text shorter than the limit needs no cut: its bytes go as they are.
+  const size_t length = strnlen(src, limit);
+  if (length < limit) {
+    std::memcpy(dst, src, length);
+    dst[length] = 0;
+    return length;
+  }
   size_t i = 0;
   while (i < limit && src[i] != 0) {
     if (is_lead_byte(byte_at(src, static_cast<int>(i))) && src[i + 1] != 0) {
@@ -163,6 +170,7 @@ size_t cut_copy(char* dst, size_t size, const char* src) {
 }
 
 void cut_text(char* text, size_t max) {
+  if (strnlen(text, max) < max) return;  // shorter than the cut: nothing changes
   size_t i = 0;
   while (i < max && text[i] != 0) {
     if (is_lead_byte(static_cast<unsigned char>(text[i])) && text[i + 1] != 0) {

@@ -47,21 +47,23 @@ void write_underlined(const char* text, int length) {
 void write_decimal(int value, int digits) {
   if (digits > kMaxDigits) digits = kMaxDigits;
   if (digits <= 0) return;
-  // As "%0*d" writes it: the sign, then the digits, with zeros between up to `digits` in all.
-  char reversed[12];
-  int r = 0;
-  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  // As "%0*d" writes it: the sign, then the digits, with zeros between up to `digits` in all;
+  // built from its end.
+  char text[kMaxDigits + 12];
+  char* const end = text + sizeof text;
+  char* at = end;
+  const bool negative = value < 0;
+  unsigned magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
   do {
-    reversed[r++] = static_cast<char>('0' + magnitude % 10);
+    *--at = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  char text[48];
-  int n = 0;
-  if (value < 0) text[n++] = '-';
-  for (int pad = digits - n - r; pad > 0; --pad) text[n++] = '0';
-  while (r > 0) text[n++] = reversed[--r];
-  int from = n > digits ? n - digits : 0;
-  messages_state.print_port.write(text + from, static_cast<size_t>(n - from));
+  const int width = negative ? digits - 1 : digits;
+  while (end - at < width) *--at = '0';
+  if (negative) *--at = '-';
+  const int n = static_cast<int>(end - at);
+  const int from = n > digits ? n - digits : 0;
+  messages_state.print_port.write(at + from, static_cast<size_t>(n - from));
 }
 
 }  // namespace
