@@ -207,7 +207,7 @@ int print_barcode_row(int line) {
     const LayoutItem& item = layout.item[slot];
     barcode_bands_state.bar_drawn[slot] = false;
     if (!is_barcode(item.type)) continue;
-    trim_slot_line(prn_line[line][slot]);
+    trim_slot_line_before(prn_line[line][slot], known_blank_from(line, slot));
     if (prn_line[line][slot][0] == 0) continue;
     barcode_bands_state.bar_end[slot] = draw_slot(line, slot, item);
     barcode_bands_state.bar_drawn[slot] = true;

@@ -33,6 +33,9 @@ void blank_page_image();
 // The page image blank again after a row was printed, in page set 0, which stays selected:
 // every slot line that composition wrote or that holds an item (whose line printing trimmed).
 void blank_printed_row();
+// Where the slot line is known to be spaces from on to its limit (kSlotLimit when not known): up
+// to there composition wrote it since the image was blanked, under the layout as it is.
+int known_blank_from(int line, int slot);
 // Start position in its slot line of a text item of `len` bytes on label `label_index` of the
 // row: centring, margins and size scaling, never below 0.
 int text_column(const LayoutItem& item, int len, int label_index);

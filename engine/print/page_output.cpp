@@ -136,16 +136,33 @@ void send_code_parameter(int entry) {
 }
 
 int trim_slot_line(char* slot_line) {
-  // Past the last non-blank byte only blanks follow, which change nothing in the trim; one byte
-  // more is scanned for the second byte of a character that may end there.
-  int last = static_cast<int>(strnlen(slot_line, kSlotLimit)) - 1;
+  return trim_slot_line_before(slot_line, kSlotLimit);
+}
+
+int trim_slot_line_before(char* slot_line, int blank_from) {
+  // The line is spaces past its text: the last byte that is not a space is found from the end,
+  // 64, then 8 bytes at a time, and a zero byte before it ends the text there.
   constexpr uint64_t kEightSpaces = 0x2020202020202020u;
-  while (last >= 7) {
-    uint64_t word;
-    std::memcpy(&word, slot_line + last - 7, sizeof word);
-    if (word != kEightSpaces) break;
-    last -= 8;
+  if (blank_from < 0) blank_from = 0;
+  int p = (blank_from < kSlotLimit ? blank_from : kSlotLimit) - 1;
+  while (p >= 63) {
+    uint64_t differ = 0;
+    for (int k = 0; k < 8; ++k) {
+      uint64_t word;
+      std::memcpy(&word, slot_line + p - 63 + 8 * k, sizeof word);
+      differ |= word ^ kEightSpaces;
+    }
+    if (differ != 0) break;
+    p -= 64;
   }
+  while (p >= 7) {
+    uint64_t word;
+    std::memcpy(&word, slot_line + p - 7, sizeof word);
+    if (word != kEightSpaces) break;
+    p -= 8;
+  }
+  while (p >= 0 && slot_line[p] == ' ') --p;
+  int last = static_cast<int>(strnlen(slot_line, static_cast<size_t>(p + 1))) - 1;
   while (last >= 0 && static_cast<unsigned char>(slot_line[last]) <= ' ') --last;
   if (last < 0) {
     slot_line[0] = 0;
@@ -217,7 +234,7 @@ void print_label_row() {
         // A slot without an item holds nothing, and the whole image is refilled below.
         if (layout.item[slot].type == kItemEmpty) continue;
         char* slot_line = prn_line[r][slot];
-        trim_slot_line(slot_line);
+        trim_slot_line_before(slot_line, known_blank_from(r, slot));
         if (slot_line[0] != 0 && layout.item[slot].type == kItemText) print_text_line(r, slot);
       }
       printed = print_barcode_row(r);
