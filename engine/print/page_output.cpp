@@ -12,6 +12,7 @@
 #include "engine/memory/page_sets.h"
 #include "engine/print/barcode_bands.h"
 #include "engine/print/compose.h"
+#include "platform/build_options.h"
 #include "text/textops.h"
 
 namespace {
@@ -143,6 +144,7 @@ int trim_slot_line_before(char* slot_line, int blank_from) {
   // The line is spaces past its text: the last byte that is not a space is found from the end,
   // 64, then 8 bytes at a time, and a zero byte before it ends the text there.
   constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+  if constexpr (kReferenceBuild) return trim_line(slot_line, kSlotLimit, true);
   if (blank_from < 0) blank_from = 0;
   int p = (blank_from < kSlotLimit ? blank_from : kSlotLimit) - 1;
   while (p >= 63) {
