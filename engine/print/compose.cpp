@@ -84,26 +84,29 @@ int copy_count() {
 struct Place {
   int8_t line;
   int8_t slot;
+  int16_t length;  // of the item's text, once cut to the label width; -1 not known
 };
 
 // Builds the text of one item in prn_chr: its field, grouped and framed as the item says. With
 // `cut` >= 0 it is also cut to `cut` bytes (the field taken no longer than that when nothing is
 // added to it, since cutting twice cuts to the shorter limit).
-void fill_item_text(int line, int slot, int cut) {
+int fill_item_text(int line, int slot, int cut) {
   const LayoutItem& item = l_def[line].item[slot];
   char* text = prn_chr[line][slot];
   text[0] = 0;
-  if (item.field < 1) return;
+  if (item.field < 1) return 0;
   const char* frame = nullptr;
   if (item.type == kItemCodabar) frame = kCodabarFrame;
   if (item.type == kItemCode39) frame = kCode39Frame;
   const bool grows = item.grouping != 0 || frame != nullptr;
+  size_t length = 0;
   if (item.field <= kFieldCount) {
     size_t size = kLineSize;
     if (cut >= 0 && !grows && static_cast<size_t>(cut) + 1 < size)
       size = static_cast<size_t>(cut) + 1;
-    cut_copy(text, size, prn_data[item.field - 1]);
+    length = cut_copy(text, size, prn_data[item.field - 1]);
   }
+  if (!grows) return static_cast<int>(length);
   if (item.grouping != 0) group_digits(text, kLineSize);
   if (frame != nullptr) {
     char framed[kLineSize];
@@ -112,7 +115,8 @@ void fill_item_text(int line, int slot, int cut) {
     std::snprintf(framed, sizeof framed, "%s%.*s%s", frame, kept, text, frame);
     std::memcpy(text, framed, std::strlen(framed) + 1);
   }
-  if (cut >= 0 && grows) cut_text(text, static_cast<size_t>(cut));
+  if (cut >= 0) cut_text(text, static_cast<size_t>(cut));
+  return static_cast<int>(std::strlen(text));
 }
 
 // Builds the texts of the current record's items in prn_chr and lists their slots; a slot
@@ -123,16 +127,18 @@ int fill_field_texts(Place* places, int cut) {
   if constexpr (!kReferenceBuild) {
     const UsedItems& items = used_items();
     for (int i = 0; i < items.count; ++i) {
-      places[used++] = {items.at[i].line, items.at[i].slot};
-      fill_item_text(items.at[i].line, items.at[i].slot, cut);
+      const int length = fill_item_text(items.at[i].line, items.at[i].slot, cut);
+      places[used++] = {items.at[i].line, items.at[i].slot,
+                        static_cast<int16_t>(cut >= 0 ? length : -1)};
     }
     return used;
   }
   for (int line = 0; line < kLayoutLines; ++line) {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
       if (l_def[line].item[slot].type == kItemEmpty) continue;
-      places[used++] = {static_cast<int8_t>(line), static_cast<int8_t>(slot)};
-      fill_item_text(line, slot, cut);
+      const int length = fill_item_text(line, slot, cut);
+      places[used++] = {static_cast<int8_t>(line), static_cast<int8_t>(slot),
+                        static_cast<int16_t>(cut >= 0 ? length : -1)};
     }
   }
   return used;
@@ -150,12 +156,16 @@ void mark_end(int line, int slot, int end) {
     compose_state.slot_end[line][slot] = static_cast<int16_t>(end);
 }
 
-void place_text(int line, int slot, int label_index) {
+// The length of a text of at most `max` bytes, without a call for an empty one.
+int short_length(const char* text, size_t max) {
+  return text[0] == 0 ? 0 : static_cast<int>(strnlen(text, max));
+}
+
+void place_text(int line, int slot, int label_index, int len) {
   const LayoutItem& item = l_def[line].item[slot];
   const char* text = prn_chr[line][slot];
-  int len = static_cast<int>(std::strlen(text));
-  int plen = static_cast<int>(strnlen(item.leading, sizeof item.leading - 1));
-  int slen = static_cast<int>(strnlen(item.trailing, sizeof item.trailing - 1));
+  int plen = short_length(item.leading, sizeof item.leading - 1);
+  int slen = short_length(item.trailing, sizeof item.trailing - 1);
   if (len == 0 && plen == 0 && slen == 0) return;
   if (item.type != kItemText) return;
   int x = text_column(item, len, label_index);
@@ -172,11 +182,10 @@ void place_text(int line, int slot, int label_index) {
 }
 
 // Appends the label's value, and its comma, to the row's list in the slot line.
-void place_barcode_value(int line, int slot) {
+void place_barcode_value(int line, int slot, int len) {
   const LayoutItem& item = l_def[line].item[slot];
   if (!is_barcode(item.type)) return;
   const char* text = prn_chr[line][slot];
-  int len = static_cast<int>(std::strlen(text));
   char* slot_line = prn_line[line][slot];
   // After the last byte that is not a space; the spaces are skipped 64, then 8 at a time, from
   // where the line is known to be blank.
@@ -256,8 +265,10 @@ void compose_labels() {
       const int slot = places[i].slot;
       compose_state.slot_written[line][slot] = true;
       if (kReferenceBuild) cut_text(prn_chr[line][slot], static_cast<size_t>(width));
-      place_text(line, slot, across_count);
-      place_barcode_value(line, slot);
+      const int length = places[i].length >= 0 ? places[i].length
+                                               : static_cast<int>(std::strlen(prn_chr[line][slot]));
+      place_text(line, slot, across_count, length);
+      place_barcode_value(line, slot, length);
     }
     ++across_count;
     if (across_count >= page_format_state.page_format[kAcross]) {
