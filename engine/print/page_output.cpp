@@ -90,6 +90,8 @@ bool reduced_by_graphics() {
 
 void send_printer_code(int entry) {
   if (entry < 0 || entry >= kCodeEntries) return;
+  // A port that drops what it is given needs no bytes made for it.
+  if (!kReferenceBuild && messages_state.print_port.discards()) return;
   const PrinterCode& code = printer_codes_state.p_code[entry];
   int count = code.count;
   if (count > kCodeBytes) count = kCodeBytes;
@@ -187,6 +189,11 @@ void print_text_line(int line, int slot) {
   bool quad = is_quad(item);
   bool wide = item.size == kSizeWide && !quad;
   bool reduced = item.size == kSizeReduced;
+  if (!kReferenceBuild && messages_state.print_port.discards()) {
+    // Nothing is made for a port that drops it; only the upper-casing of the reduced code stays.
+    if (reduced) reduced_by_graphics();
+    return;
+  }
 
   send_printer_code(kCodeCharSpacing);
   if (quad) {
