@@ -9,12 +9,14 @@
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
+#include "engine/layout/used_items.h"
 #include "engine/print/band_bytes.h"
 #include "engine/print/barcode/barcode.h"
 #include "engine/print/barcode/code39.h"
 #include "engine/print/barcode/ean.h"
 #include "engine/print/compose.h"
 #include "engine/print/page_output.h"
+#include "platform/build_options.h"
 #include "text/textops.h"
 
 BarcodeBandsState barcode_bands_state;
@@ -203,10 +205,24 @@ int print_barcode_row(int line) {
   const int pitch = page_format_state.page_format[kLinePitch];
   // The slot lines do not change between bands: each slot's bars are drawn once.
   if (!barcode_bands_state.row_held) forget_splits();
-  for (int slot = 0; slot < kLayoutSlots; ++slot) {
+  // The barcode slots of the line, in slot order; the others take no part below.
+  int barcodes[kLayoutSlots];
+  int barcode_count = 0;
+  for (int slot = 0; slot < kLayoutSlots; ++slot) barcode_bands_state.bar_drawn[slot] = false;
+  if constexpr (kReferenceBuild) {
+    for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      if (is_barcode(layout.item[slot].type)) barcodes[barcode_count++] = slot;
+    }
+  } else {
+    const UsedItems& items = used_items();
+    for (int i = items.first[line]; i < items.first[line + 1]; ++i) {
+      const int slot = items.at[i].slot;
+      if (is_barcode(layout.item[slot].type)) barcodes[barcode_count++] = slot;
+    }
+  }
+  for (int b = 0; b < barcode_count; ++b) {
+    const int slot = barcodes[b];
     const LayoutItem& item = layout.item[slot];
-    barcode_bands_state.bar_drawn[slot] = false;
-    if (!is_barcode(item.type)) continue;
     trim_slot_line_before(prn_line[line][slot], known_blank_from(line, slot));
     if (prn_line[line][slot][0] == 0) continue;
     barcode_bands_state.bar_end[slot] = draw_slot(line, slot, item);
@@ -219,7 +235,8 @@ int print_barcode_row(int line) {
   for (int band = 0;; ++band) {
     const int top = kBandFeed * band;
     int feed = graphic_line_feed;
-    for (int slot = 0; slot < kLayoutSlots; ++slot) {
+    for (int b = 0; b < barcode_count; ++b) {
+      const int slot = barcodes[b];
       if (!barcode_bands_state.bar_drawn[slot]) continue;
       const LayoutItem& item = layout.item[slot];
       found = 1;
@@ -243,9 +260,10 @@ int print_barcode_row(int line) {
     }
     const bool last = top >= pitch - kBandFeed;
     if (last) {
-      for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      for (int b = 0; b < barcode_count; ++b) {
+        const int slot = barcodes[b];
         const LayoutItem& item = layout.item[slot];
-        if (!is_barcode(item.type) || item.role != kRoleLastOverText) continue;
+        if (item.role != kRoleLastOverText) continue;
         feed = kBandHeight - owed;
         send_text_line(line, slot, item);
       }
