@@ -125,22 +125,32 @@ void send_band(const unsigned char* bars, int end, uint16_t mask) {
 }
 
 // Copies a value into the text line from `column` on; characters outside the line are dropped,
-// a double-byte character whole.
-void place_text(const char* value, int column) {
+// a double-byte character whole. Returns false when the value has no byte that can start a
+// double-byte character.
+bool place_text(const char* value, int column) {
+  bool lead = false;
   for (int i = 0; value[i] != 0;) {
-    int width = is_lead_byte(static_cast<unsigned char>(value[i])) && value[i + 1] != 0 ? 2 : 1;
+    const bool starts = is_lead_byte(static_cast<unsigned char>(value[i]));
+    lead = lead || starts;
+    int width = starts && value[i + 1] != 0 ? 2 : 1;
     int at = column + i;
-    if (at + width > kTextColumns) return;
+    if (at + width > kTextColumns) return true;
     if (at >= 0)
       std::memcpy(barcode_bands_state.text_line + at, value + i, static_cast<size_t>(width));
     i += width;
   }
+  return lead;
 }
 
-// Cuts the text line at `end`, never inside a double-byte character.
-void cut_text_line(int end) {
+// Cuts the text line at `end`, never inside a double-byte character; `single` when every byte of
+// the line is known to be a character of its own.
+void cut_text_line(int end, bool single) {
   if (end < 0) end = 0;
   if (end > kTextColumns) end = kTextColumns;
+  if (!kReferenceBuild && single) {
+    barcode_bands_state.text_line[end] = 0;
+    return;
+  }
   int i = 0;
   while (i < end) {
     int width = is_lead_byte(static_cast<unsigned char>(barcode_bands_state.text_line[i])) ? 2 : 1;
@@ -152,6 +162,7 @@ void cut_text_line(int end) {
 
 void send_text_line(int line, int slot, const LayoutItem& item) {
   std::memset(barcode_bands_state.text_line, ' ', kTextColumns);
+  bool single = true;  // the line holds spaces and single-byte characters only
   int count = split_values(line, slot);
   int end = 0;
   for (int v = 0; v < count; ++v) {
@@ -163,10 +174,10 @@ void send_text_line(int line, int slot, const LayoutItem& item) {
       m = encode_barcode(kind_of(item.type), value, pattern, item.size);
     }
     int column = barcode_column(slot, line, v, m);
-    place_text(value, column);
+    if (place_text(value, column)) single = false;
     end = column + static_cast<int>(std::strlen(value));
   }
-  cut_text_line(end);
+  cut_text_line(end, single);
   messages_state.print_port.puts(barcode_bands_state.text_line);
   messages_state.print_port.put('\r');
 }
