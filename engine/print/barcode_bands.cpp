@@ -95,11 +95,10 @@ int draw_slot(int line, int slot, const LayoutItem& item) {
     unsigned char pattern[kPatternBytes];
     int m = encode_barcode(kind_of(item.type), value, pattern, item.size);
     int x = 2 * barcode_column(slot, line, v, m);
-    for (int i = 0; i < m; ++i) {
-      int at = x + i;
-      if (at >= kBarAreaBytes) break;
-      if (at >= 0) bars[at] = pattern[i];
-    }
+    // The part of the pattern that falls inside the bar area.
+    const int from = x < 0 ? -x : 0;
+    const int to = x + m > kBarAreaBytes ? kBarAreaBytes - x : m;
+    if (to > from) std::memcpy(bars + x + from, pattern + from, static_cast<size_t>(to - from));
     end = x + m;
   }
   if (end < 0) end = 0;
