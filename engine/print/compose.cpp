@@ -305,13 +305,18 @@ void blank_printed_row() {
   select_page_set(0);
   // When the row was composed under the layout as it is, the written slots are among its items.
   const bool listed = !row_mixed && (row_generation == 0 || row_generation == layout_generation());
+  // Where each slot line is blank from is known too: past it trimming wrote at most two bytes.
+  const bool ends = listed && row_generation != 0 && compose_state.ends_known;
   forget_composed();
   if (listed) {
     const UsedItems& items = used_items();
     for (int i = 0; i < items.count; ++i) {
       const int line = items.at[i].line;
       const int slot = items.at[i].slot;
-      std::memset(prn_line[line][slot], ' ', kLineSize);
+      int written = kLineSize;
+      if (ends && compose_state.slot_end[line][slot] + 2 < kLineSize)
+        written = compose_state.slot_end[line][slot] + 2;
+      std::memset(prn_line[line][slot], ' ', static_cast<size_t>(written));
       compose_state.slot_written[line][slot] = false;
       compose_state.slot_end[line][slot] = 0;
     }
