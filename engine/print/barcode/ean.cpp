@@ -38,11 +38,12 @@ struct ModuleWriter {
   unsigned char* out;
   uint32_t pending = 0;  // the last `held` modules, not yet in a whole byte
   int held = 0;
-  // Adds `count` (at most 24) modules, the leftmost in bit count - 1 of `bits`.
+  // Adds `count` (at most 8) modules, the leftmost in bit count - 1 of `bits`: at most one byte
+  // fills.
   void put(uint32_t bits, int count) {
     pending = (pending << count) | bits;
     held += count;
-    while (held >= 8) {
+    if (held >= 8) {
       held -= 8;
       *out++ |= static_cast<unsigned char>(pending >> held);
     }
