@@ -61,9 +61,9 @@ constexpr SplitClasses kSplit;
 // Zeros a field from `from` on, up to the first zero byte: the field held its last text and zero
 // bytes after it.
 void clear_rest(char* field, int from) {
-  int n = from;
-  while (n < kFieldSize && field[n] != 0) ++n;
-  if (n > from) std::memset(field + from, 0, static_cast<size_t>(n - from));
+  if (from >= kFieldSize || field[from] == 0) return;
+  const size_t n = strnlen(field + from, static_cast<size_t>(kFieldSize - from));
+  std::memset(field + from, 0, n);
 }
 
 // The splitter of the fast path: each field is written over its last text, and only the bytes of
