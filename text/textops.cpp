@@ -41,6 +41,27 @@ const unsigned char kByteClass[256] = {
 
 int trim_line(char* text, int max_length, bool keep_leading) {
   if (max_length < 0) max_length = 0;
+  // A text that ends before the limit, in a byte that cannot start a character, ends where its
+  // last byte above 20h is, whether that byte stands alone or is a second byte; and a lead byte
+  // is never blank, so the blanks in front are single bytes.
+  const size_t length_in = strnlen(text, static_cast<size_t>(max_length));
+  if (length_in < static_cast<size_t>(max_length)) {
+    int last = static_cast<int>(length_in) - 1;
+    while (last >= 0 && is_blank(byte_at(text, last))) --last;
+    if (last < 0) {
+      text[0] = 0;
+      return 0;
+    }
+    if (!is_lead_byte(byte_at(text, last))) {
+      int first = 0;
+      while (is_blank(byte_at(text, first))) ++first;
+      int from = keep_leading ? 0 : first;
+      int length = last + 1 - from;
+      if (from > 0) std::memmove(text, text + from, static_cast<size_t>(length));
+      text[length] = 0;
+      return keep_leading ? last : first;
+    }
+  }
   int first = -1;
   int last = -1;
   int i = 0;
@@ -146,6 +167,13 @@ int text_position(const char* pattern, const char* text) {
 size_t cut_copy(char* dst, size_t size, const char* src) {
   if (size == 0) return 0;
   size_t limit = size - 1;
+  // A text shorter than the limit needs no cut: its bytes go as they are.
+  const size_t length = strnlen(src, limit);
+  if (length < limit) {
+    std::memcpy(dst, src, length);
+    dst[length] = 0;
+    return length;
+  }
   size_t i = 0;
   while (i < limit && src[i] != 0) {
     if (is_lead_byte(byte_at(src, static_cast<int>(i))) && src[i + 1] != 0) {
@@ -163,6 +191,7 @@ size_t cut_copy(char* dst, size_t size, const char* src) {
 }
 
 void cut_text(char* text, size_t max) {
+  if (strnlen(text, max) < max) return;  // shorter than the cut: nothing changes
   size_t i = 0;
   while (i < max && text[i] != 0) {
     if (is_lead_byte(static_cast<unsigned char>(text[i])) && text[i + 1] != 0) {

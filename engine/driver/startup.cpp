@@ -15,6 +15,7 @@
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
+#include "engine/layout/used_items.h"
 #include "engine/layout/printer_codes.h"
 #include "engine/memory/page_sets.h"
 #include "engine/print/barcode_bands.h"
@@ -92,6 +93,7 @@ void clear_buffers() {
   std::memset(prn_data, 0, kPrnDataBytes);
   std::memset(prn_chr, 0, kPageImageBytes);
   std::memset(l_def, 0, kLDefBytes);
+  layout_changed();
   std::memset(printer_codes_state.p_code, 0, kPCodeBytes);
   std::memset(variables_state.eb, 0, kEbBytes);
   std::memset(labels_state.lb, 0, kLbBytes);

@@ -7,6 +7,7 @@
 #include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
+#include "engine/layout/used_items.h"
 #include "engine/memory/page_sets.h"
 #include "platform/build_options.h"
 #include "text/decimal.h"
@@ -195,6 +196,7 @@ void place(int row, const LayoutItem& item) {
     return;
   }
   line.item[line.count++] = item;
+  layout_changed();
 }
 
 }  // namespace
@@ -229,6 +231,7 @@ int store_label_line(char* line) {
 
 int compile_label_format() {
   std::memset(l_def, 0, sizeof(LayoutLine) * kLayoutLines);
+  layout_changed();
   reset_memory();
   select_page_set(1);
   int count = label_format_state.label_line_count < kLabelDefLines
@@ -303,6 +306,7 @@ void reset_label_format_state() {
   label_format_state.copies_selector = 0;
   reset_memory();
   if (l_def != nullptr) std::memset(l_def, 0, sizeof(LayoutLine) * kLayoutLines);
+  layout_changed();
   if (label_format_state.label_def != nullptr) clear_label_lines();
 }
 

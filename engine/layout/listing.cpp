@@ -9,6 +9,7 @@
 #include "engine/io/messages.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
+#include "engine/layout/used_items.h"
 #include "engine/memory/page_sets.h"
 #include "platform/console.h"
 #include "text/textops.h"
@@ -133,4 +134,5 @@ void install_default_layout() {
     l_def[r].item[0].type = kItemText;
     l_def[r].item[0].field = static_cast<int16_t>(r + 1);
   }
+  layout_changed();
 }

@@ -9,12 +9,14 @@
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
+#include "engine/layout/used_items.h"
 #include "engine/print/band_bytes.h"
 #include "engine/print/barcode/barcode.h"
 #include "engine/print/barcode/code39.h"
 #include "engine/print/barcode/ean.h"
 #include "engine/print/compose.h"
 #include "engine/print/page_output.h"
+#include "platform/build_options.h"
 #include "text/textops.h"
 
 BarcodeBandsState barcode_bands_state;
@@ -93,11 +95,10 @@ int draw_slot(int line, int slot, const LayoutItem& item) {
     unsigned char pattern[kPatternBytes];
     int m = encode_barcode(kind_of(item.type), value, pattern, item.size);
     int x = 2 * barcode_column(slot, line, v, m);
-    for (int i = 0; i < m; ++i) {
-      int at = x + i;
-      if (at >= kBarAreaBytes) break;
-      if (at >= 0) bars[at] = pattern[i];
-    }
+    // The part of the pattern that falls inside the bar area.
+    const int from = x < 0 ? -x : 0;
+    const int to = x + m > kBarAreaBytes ? kBarAreaBytes - x : m;
+    if (to > from) std::memcpy(bars + x + from, pattern + from, static_cast<size_t>(to - from));
     end = x + m;
   }
   if (end < 0) end = 0;
@@ -123,22 +124,32 @@ void send_band(const unsigned char* bars, int end, uint16_t mask) {
 }
 
 // Copies a value into the text line from `column` on; characters outside the line are dropped,
-// a double-byte character whole.
-void place_text(const char* value, int column) {
+// a double-byte character whole. Returns false when the value has no byte that can start a
+// double-byte character.
+bool place_text(const char* value, int column) {
+  bool lead = false;
   for (int i = 0; value[i] != 0;) {
-    int width = is_lead_byte(static_cast<unsigned char>(value[i])) && value[i + 1] != 0 ? 2 : 1;
+    const bool starts = is_lead_byte(static_cast<unsigned char>(value[i]));
+    lead = lead || starts;
+    int width = starts && value[i + 1] != 0 ? 2 : 1;
     int at = column + i;
-    if (at + width > kTextColumns) return;
+    if (at + width > kTextColumns) return true;
     if (at >= 0)
       std::memcpy(barcode_bands_state.text_line + at, value + i, static_cast<size_t>(width));
     i += width;
   }
+  return lead;
 }
 
-// Cuts the text line at `end`, never inside a double-byte character.
-void cut_text_line(int end) {
+// Cuts the text line at `end`, never inside a double-byte character; `single` when every byte of
+// the line is known to be a character of its own.
+void cut_text_line(int end, bool single) {
   if (end < 0) end = 0;
   if (end > kTextColumns) end = kTextColumns;
+  if (!kReferenceBuild && single) {
+    barcode_bands_state.text_line[end] = 0;
+    return;
+  }
   int i = 0;
   while (i < end) {
     int width = is_lead_byte(static_cast<unsigned char>(barcode_bands_state.text_line[i])) ? 2 : 1;
@@ -150,6 +161,7 @@ void cut_text_line(int end) {
 
 void send_text_line(int line, int slot, const LayoutItem& item) {
   std::memset(barcode_bands_state.text_line, ' ', kTextColumns);
+  bool single = true;  // the line holds spaces and single-byte characters only
   int count = split_values(line, slot);
   int end = 0;
   for (int v = 0; v < count; ++v) {
@@ -161,10 +173,10 @@ void send_text_line(int line, int slot, const LayoutItem& item) {
       m = encode_barcode(kind_of(item.type), value, pattern, item.size);
     }
     int column = barcode_column(slot, line, v, m);
-    place_text(value, column);
+    if (place_text(value, column)) single = false;
     end = column + static_cast<int>(std::strlen(value));
   }
-  cut_text_line(end);
+  cut_text_line(end, single);
   messages_state.print_port.puts(barcode_bands_state.text_line);
   messages_state.print_port.put('\r');
 }
@@ -203,11 +215,25 @@ int print_barcode_row(int line) {
   const int pitch = page_format_state.page_format[kLinePitch];
   // The slot lines do not change between bands: each slot's bars are drawn once.
   if (!barcode_bands_state.row_held) forget_splits();
-  for (int slot = 0; slot < kLayoutSlots; ++slot) {
+  // The barcode slots of the line, in slot order; the others take no part below.
+  int barcodes[kLayoutSlots];
+  int barcode_count = 0;
+  for (int slot = 0; slot < kLayoutSlots; ++slot) barcode_bands_state.bar_drawn[slot] = false;
+  if constexpr (kReferenceBuild) {
+    for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      if (is_barcode(layout.item[slot].type)) barcodes[barcode_count++] = slot;
+    }
+  } else {
+    const UsedItems& items = used_items();
+    for (int i = items.first[line]; i < items.first[line + 1]; ++i) {
+      const int slot = items.at[i].slot;
+      if (is_barcode(layout.item[slot].type)) barcodes[barcode_count++] = slot;
+    }
+  }
+  for (int b = 0; b < barcode_count; ++b) {
+    const int slot = barcodes[b];
     const LayoutItem& item = layout.item[slot];
-    barcode_bands_state.bar_drawn[slot] = false;
-    if (!is_barcode(item.type)) continue;
-    trim_slot_line(prn_line[line][slot]);
+    trim_slot_line_before(prn_line[line][slot], known_blank_from(line, slot));
     if (prn_line[line][slot][0] == 0) continue;
     barcode_bands_state.bar_end[slot] = draw_slot(line, slot, item);
     barcode_bands_state.bar_drawn[slot] = true;
@@ -219,7 +245,8 @@ int print_barcode_row(int line) {
   for (int band = 0;; ++band) {
     const int top = kBandFeed * band;
     int feed = graphic_line_feed;
-    for (int slot = 0; slot < kLayoutSlots; ++slot) {
+    for (int b = 0; b < barcode_count; ++b) {
+      const int slot = barcodes[b];
       if (!barcode_bands_state.bar_drawn[slot]) continue;
       const LayoutItem& item = layout.item[slot];
       found = 1;
@@ -243,9 +270,10 @@ int print_barcode_row(int line) {
     }
     const bool last = top >= pitch - kBandFeed;
     if (last) {
-      for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      for (int b = 0; b < barcode_count; ++b) {
+        const int slot = barcodes[b];
         const LayoutItem& item = layout.item[slot];
-        if (!is_barcode(item.type) || item.role != kRoleLastOverText) continue;
+        if (item.role != kRoleLastOverText) continue;
         feed = kBandHeight - owed;
         send_text_line(line, slot, item);
       }

@@ -8,6 +8,7 @@
 #include "engine/layout/fields.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
+#include "engine/layout/used_items.h"
 #include "engine/memory/page_sets.h"
 #include "engine/print/barcode/codabar.h"
 #include "engine/print/barcode/code39.h"
@@ -19,12 +20,28 @@
 
 ComposeState compose_state;
 
+namespace {
+
+void note_composed() {
+  const uint32_t now = layout_generation();
+  if (compose_state.row_generation == 0) compose_state.row_generation = now;
+  if (compose_state.row_generation != now) compose_state.row_mixed = true;
+}
+
+void forget_composed() {
+  compose_state.row_generation = 0;
+  compose_state.row_mixed = false;
+}
+
+}  // namespace
+
 void reset_compose_state() {
   compose_state.across_count = 0;
   compose_state.down_count = 0;
   std::memset(compose_state.slot_written, 0, sizeof compose_state.slot_written);
   compose_state.ends_known = false;
   std::memset(compose_state.slot_end, 0, sizeof compose_state.slot_end);
+  forget_composed();
 }
 
 namespace {
@@ -62,32 +79,61 @@ int copy_count() {
 struct Place {
   int8_t line;
   int8_t slot;
+  int16_t length;  // of the item's text, once cut to the label width; -1 not known
 };
 
+// Builds the text of one item in prn_chr: its field, grouped and framed as the item says. With
+// `cut` >= 0 it is also cut to `cut` bytes (the field taken no longer than that when nothing is
+// added to it, since cutting twice cuts to the shorter limit).
+int fill_item_text(int line, int slot, int cut) {
+  const LayoutItem& item = l_def[line].item[slot];
+  char* text = prn_chr[line][slot];
+  text[0] = 0;
+  if (item.field < 1) return 0;
+  const char* frame = nullptr;
+  if (item.type == kItemCodabar) frame = kCodabarFrame;
+  if (item.type == kItemCode39) frame = kCode39Frame;
+  const bool grows = item.grouping != 0 || frame != nullptr;
+  size_t length = 0;
+  if (item.field <= kFieldCount) {
+    size_t size = kLineSize;
+    if (cut >= 0 && !grows && static_cast<size_t>(cut) + 1 < size)
+      size = static_cast<size_t>(cut) + 1;
+    length = cut_copy(text, size, prn_data[item.field - 1]);
+  }
+  if (!grows) return static_cast<int>(length);
+  if (item.grouping != 0) group_digits(text, kLineSize);
+  if (frame != nullptr) {
+    char framed[kLineSize];
+    int length = static_cast<int>(std::strlen(text));
+    int kept = safe_length(text, length, kLineSize - 3);
+    std::snprintf(framed, sizeof framed, "%s%.*s%s", frame, kept, text, frame);
+    std::memcpy(text, framed, std::strlen(framed) + 1);
+  }
+  if (cut >= 0) cut_text(text, static_cast<size_t>(cut));
+  return static_cast<int>(std::strlen(text));
+}
+
 // Builds the texts of the current record's items in prn_chr and lists their slots; a slot
-// without an item is never read, so its entry is left as it is.
-int fill_field_texts(Place* places) {
+// without an item is never read, so its entry is left as it is. With `cut` >= 0 each text is cut
+// to `cut` bytes too.
+int fill_field_texts(Place* places, int cut) {
   int used = 0;
+  if constexpr (!kReferenceBuild) {
+    const UsedItems& items = used_items();
+    for (int i = 0; i < items.count; ++i) {
+      const int length = fill_item_text(items.at[i].line, items.at[i].slot, cut);
+      places[used++] = {items.at[i].line, items.at[i].slot,
+                        static_cast<int16_t>(cut >= 0 ? length : -1)};
+    }
+    return used;
+  }
   for (int line = 0; line < kLayoutLines; ++line) {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
-      const LayoutItem& item = l_def[line].item[slot];
-      if (item.type == kItemEmpty) continue;
-      places[used++] = {static_cast<int8_t>(line), static_cast<int8_t>(slot)};
-      char* text = prn_chr[line][slot];
-      text[0] = 0;
-      if (item.field < 1) continue;
-      if (item.field <= kFieldCount) cut_copy(text, kLineSize, prn_data[item.field - 1]);
-      if (item.grouping != 0) group_digits(text, kLineSize);
-      const char* frame = nullptr;
-      if (item.type == kItemCodabar) frame = kCodabarFrame;
-      if (item.type == kItemCode39) frame = kCode39Frame;
-      if (frame != nullptr) {
-        char framed[kLineSize];
-        int length = static_cast<int>(std::strlen(text));
-        int kept = safe_length(text, length, kLineSize - 3);
-        std::snprintf(framed, sizeof framed, "%s%.*s%s", frame, kept, text, frame);
-        std::memcpy(text, framed, std::strlen(framed) + 1);
-      }
+      if (l_def[line].item[slot].type == kItemEmpty) continue;
+      const int length = fill_item_text(line, slot, cut);
+      places[used++] = {static_cast<int8_t>(line), static_cast<int8_t>(slot),
+                        static_cast<int16_t>(cut >= 0 ? length : -1)};
     }
   }
   return used;
@@ -105,12 +151,16 @@ void mark_end(int line, int slot, int end) {
     compose_state.slot_end[line][slot] = static_cast<int16_t>(end);
 }
 
-void place_text(int line, int slot, int label_index) {
+// The length of a text of at most `max` bytes, without a call for an empty one.
+int short_length(const char* text, size_t max) {
+  return text[0] == 0 ? 0 : static_cast<int>(strnlen(text, max));
+}
+
+void place_text(int line, int slot, int label_index, int len) {
   const LayoutItem& item = l_def[line].item[slot];
   const char* text = prn_chr[line][slot];
-  int len = static_cast<int>(std::strlen(text));
-  int plen = static_cast<int>(strnlen(item.leading, sizeof item.leading - 1));
-  int slen = static_cast<int>(strnlen(item.trailing, sizeof item.trailing - 1));
+  int plen = short_length(item.leading, sizeof item.leading - 1);
+  int slen = short_length(item.trailing, sizeof item.trailing - 1);
   if (len == 0 && plen == 0 && slen == 0) return;
   if (item.type != kItemText) return;
   int x = text_column(item, len, label_index);
@@ -127,11 +177,10 @@ void place_text(int line, int slot, int label_index) {
 }
 
 // Appends the label's value, and its comma, to the row's list in the slot line.
-void place_barcode_value(int line, int slot) {
+void place_barcode_value(int line, int slot, int len) {
   const LayoutItem& item = l_def[line].item[slot];
   if (!is_barcode(item.type)) return;
   const char* text = prn_chr[line][slot];
-  int len = static_cast<int>(std::strlen(text));
   char* slot_line = prn_line[line][slot];
   // After the last byte that is not a space; the spaces are skipped 64, then 8 at a time, from
   // where the line is known to be blank.
@@ -196,21 +245,25 @@ int text_column(const LayoutItem& item, int len, int label_index) {
 void compose_labels() {
   int copies = copy_count();
   if (copies <= 0) return;
-  // Each item writes only its own slot line, so the items go in any order.
-  Place places[kLayoutLines * kLayoutSlots];
-  const int used = fill_field_texts(places);
-  select_page_set(0);
   int width = page_format_state.page_format[kLabelWidth];
   if (width < 0) width = 0;
   if (width > kSlotLimit) width = kSlotLimit;
+  // Each item writes only its own slot line, so the items go in any order. A text once cut to
+  // the width stays so: the fast path cuts it as it is built.
+  Place places[kLayoutLines * kLayoutSlots];
+  const int used = fill_field_texts(places, kReferenceBuild ? -1 : width);
+  select_page_set(0);
+  note_composed();
   for (int copy = 0; copy < copies; ++copy) {
     for (int i = 0; i < used; ++i) {
       const int line = places[i].line;
       const int slot = places[i].slot;
       compose_state.slot_written[line][slot] = true;
-      cut_text(prn_chr[line][slot], static_cast<size_t>(width));
-      place_text(line, slot, across_count);
-      place_barcode_value(line, slot);
+      if (kReferenceBuild) cut_text(prn_chr[line][slot], static_cast<size_t>(width));
+      const int length = places[i].length >= 0 ? places[i].length
+                                               : static_cast<int>(std::strlen(prn_chr[line][slot]));
+      place_text(line, slot, across_count, length);
+      place_barcode_value(line, slot, length);
     }
     ++across_count;
     if (across_count >= page_format_state.page_format[kAcross]) {
@@ -220,12 +273,21 @@ void compose_labels() {
   }
 }
 
+int known_blank_from(int line, int slot) {
+  if (kReferenceBuild || !compose_state.ends_known || compose_state.row_mixed ||
+      compose_state.row_generation != layout_generation() || line < 0 || line >= kLayoutLines ||
+      slot < 0 || slot >= kLayoutSlots)
+    return kSlotLimit;
+  return compose_state.slot_end[line][slot];
+}
+
 void blank_page_image() {
   select_page_set(0);
   if (prn_line != nullptr) std::memset(prn_line, ' ', sizeof(prn_line[0]) * kLayoutLines);
   std::memset(compose_state.slot_written, 0, sizeof compose_state.slot_written);
   std::memset(compose_state.slot_end, 0, sizeof compose_state.slot_end);
   compose_state.ends_known = prn_line != nullptr;
+  forget_composed();
 }
 
 void blank_printed_row() {
@@ -236,6 +298,27 @@ void blank_printed_row() {
   // Only composition and the trimming of the printed row write the image, and only into the
   // slot lines of items: the others are still blank.
   select_page_set(0);
+  // When the row was composed under the layout as it is, the written slots are among its items.
+  const bool listed =
+      !compose_state.row_mixed &&
+      (compose_state.row_generation == 0 || compose_state.row_generation == layout_generation());
+  // Where each slot line is blank from is known too: past it trimming wrote at most two bytes.
+  const bool ends = listed && compose_state.row_generation != 0 && compose_state.ends_known;
+  forget_composed();
+  if (listed) {
+    const UsedItems& items = used_items();
+    for (int i = 0; i < items.count; ++i) {
+      const int line = items.at[i].line;
+      const int slot = items.at[i].slot;
+      int written = kLineSize;
+      if (ends && compose_state.slot_end[line][slot] + 2 < kLineSize)
+        written = compose_state.slot_end[line][slot] + 2;
+      std::memset(prn_line[line][slot], ' ', static_cast<size_t>(written));
+      compose_state.slot_written[line][slot] = false;
+      compose_state.slot_end[line][slot] = 0;
+    }
+    return;
+  }
   for (int line = 0; line < kLayoutLines; ++line) {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
       if (!compose_state.slot_written[line][slot] && l_def[line].item[slot].type == kItemEmpty)

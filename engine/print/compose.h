@@ -14,6 +14,10 @@ struct ComposeState {
   bool slot_written[kLayoutLines][kLayoutSlots];
   bool ends_known;
   int16_t slot_end[kLayoutLines][kLayoutSlots];
+  // The layout generation that the records composed since the image was last blanked were
+  // composed under: 0 when none was, and row_mixed when it changed among them.
+  uint32_t row_generation;
+  bool row_mixed;
 };
 extern ComposeState compose_state;
 // Every member as a new run finds it, but the buffers stay where start-up put them.
@@ -33,6 +37,9 @@ void blank_page_image();
 // The page image blank again after a row was printed, in page set 0, which stays selected:
 // every slot line that composition wrote or that holds an item (whose line printing trimmed).
 void blank_printed_row();
+// Where the slot line is known to be spaces from on to its limit (kSlotLimit when not known): up
+// to there composition wrote it since the image was blanked, under the layout as it is.
+int known_blank_from(int line, int slot);
 // Start position in its slot line of a text item of `len` bytes on label `label_index` of the
 // row: centring, margins and size scaling, never below 0.
 int text_column(const LayoutItem& item, int len, int label_index);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/layout/label_format.h"
+#include "platform/build_options.h"
 #include "text/textops.h"
 
 int group_digits(char* text, int size) {
@@ -12,6 +13,28 @@ int group_digits(char* text, int size) {
   text[length] = 0;
   if (length > kSlotLimit) length = kSlotLimit;
   int start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (!kReferenceBuild) {
+    // A text of single bytes only: each byte is a character.
+    int i = 0;
+    while (i < length && !is_lead_byte(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == length) {
+      const void* dot = std::memchr(text + start, '.', static_cast<size_t>(length - start));
+      const int end =
+          dot != nullptr ? static_cast<int>(static_cast<const char*>(dot) - text) : length;
+      char grouped[2 * kLineSize];
+      std::memcpy(grouped, text, static_cast<size_t>(start));
+      int out = start;
+      const int count = end - start;
+      for (int c = 0; c < count; ++c) {
+        if (c > 0 && (count - c) % 3 == 0) grouped[out++] = ',';
+        grouped[out++] = text[start + c];
+      }
+      std::memcpy(grouped + out, text + end, static_cast<size_t>(length - end));
+      out += length - end;
+      grouped[out] = 0;
+      return static_cast<int>(cut_copy(text, static_cast<size_t>(size), grouped));
+    }
+  }
   auto width = [&](int i, int limit) {
     return is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < limit ? 2 : 1;
   };

@@ -12,6 +12,7 @@
 #include "engine/memory/page_sets.h"
 #include "engine/print/barcode_bands.h"
 #include "engine/print/compose.h"
+#include "platform/build_options.h"
 #include "text/textops.h"
 
 namespace {
@@ -47,21 +48,23 @@ void write_underlined(const char* text, int length) {
 void write_decimal(int value, int digits) {
   if (digits > kMaxDigits) digits = kMaxDigits;
   if (digits <= 0) return;
-  // As "%0*d" writes it: the sign, then the digits, with zeros between up to `digits` in all.
-  char reversed[12];
-  int r = 0;
-  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  // As "%0*d" writes it: the sign, then the digits, with zeros between up to `digits` in all;
+  // built from its end.
+  char text[kMaxDigits + 12];
+  char* const end = text + sizeof text;
+  char* at = end;
+  const bool negative = value < 0;
+  unsigned magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
   do {
-    reversed[r++] = static_cast<char>('0' + magnitude % 10);
+    *--at = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  char text[48];
-  int n = 0;
-  if (value < 0) text[n++] = '-';
-  for (int pad = digits - n - r; pad > 0; --pad) text[n++] = '0';
-  while (r > 0) text[n++] = reversed[--r];
-  int from = n > digits ? n - digits : 0;
-  messages_state.print_port.write(text + from, static_cast<size_t>(n - from));
+  const int width = negative ? digits - 1 : digits;
+  while (end - at < width) *--at = '0';
+  if (negative) *--at = '-';
+  const int n = static_cast<int>(end - at);
+  const int from = n > digits ? n - digits : 0;
+  messages_state.print_port.write(at + from, static_cast<size_t>(n - from));
 }
 
 }  // namespace
@@ -87,6 +90,8 @@ bool reduced_by_graphics() {
 
 void send_printer_code(int entry) {
   if (entry < 0 || entry >= kCodeEntries) return;
+  // A port that drops what it is given needs no bytes made for it.
+  if (!kReferenceBuild && messages_state.print_port.discards()) return;
   const PrinterCode& code = printer_codes_state.p_code[entry];
   int count = code.count;
   if (count > kCodeBytes) count = kCodeBytes;
@@ -134,16 +139,34 @@ void send_code_parameter(int entry) {
 }
 
 int trim_slot_line(char* slot_line) {
-  // Past the last non-blank byte only blanks follow, which change nothing in the trim; one byte
-  // more is scanned for the second byte of a character that may end there.
-  int last = static_cast<int>(strnlen(slot_line, kSlotLimit)) - 1;
+  return trim_slot_line_before(slot_line, kSlotLimit);
+}
+
+int trim_slot_line_before(char* slot_line, int blank_from) {
+  // The line is spaces past its text: the last byte that is not a space is found from the end,
+  // 64, then 8 bytes at a time, and a zero byte before it ends the text there.
   constexpr uint64_t kEightSpaces = 0x2020202020202020u;
-  while (last >= 7) {
-    uint64_t word;
-    std::memcpy(&word, slot_line + last - 7, sizeof word);
-    if (word != kEightSpaces) break;
-    last -= 8;
+  if constexpr (kReferenceBuild) return trim_line(slot_line, kSlotLimit, true);
+  if (blank_from < 0) blank_from = 0;
+  int p = (blank_from < kSlotLimit ? blank_from : kSlotLimit) - 1;
+  while (p >= 63) {
+    uint64_t differ = 0;
+    for (int k = 0; k < 8; ++k) {
+      uint64_t word;
+      std::memcpy(&word, slot_line + p - 63 + 8 * k, sizeof word);
+      differ |= word ^ kEightSpaces;
+    }
+    if (differ != 0) break;
+    p -= 64;
   }
+  while (p >= 7) {
+    uint64_t word;
+    std::memcpy(&word, slot_line + p - 7, sizeof word);
+    if (word != kEightSpaces) break;
+    p -= 8;
+  }
+  while (p >= 0 && slot_line[p] == ' ') --p;
+  int last = static_cast<int>(strnlen(slot_line, static_cast<size_t>(p + 1))) - 1;
   while (last >= 0 && static_cast<unsigned char>(slot_line[last]) <= ' ') --last;
   if (last < 0) {
     slot_line[0] = 0;
@@ -166,6 +189,11 @@ void print_text_line(int line, int slot) {
   bool quad = is_quad(item);
   bool wide = item.size == kSizeWide && !quad;
   bool reduced = item.size == kSizeReduced;
+  if (!kReferenceBuild && messages_state.print_port.discards()) {
+    // Nothing is made for a port that drops it; only the upper-casing of the reduced code stays.
+    if (reduced) reduced_by_graphics();
+    return;
+  }
 
   send_printer_code(kCodeCharSpacing);
   if (quad) {
@@ -215,7 +243,7 @@ void print_label_row() {
         // A slot without an item holds nothing, and the whole image is refilled below.
         if (layout.item[slot].type == kItemEmpty) continue;
         char* slot_line = prn_line[r][slot];
-        trim_slot_line(slot_line);
+        trim_slot_line_before(slot_line, known_blank_from(r, slot));
         if (slot_line[0] != 0 && layout.item[slot].type == kItemText) print_text_line(r, slot);
       }
       printed = print_barcode_row(r);

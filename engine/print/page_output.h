@@ -15,6 +15,8 @@ void send_code_parameter(int entry);
 void print_text_line(int line, int slot);
 // trim_line(slot_line, 408, true), the scan cut short after the last non-blank byte.
 int trim_slot_line(char* slot_line);
+// trim_slot_line of a slot line whose bytes from `blank_from` to the limit are known to be spaces.
+int trim_slot_line_before(char* slot_line, int blank_from);
 int finish_printing();  // 0, or the answer of the report of a failed write
 // Upper-cases the first word of the 縮小始= entry in place; true when it then reads "16DOT98" and
 // グラフモード= has code bytes: reduced text then goes out in the printer's graphics form.

@@ -113,7 +113,16 @@ void substitute_variables(char* line) {
     length = expand_line(line);
   }
 
-  // Cut trailing blanks; a line with no non-blank byte keeps its first byte.
+  // Cut trailing blanks; a line with no non-blank byte keeps its first byte. When the last byte
+  // above 20h cannot start a character, the line ends after it, whether it stands alone or is a
+  // second byte: blanks after it are never second bytes.
+  int last = length - 1;
+  while (last >= 0 && static_cast<unsigned char>(line[last]) <= 0x20) --last;
+  if (last < 0 || !is_lead_byte(static_cast<unsigned char>(line[last]))) {
+    const int kept = last >= 0 ? last + 1 : (length > 0 ? 1 : 0);
+    line[kept] = 0;
+    return;
+  }
   int end = 0;
   int i = 0;
   while (i < length) {

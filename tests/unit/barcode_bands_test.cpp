@@ -18,6 +18,7 @@
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
+#include "engine/layout/used_items.h"
 #include "engine/print/barcode/barcode.h"
 #include "engine/print/compose.h"
 
@@ -65,6 +66,7 @@ class Bands : public testing::Test {
       l_def[r] = LayoutLine{};
       for (int s = 0; s < kLayoutSlots; ++s) std::memset(prn_line[r][s], ' ', kLineSize);
     }
+    layout_changed();
     char name[] = "/tmp/mok_bands_XXXXXX";
     int fd = mkstemp(name);
     ASSERT_GE(fd, 0);
@@ -85,6 +87,7 @@ class Bands : public testing::Test {
     it.height = 1;
     it.role = static_cast<int16_t>(role);
     if (l_def[line].count <= slot) l_def[line].count = static_cast<int16_t>(slot + 1);
+    layout_changed();
     return it;
   }
   void slot_line(int line, int slot, const std::string& text) {

@@ -14,6 +14,7 @@
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
+#include "engine/layout/used_items.h"
 #include "engine/print/barcode_bands.h"
 #include "engine/print/compose.h"
 #include "engine/print/page_output.h"
@@ -56,6 +57,7 @@ class BarcodeRow : public testing::Test {
     it.height = 1;
     it.role = 2;
     if (l_def[line].count <= slot) l_def[line].count = static_cast<int16_t>(slot + 1);
+    layout_changed();
     std::memset(prn_line[line][slot], ' ', kLineSize);
     std::memcpy(prn_line[line][slot], b.values, std::strlen(b.values));
   }

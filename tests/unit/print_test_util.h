@@ -17,6 +17,7 @@
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
+#include "engine/layout/used_items.h"
 #include "engine/memory/page_sets.h"
 #include "engine/print/compose.h"
 #include "tests/unit/sjis_literal.h"
@@ -50,6 +51,7 @@ class PrintState : public ::testing::Test {
     reset_page_sets_state();
     reset_compose_state();
     install_defaults();
+    layout_changed();
     std::memset(prn_line, ' ', sizeof buffers_->image);
     std::string pattern = (std::filesystem::temp_directory_path() / "mok_print_XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
@@ -79,6 +81,7 @@ class PrintState : public ::testing::Test {
     it.field = static_cast<int16_t>(field);
     it.column = static_cast<int16_t>(column);
     if (l_def[line].count <= slot) l_def[line].count = static_cast<int16_t>(slot + 1);
+    layout_changed();
     return it;
   }
   // A page format key and the copies selector, as the definition file would set them.

@@ -35,13 +35,12 @@ int magnify_pattern(unsigned char* pattern, int length, int factor) {
   // The widened pattern must fit the caller's area.
   if (length * factor > kPatternBytes) return -1;
   const uint64_t* table = kWideBytes.wide[factor];
-  unsigned char wide[kPatternBytes];
-  unsigned char* out = wide;
-  for (int i = 0; i < length; ++i) {
+  // In place from the last byte: byte i widens into bytes i * factor on, never below i.
+  for (int i = length - 1; i >= 0; --i) {
     const uint64_t bits = table[pattern[i]];
+    unsigned char* out = pattern + i * factor;
     for (int k = factor - 1; k >= 0; --k) *out++ = static_cast<unsigned char>(bits >> (8 * k));
   }
-  std::memcpy(pattern, wide, static_cast<size_t>(length * factor));
   return length * factor;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/print/barcode/modules.h"
+#include "platform/build_options.h"
 
 namespace {
 
@@ -32,21 +33,56 @@ bool all_digits(const char* text, int n) {
   return true;
 }
 
+// Modules added left to right, from a byte boundary, to pattern bytes that are zero.
+struct ModuleWriter {
+  unsigned char* out;
+  uint32_t pending = 0;  // the last `held` modules, not yet in a whole byte
+  int held = 0;
+  // Adds `count` (at most 8) modules, the leftmost in bit count - 1 of `bits`: at most one byte
+  // fills.
+  void put(uint32_t bits, int count) {
+    pending = (pending << count) | bits;
+    held += count;
+    if (held >= 8) {
+      held -= 8;
+      *out++ |= static_cast<unsigned char>(pending >> held);
+    }
+  }
+  void finish() {
+    if (held > 0) *out |= static_cast<unsigned char>(pending << (8 - held));
+  }
+};
+
 // 95 modules in 12 bytes from byte `at`.
 void draw_ean13(const char* digits, unsigned char* pattern, int at) {
-  int m = at * 8;
-  put_modules(pattern, m, 0b101, 3);
-  m += 3;
-  uint8_t parity = kEan13Parity[digits[0] - '0'];
-  for (int i = 1; i <= 6; ++i, m += 7) {
-    int d = digits[i] - '0';
-    bool even = (parity >> (6 - i)) & 1u;
-    put_modules(pattern, m, even ? kEanG[d] : kEanL[d], 7);
+  if (kReferenceBuild || at < 0 || at + 12 > kPatternBytes) {
+    int m = at * 8;
+    put_modules(pattern, m, 0b101, 3);
+    m += 3;
+    uint8_t parity = kEan13Parity[digits[0] - '0'];
+    for (int i = 1; i <= 6; ++i, m += 7) {
+      int d = digits[i] - '0';
+      bool even = (parity >> (6 - i)) & 1u;
+      put_modules(pattern, m, even ? kEanG[d] : kEanL[d], 7);
+    }
+    put_modules(pattern, m, 0b01010, 5);
+    m += 5;
+    for (int i = 7; i <= 12; ++i, m += 7) put_modules(pattern, m, kEanR[digits[i] - '0'], 7);
+    put_modules(pattern, m, 0b101, 3);
+    return;
   }
-  put_modules(pattern, m, 0b01010, 5);
-  m += 5;
-  for (int i = 7; i <= 12; ++i, m += 7) put_modules(pattern, m, kEanR[digits[i] - '0'], 7);
-  put_modules(pattern, m, 0b101, 3);
+  ModuleWriter w{pattern + at};
+  w.put(0b101, 3);
+  const uint8_t parity = kEan13Parity[digits[0] - '0'];
+  for (int i = 1; i <= 6; ++i) {
+    const int d = digits[i] - '0';
+    const bool even = (parity >> (6 - i)) & 1u;
+    w.put(even ? kEanG[d] : kEanL[d], 7);
+  }
+  w.put(0b01010, 5);
+  for (int i = 7; i <= 12; ++i) w.put(kEanR[digits[i] - '0'], 7);
+  w.put(0b101, 3);
+  w.finish();
 }
 
 // 67 modules in 9 bytes from byte `at`.
