@@ -385,16 +385,18 @@ void TextWriter::printf(const char* format, ...) {
   va_end(args);
 }
 
-// The full buffer goes to the writing thread, which is started for the first one, and the other
+// The full buffer goes to the writing thread, which is started for the first one, and the next
 // buffer is filled meanwhile. The reference build, and a thread that cannot start, write it here.
 void TextWriter::pass_on() {
-  if (kReferenceBuild || !behind_.start()) {
+  if (kReferenceBuild || (!behind_.running() && !behind_.start(fd_, fill_, kBufferSize))) {
     flush();
     return;
   }
-  if (second_ == nullptr) second_ = new char[kBufferSize];
-  if (!failed_) behind_.hand_over(fd_, fill_, used_);  // nothing more after a failed write
-  fill_ = fill_ == buffer_ ? second_ : buffer_;
+  if (failed_) {  // nothing more is written after a failed write
+    used_ = 0;
+    return;
+  }
+  fill_ = behind_.hand_over(used_);
   used_ = 0;
 }
 
@@ -412,7 +414,7 @@ bool TextWriter::close() {
   if (kind_ == Kind::kFile || kind_ == Kind::kPipe) {
     flush();
     behind_.stop();
-    behind_.reset();
+    fill_ = buffer_;
     if (::close(fd_) != 0 && errno != EINTR) failed_ = true;
     if (kind_ == Kind::kPipe) {
       int status = wait_for_child(child_);

@@ -88,10 +88,7 @@ class TextWriter {
   static constexpr size_t kBufferSize = 256 * 1024;
 
   TextWriter() = default;
-  ~TextWriter() {
-    close();
-    delete[] second_;
-  }
+  ~TextWriter() { close(); }
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
