@@ -141,9 +141,8 @@ class TextWriter {
   int child_ = -1;  // process id of a printer command
   bool failed_ = false;
   char buffer_[kBufferSize];
-  char* second_ = nullptr;  // made when the first full buffer is handed over, kept
-  char* fill_ = buffer_;    // the buffer being filled: buffer_ or second_
-  size_t used_ = 0;         // bytes in fill_
+  char* fill_ = buffer_;  // the buffer being filled: buffer_ or one of behind_'s
+  size_t used_ = 0;       // bytes in fill_
   WriteBehind behind_;
 };
 
