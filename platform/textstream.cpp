@@ -350,12 +350,12 @@ void TextWriter::write(const char* data, size_t n) {
   // The buffer is filled to its last byte before it is written, a 13 10 split across two writes
   // if need be.
   while (n > 0) {
-    if (used_ == sizeof buffer_) flush();
-    size_t room = sizeof buffer_ - used_;
+    if (used_ == kBufferSize) pass_on();
+    size_t room = kBufferSize - used_;
     size_t span = n < room ? n : room;
     const char* line_end = static_cast<const char*>(memchr(data, 10, span));
     size_t run = line_end ? static_cast<size_t>(line_end - data) : span;
-    memcpy(buffer_ + used_, data, run);
+    memcpy(fill_ + used_, data, run);
     used_ += run;
     data += run;
     n -= run;
@@ -370,8 +370,8 @@ void TextWriter::write(const char* data, size_t n) {
 
 char* TextWriter::reserve(size_t n) {
   if (kReferenceBuild || (kind_ != Kind::kFile && kind_ != Kind::kPipe)) return nullptr;
-  if (sizeof buffer_ - used_ < n) return nullptr;
-  return buffer_ + used_;
+  if (kBufferSize - used_ < n) return nullptr;
+  return fill_ + used_;
 }
 
 void TextWriter::puts(const char* text) {
@@ -385,9 +385,26 @@ void TextWriter::printf(const char* format, ...) {
   va_end(args);
 }
 
+// The full buffer goes to the writing thread, which is started for the first one, and the next
+// buffer is filled meanwhile. The reference build, and a thread that cannot start, write it here.
+void TextWriter::pass_on() {
+  if (kReferenceBuild || (!behind_.running() && !behind_.start(fd_, fill_, kBufferSize))) {
+    flush();
+    return;
+  }
+  if (failed_) {  // nothing more is written after a failed write
+    used_ = 0;
+    return;
+  }
+  fill_ = behind_.hand_over(used_);
+  used_ = 0;
+}
+
 void TextWriter::flush() {
-  if ((kind_ == Kind::kFile || kind_ == Kind::kPipe) && used_ > 0) {
-    write_raw(buffer_, used_);
+  if (kind_ != Kind::kFile && kind_ != Kind::kPipe) return;
+  if (!behind_.wait()) failed_ = true;
+  if (used_ > 0) {
+    write_raw(fill_, used_);
     used_ = 0;
   }
 }
@@ -395,8 +412,9 @@ void TextWriter::flush() {
 bool TextWriter::close() {
   bool ok = true;
   if (kind_ == Kind::kFile || kind_ == Kind::kPipe) {
-    if (used_ > 0) write_raw(buffer_, used_);
-    used_ = 0;
+    flush();
+    behind_.stop();
+    fill_ = buffer_;
     if (::close(fd_) != 0 && errno != EINTR) failed_ = true;
     if (kind_ == Kind::kPipe) {
       int status = wait_for_child(child_);

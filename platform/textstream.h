@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/write_behind.h"
+
 struct stat;
 
 // Reads a file as a DOS text stream: 13 10 reads as 10, a lone 13 stays, byte 26 ends the file.
@@ -75,7 +77,10 @@ class TextReader {
 };
 
 // Writes a port or file. Every byte 10 goes out as 13 10, except on the console, where a lone 10
-// is written (the terminal adds its carriage return).
+// is written (the terminal adds its carriage return). A file, device or pipe gathers its bytes in
+// a buffer; each full buffer is written by a thread of its own (write_behind.h) while the next one
+// fills, and flush() and close() wait until it is written, so the bytes and their order are those
+// of plain writes.
 class TextWriter {
  public:
   // Bytes gathered before each write to a file or pipe: whole pages, so that every write but
@@ -99,8 +104,8 @@ class TextWriter {
   // closed stream does nothing; a failed write is remembered for close().
   void write(const char* data, size_t n);
   void put(char c) {
-    if (c != 10 && used_ < sizeof buffer_ && (kind_ == Kind::kFile || kind_ == Kind::kPipe)) {
-      buffer_[used_++] = c;
+    if (c != 10 && used_ < kBufferSize && (kind_ == Kind::kFile || kind_ == Kind::kPipe)) {
+      fill_[used_++] = c;
       return;
     }
     write(&c, 1);
@@ -114,27 +119,31 @@ class TextWriter {
   void commit(size_t n) { used_ += n; }
   void puts(const char* text);
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // Writes out the bytes gathered so far; the stream stays open.
+  // Writes out the bytes gathered so far and waits until every byte handed to the writing thread
+  // is written; the stream stays open.
   void flush();
 
   // Closes the stream. Returns false when any write failed or a printer command did not end well,
   // so that the caller can report the lost output. Closing a closed stream returns true.
   bool close();
-  bool failed() const { return failed_; }
+  bool failed() const { return failed_ || behind_.failed(); }
 
  private:
   enum class Kind { kClosed, kConsole, kNull, kFile, kPipe };
   void write_raw(const char* data, size_t n);
+  void pass_on();
   void put_gathered(char c) {
-    if (used_ == sizeof buffer_) flush();
-    buffer_[used_++] = c;
+    if (used_ == kBufferSize) pass_on();
+    fill_[used_++] = c;
   }
   Kind kind_ = Kind::kClosed;
   int fd_ = -1;
   int child_ = -1;  // process id of a printer command
   bool failed_ = false;
   char buffer_[kBufferSize];
-  size_t used_ = 0;
+  char* fill_ = buffer_;  // the buffer being filled: buffer_ or one of behind_'s
+  size_t used_ = 0;       // bytes in fill_
+  WriteBehind behind_;
 };
 
 // True when the name is CON, PRN, LPT1 or NUL in any letter case.
