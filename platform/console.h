@@ -4,7 +4,7 @@
 #pragma once
 #include <cstddef>
 
-// Reads the locale (setlocale(LC_ALL, "")), prepares the conversion, and arranges that the
+// Reads the locale (setlocale(LC_CTYPE, "")), prepares the conversion, and arranges that the
 // terminal mode is restored at exit and on fatal signals. Safe to call more than once.
 void console_init();
 

@@ -54,15 +54,16 @@ std::string codeset_of_locale_name() {
 }  // namespace
 
 std::string read_locale_codeset() {
-  const char* current = setlocale(LC_ALL, nullptr);
+  // Only the character type is read: the other categories would load their files for nothing.
+  const char* current = setlocale(LC_CTYPE, nullptr);
   std::string saved = current != nullptr ? current : "C";
   std::string found;
-  if (setlocale(LC_ALL, "") != nullptr) {
+  if (setlocale(LC_CTYPE, "") != nullptr) {
     found = nl_langinfo(CODESET);
   } else {
     found = codeset_of_locale_name();
   }
-  setlocale(LC_ALL, saved.c_str());
+  setlocale(LC_CTYPE, saved.c_str());
   return found;
 }
 
