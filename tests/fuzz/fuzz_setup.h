@@ -2,13 +2,16 @@
 // that discards, and files written nowhere else.
 #pragma once
 #include <fcntl.h>
+#include <ftw.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/driver/startup.h"
 #include "platform/textstream.h"
@@ -23,13 +26,34 @@ extern "C" bool __wrap__ZN10TextWriter4openEPKc(TextWriter* self, const char* na
 
 namespace fuzz {
 
-// Runs once: the engine may create files named by the input, so it works in a folder of its own.
+inline std::string& work_folder() {
+  static std::string folder;
+  return folder;
+}
+
+inline int remove_entry(const char* path, const struct stat*, int, struct FTW*) {
+  return remove(path);
+}
+
+// Removes the working folder and what the engine left in it when the process ends normally.
+inline void remove_work_folder() {
+  if (!work_folder().empty()) nftw(work_folder().c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// Runs once: the engine may create files named by the input, so it works in a folder of its own
+// (under $TMPDIR, else /tmp), removed at exit.
 inline void setup_process() {
   static bool done = false;
   if (done) return;
   done = true;
-  char folder[] = "/tmp/mok_fuzz_XXXXXX";
-  if (mkdtemp(folder) != nullptr && chdir(folder) != 0) std::perror("chdir");
+  const char* tmp = getenv("TMPDIR");
+  std::string folder =
+      std::string(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/mok_fuzz_XXXXXX";
+  if (mkdtemp(folder.data()) != nullptr) {
+    work_folder() = folder;
+    std::atexit(remove_work_folder);
+    if (chdir(folder.c_str()) != 0) std::perror("chdir");
+  }
   setenv("MOK_PRINTER", "/dev/null", 1);
   setenv("LC_ALL", "C", 0);  // a target may ask for another locale first
   int null_in = open("/dev/null", O_RDONLY);

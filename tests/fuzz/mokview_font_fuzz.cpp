@@ -29,6 +29,8 @@ std::string& path() {
     if (fd >= 0) close(fd);
     return std::string(name);
   }();
+  static const bool removed_at_exit = std::atexit([] { unlink(p.c_str()); }) == 0;
+  (void)removed_at_exit;
   return p;
 }
 
