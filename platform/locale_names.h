@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-// The codeset of the locale (LC_CTYPE after setlocale(LC_CTYPE, "")), or the one its name gives when
-// the locale is named but not installed; empty when none. The program's own locale is left as it
-// was. read_locale_codeset reads it afresh, locale_codeset once for the run.
+// The codeset of the locale (LC_CTYPE after setlocale(LC_CTYPE, "")), or the one its name gives
+// when the locale is named but not installed; empty when none. The program's own locale is left as
+// it was. read_locale_codeset reads it afresh, locale_codeset once for the run.
 std::string read_locale_codeset();
 const std::string& locale_codeset();
 
