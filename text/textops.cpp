@@ -1,6 +1,7 @@
 // Shift-JIS text operations: trimming, upper-casing, words, search and safe cuts.
 #include "text/textops.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -202,4 +203,27 @@ void cut_text(char* text, size_t max) {
     }
   }
   text[i] = 0;
+}
+
+int last_non_space(const char* text, int last) {
+  constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+  int p = last;
+  while (p >= 63) {
+    uint64_t differ = 0;
+    for (int k = 0; k < 8; ++k) {
+      uint64_t word;
+      std::memcpy(&word, text + p - 63 + 8 * k, sizeof word);
+      differ |= word ^ kEightSpaces;
+    }
+    if (differ != 0) break;
+    p -= 64;
+  }
+  while (p >= 7) {
+    uint64_t word;
+    std::memcpy(&word, text + p - 7, sizeof word);
+    if (word != kEightSpaces) break;
+    p -= 8;
+  }
+  while (p >= 0 && text[p] == ' ') --p;
+  return p;
 }

@@ -9,6 +9,10 @@
 // unless keep_leading. Returns the number of leading blanks dropped, or with keep_leading the
 // index of the last byte kept; 0 for a text that becomes empty.
 int trim_line(char* text, int max_length, bool keep_leading);
+// The index of the last byte at or before `last` in text that is not a space (20h), -1 when every
+// byte from 0 to last is one. Spaces are skipped 64, then 8 bytes at a time: a slot line is a long
+// run of spaces after a short text.
+int last_non_space(const char* text, int last);
 // Upper-cases the ASCII letters of the first word in place, double-byte characters untouched.
 // Returns the length of the word.
 int upper_first_word(char* text);

@@ -182,28 +182,10 @@ void place_barcode_value(int line, int slot, int len) {
   if (!is_barcode(item.type)) return;
   const char* text = prn_chr[line][slot];
   char* slot_line = prn_line[line][slot];
-  // After the last byte that is not a space; the spaces are skipped 64, then 8 at a time, from
-  // where the line is known to be blank.
-  constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+  // After the last byte that is not a space, searched from where the line is known to be blank.
   int p = kSlotLimit;
   if (!kReferenceBuild && compose_state.ends_known) p = compose_state.slot_end[line][slot] - 1;
-  while (p >= 63) {
-    uint64_t differ = 0;
-    for (int k = 0; k < 8; ++k) {
-      uint64_t word;
-      std::memcpy(&word, slot_line + p - 63 + 8 * k, sizeof word);
-      differ |= word ^ kEightSpaces;
-    }
-    if (differ != 0) break;
-    p -= 64;
-  }
-  while (p >= 7) {
-    uint64_t word;
-    std::memcpy(&word, slot_line + p - 7, sizeof word);
-    if (word != kEightSpaces) break;
-    p -= 8;
-  }
-  while (p >= 0 && slot_line[p] == ' ') --p;
+  p = last_non_space(slot_line, p);
   int at = p + 1;
   // A value that does not fit keeps its place in the list with its comma alone.
   if (at + len + 1 > kSlotLimit) len = 0;

@@ -144,28 +144,10 @@ int trim_slot_line(char* slot_line) {
 
 int trim_slot_line_before(char* slot_line, int blank_from) {
   // The line is spaces past its text: the last byte that is not a space is found from the end,
-  // 64, then 8 bytes at a time, and a zero byte before it ends the text there.
-  constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+  // and a zero byte before it ends the text there.
   if constexpr (kReferenceBuild) return trim_line(slot_line, kSlotLimit, true);
   if (blank_from < 0) blank_from = 0;
-  int p = (blank_from < kSlotLimit ? blank_from : kSlotLimit) - 1;
-  while (p >= 63) {
-    uint64_t differ = 0;
-    for (int k = 0; k < 8; ++k) {
-      uint64_t word;
-      std::memcpy(&word, slot_line + p - 63 + 8 * k, sizeof word);
-      differ |= word ^ kEightSpaces;
-    }
-    if (differ != 0) break;
-    p -= 64;
-  }
-  while (p >= 7) {
-    uint64_t word;
-    std::memcpy(&word, slot_line + p - 7, sizeof word);
-    if (word != kEightSpaces) break;
-    p -= 8;
-  }
-  while (p >= 0 && slot_line[p] == ' ') --p;
+  int p = last_non_space(slot_line, (blank_from < kSlotLimit ? blank_from : kSlotLimit) - 1);
   int last = static_cast<int>(strnlen(slot_line, static_cast<size_t>(p + 1))) - 1;
   while (last >= 0 && static_cast<unsigned char>(slot_line[last]) <= ' ') --last;
   if (last < 0) {

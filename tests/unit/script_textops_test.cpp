@@ -274,3 +274,21 @@ TEST(TextOperations, AwkwardTextsStayInsideTheirBuffers) {
 }
 
 }  // namespace
+
+// The last byte that is not a space, wherever it falls against the 64- and 8-byte steps.
+TEST(LastNonSpace, FindsTheTextEndInALineOfSpaces) {
+  for (int length : {0, 1, 7, 8, 9, 63, 64, 65, 200, 408}) {
+    for (int end : {0, 1, 7, 8, 63, 64, 65, 130, 407}) {
+      if (end > length) continue;
+      std::string line(static_cast<size_t>(length), ' ');
+      if (end > 0) line[static_cast<size_t>(end - 1)] = 'x';
+      SCOPED_TRACE(std::to_string(length) + "/" + std::to_string(end));
+      EXPECT_EQ(last_non_space(line.data(), length - 1), end - 1);
+    }
+  }
+  // A zero byte is no space, and a search ends where it is told to.
+  const char text[] = "ab\0  ";
+  EXPECT_EQ(last_non_space(text, 4), 2);
+  EXPECT_EQ(last_non_space("abc", 0), 0);
+  EXPECT_EQ(last_non_space("abc", -1), -1);
+}
