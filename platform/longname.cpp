@@ -4,8 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/charset.h"
-#include "text/sjis.h"
+#include "text/textops.h"
 
 namespace {
 
@@ -14,45 +13,17 @@ std::set<std::string>& cut_names() {
   return names;
 }
 
-std::string trimmed(const std::string& text) {
-  size_t first = 0;
-  while (first < text.size() && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  size_t end = text.size();
-  // A trailing byte is blank only when it is no second byte of a double-byte character.
-  size_t last_nonblank = first;
-  for (size_t i = first; i < end;) {
-    unsigned char b = static_cast<unsigned char>(text[i]);
-    if (is_lead_byte(b) && i + 1 < end) {
-      i += 2;
-      last_nonblank = i;
-    } else {
-      ++i;
-      if (b > ' ') last_nonblank = i;
-    }
-  }
-  return text.substr(first, last_nonblank - first);
-}
-
 }  // namespace
 
 bool store_name(char* field, size_t size, const char* name) {
   if (size == 0) return false;
-  size_t length = strlen(name);
-  if (length < size) {
-    memcpy(field, name, length + 1);
-    return true;
-  }
-  size_t i = 0;
-  while (i < size - 1) {
-    size_t step = is_lead_byte(static_cast<unsigned char>(name[i])) ? 2 : 1;
-    if (i + step > size - 1) break;
-    i += step;
-  }
-  memcpy(field, name, i);
-  field[i] = 0;
-  std::string cut(field, i);
-  cut_names().insert(cut);
-  std::string bare = trimmed(cut);
+  const size_t kept = cut_copy(field, size, name);
+  if (name[kept] == 0) return true;
+  cut_names().insert(std::string(field, kept));
+  // The name as a definition line gives it, without the blanks around it, is cut too.
+  std::string bare(field, kept);
+  trim_line(bare.data(), static_cast<int>(kept), false);
+  bare.resize(std::strlen(bare.c_str()));
   if (!bare.empty()) cut_names().insert(bare);
   return false;
 }

@@ -76,6 +76,9 @@ class Scratch {
   std::string dir_;
 };
 
+// What a shell command writes on its standard output (empty when it cannot be started).
+std::string command_output(const std::string& command);
+
 std::string build_dir();   // where mok, mok_ovl and mokview are
 std::string source_dir();  // the repository
 

@@ -2,7 +2,6 @@
 // terminal back into the modes it found. Skipped when tmux is missing.
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,17 +12,6 @@
 
 namespace {
 
-std::string output_of(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), p)) > 0) out.append(buffer.data(), n);
-  pclose(p);
-  return out;
-}
-
 TEST(TerminalAfterKill, EngineKilledAtAKeyWaitLeavesTheTerminalAsFound) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
   Scratch s;
@@ -31,7 +19,7 @@ TEST(TerminalAfterKill, EngineKilledAtAKeyWaitLeavesTheTerminalAsFound) {
               "COM echo $PPID > engine.pid\n"
               "INKEY Waiting\n");
   const std::string tmux = "tmux -L mok_kill_" + std::to_string(getpid()) + " ";
-  auto screen = [&] { return output_of(tmux + "capture-pane -p 2>/dev/null"); };
+  auto screen = [&] { return command_output(tmux + "capture-pane -p 2>/dev/null"); };
   auto wait_for = [&](const std::string& text) {
     for (int i = 0; i < 400; ++i) {
       if (screen().find(text) != std::string::npos) return true;
@@ -40,26 +28,27 @@ TEST(TerminalAfterKill, EngineKilledAtAKeyWaitLeavesTheTerminalAsFound) {
     ADD_FAILURE() << "never shown: " << text << "\n" << screen();
     return false;
   };
-  output_of(tmux +
-            "new-session -d -x 100 -y 30 'env -i PATH=/usr/bin:/bin HOME=/tmp TERM=xterm "
-            "LC_ALL=C PS1=\"$ \" sh' 2>/dev/null");
-  output_of(tmux + "send-keys -l 'cd " + s.dir() + " && MOK_PRINTER=prn.out " + build_dir() +
-            "/mok WAIT.DEF; echo DONE=$?' 2>/dev/null");
-  output_of(tmux + "send-keys Enter 2>/dev/null");
+  command_output(tmux +
+                 "new-session -d -x 100 -y 30 'env -i PATH=/usr/bin:/bin HOME=/tmp TERM=xterm "
+                 "LC_ALL=C PS1=\"$ \" sh' 2>/dev/null");
+  command_output(tmux + "send-keys -l 'cd " + s.dir() + " && MOK_PRINTER=prn.out " + build_dir() +
+                 "/mok WAIT.DEF; echo DONE=$?' 2>/dev/null");
+  command_output(tmux + "send-keys Enter 2>/dev/null");
   if (wait_for("Waiting")) {
     ASSERT_EQ(std::system(("kill -KILL $(cat '" + s.path("engine.pid") + "')").c_str()), 0);
     if (wait_for("DONE=1")) {
-      output_of(tmux +
-                "send-keys -l 'stty -a | tr \" \" \"\\n\" | grep -x -e icanon -e -icanon -e echo "
-                "-e -echo | tr \"\\n\" \" \"; echo MO\"\"DES' 2>/dev/null");
-      output_of(tmux + "send-keys Enter 2>/dev/null");
+      command_output(
+          tmux +
+          "send-keys -l 'stty -a | tr \" \" \"\\n\" | grep -x -e icanon -e -icanon -e echo "
+          "-e -echo | tr \"\\n\" \" \"; echo MO\"\"DES' 2>/dev/null");
+      command_output(tmux + "send-keys Enter 2>/dev/null");
       if (wait_for("echo MODES")) {
         std::string all = screen();
         EXPECT_NE(all.find("icanon echo MODES"), std::string::npos) << all;
       }
     }
   }
-  output_of(tmux + "kill-server 2>/dev/null");
+  command_output(tmux + "kill-server 2>/dev/null");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // and the terminal mode after the run and after Ctrl-C. Skipped when tmux is missing.
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -13,17 +12,6 @@
 #include "tests/e2e/harness.h"
 
 namespace {
-
-std::string run_output(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), p)) > 0) out.append(buffer.data(), n);
-  pclose(p);
-  return out;
-}
 
 std::string quoted(const std::string& text) {
   std::string out = "'";
@@ -53,7 +41,7 @@ class Terminal : public ::testing::Test {
   }
 
   std::string tmux(const std::string& args) {
-    return run_output("tmux -L " + socket_ + " " + args + " 2>/dev/null");
+    return command_output("tmux -L " + socket_ + " " + args + " 2>/dev/null");
   }
   void type(const std::string& text) { tmux("send-keys -l " + quoted(text)); }
   void key(const std::string& name) { tmux("send-keys " + name); }
