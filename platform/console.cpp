@@ -17,6 +17,7 @@
 #include "platform/format.h"
 #include "platform/locale_names.h"
 #include "platform/std_descriptors.h"
+#include "text/sjis.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ char out_buffer[kBufferSize];
 size_t out_used = 0;
 
 bool initialized = false;
+bool conversion_known = false;  // the locale's codeset has been read
 OutputConverter output_converter;
 InputConverter input_converter;
 std::string converted;  // scratch for converted output
@@ -163,16 +165,23 @@ int read_byte() {
   }
 }
 
+// Reads the locale and opens the converters when the first byte above 127 goes to or comes from
+// the console. ASCII is the same in every codeset, so a run that shows only ASCII never loads
+// the locale's files or a conversion module (a short job starts that much faster).
+void ensure_conversion() {
+  if (conversion_known) return;
+  conversion_known = true;
+  // Only the codeset is wanted; the engine's own byte handling stays in the C locale.
+  console_codeset = read_locale_codeset();
+  if (!codeset_is_raw(console_codeset.c_str()) && output_converter.open(console_codeset.c_str()))
+    input_converter.open(console_codeset.c_str());
+}
+
 }  // namespace
 
 void console_init() {
   if (initialized) return;
   initialized = true;
-  // Only the codeset is wanted; the engine's own byte handling stays in the C locale.
-  std::string codeset = read_locale_codeset();
-  console_codeset = codeset;
-  if (!codeset_is_raw(codeset.c_str()) && output_converter.open(codeset.c_str()))
-    input_converter.open(codeset.c_str());
   stdin_is_terminal = isatty(0) == 1;
   atexit(at_exit);
 }
@@ -180,6 +189,13 @@ void console_init() {
 void console_write(const char* data, size_t n) {
   if (!initialized) console_init();
   if (n == 0) return;
+  if (!conversion_known) {
+    if (!has_high_byte(data, n)) {
+      append(data, n);
+      return;
+    }
+    ensure_conversion();
+  }
   if (!output_converter.is_open()) {
     append(data, n);
     return;
@@ -228,6 +244,7 @@ int keyboard_read_key() {
       input_converter.finish(key_queue);
       break;
     }
+    if (b >= 0x80) ensure_conversion();
     input_converter.feed(static_cast<unsigned char>(b), key_queue);
   }
   if (raw) restore_mode();
@@ -241,6 +258,7 @@ bool console_output_failed() {
 
 void console_error_line(const char* text) {
   if (!initialized) console_init();
+  if (has_high_byte(text, strlen(text))) ensure_conversion();
   std::string line;
   OutputConverter converter;
   if (!codeset_is_raw(console_codeset.c_str()) && converter.open(console_codeset.c_str())) {
@@ -265,4 +283,5 @@ void console_reset_for_tests() {
   input_ended = false;
   output_failed = false;
   initialized = false;
+  conversion_known = false;
 }

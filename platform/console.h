@@ -4,8 +4,9 @@
 #pragma once
 #include <cstddef>
 
-// Reads the locale (setlocale(LC_CTYPE, "")), prepares the conversion, and arranges that the
-// terminal mode is restored at exit and on fatal signals. Safe to call more than once.
+// Notes whether standard input is a terminal and arranges that the terminal mode is restored at
+// exit and on fatal signals. Safe to call more than once. The locale (setlocale(LC_CTYPE, "")) is
+// read and the conversion prepared only when the first byte above 127 is written or read.
 void console_init();
 
 // Writes n bytes, a text or a formatted text to the console stream, converted as above (a line

@@ -109,8 +109,8 @@ std::string resolve_path(const std::string& path) {
 std::string resolve_dos_name(const char* name) {
   std::string path = with_slashes(name);
   std::string found = resolve_path(path);
-  if (exists(found) || !locale_is_utf8()) return found;
-  // Files saved on a UTF-8 system carry UTF-8 names.
+  // Files saved on a UTF-8 system carry UTF-8 names; an ASCII name is the same in both.
+  if (exists(found) || !has_high_byte(path.data(), path.size()) || !locale_is_utf8()) return found;
   std::string utf8 = sjis_name_as_utf8(path);
   if (utf8.empty()) return found;
   std::string other = resolve_path(utf8);

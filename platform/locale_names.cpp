@@ -29,10 +29,7 @@ bool convert_whole(const char* to, const char* from, const std::string& in, std:
 }
 
 bool has_high_byte(const std::string& text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
-  }
-  return false;
+  return ::has_high_byte(text.data(), text.size());
 }
 
 // The codeset that the locale's name gives ("ja_JP.UTF-8@x" gives "UTF-8"), for a locale that
@@ -83,8 +80,9 @@ bool locale_is_utf8() {
 
 std::string word_from_locale(const char* word) {
   std::string text = word;
+  if (!has_high_byte(text)) return text;  // ASCII: the locale need not even be read
   const std::string& codeset = locale_codeset();
-  if (codeset_is_raw(codeset.c_str()) || !has_high_byte(text)) return text;
+  if (codeset_is_raw(codeset.c_str())) return text;
   std::string converted;
   if (!convert_whole("CP932", codeset.c_str(), text, converted)) return text;
   return converted;
