@@ -193,7 +193,11 @@ int reserve_work_buffers() {
   label_format_state.label_def = static_cast<char(*)[kLineSize]>(lines);
   startup_state.reserved = true;
   // The room is zeros until a run writes it; clearing it again would only touch every page.
-  if (kReferenceBuild || buffers_in_page_sets) clear_buffers();
+  if (kReferenceBuild || buffers_in_page_sets) {
+    clear_buffers();
+  } else {
+    label_lines_cleared();  // so the first reset clears none of the stored lines
+  }
   return kGoOn;
 }
 
