@@ -377,6 +377,12 @@ int main(int argc, char** argv) {
                   records / zint_run.seconds);
       if (zint_run.ok)
         ratio_line("mok throughput / zint", zint_run.seconds / nul_run.seconds, ">=", 2.0);
+      // NUL drops what it is given, so the engine builds no printer bytes for it; /dev/null is a
+      // file port, for which every byte is built and written.
+      Run devnull_run = best_of(kTimes, {mok, "/M", "/P/dev/null", "BENCH.DEF"}, folder, [] {});
+      if (devnull_run.ok && zint_run.ok)
+        std::printf("  mok to /dev/null, every byte built: %.3f s, %.2fx zint (for information)\n",
+                    devnull_run.seconds, zint_run.seconds / devnull_run.seconds);
     }
   }
 
