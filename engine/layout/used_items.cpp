@@ -1,6 +1,8 @@
 // The slots of l_def that hold an item, listed once per change of the layout.
 #include "engine/layout/used_items.h"
 
+#include <cstring>
+
 namespace {
 
 // Generation 0 is never listed, so that the first call makes the list.
@@ -25,7 +27,10 @@ const UsedItems& used_items() {
     list.first[line] = used;
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
       if (l_def[line].item[slot].type == kItemEmpty) continue;
-      list.at[used++] = {static_cast<int8_t>(line), static_cast<int8_t>(slot)};
+      const LayoutItem& item = l_def[line].item[slot];
+      list.at[used++] = {static_cast<int8_t>(line), static_cast<int8_t>(slot),
+                         static_cast<int8_t>(strnlen(item.leading, sizeof item.leading - 1)),
+                         static_cast<int8_t>(strnlen(item.trailing, sizeof item.trailing - 1))};
     }
   }
   list.first[kLayoutLines] = used;

@@ -7,6 +7,8 @@
 struct UsedSlot {
   int8_t line;
   int8_t slot;
+  int8_t leading_length;   // of the item's leading text
+  int8_t trailing_length;  // of its trailing text
 };
 
 struct UsedItems {

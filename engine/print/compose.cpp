@@ -80,7 +80,22 @@ struct Place {
   int8_t line;
   int8_t slot;
   int16_t length;  // of the item's text, once cut to the label width; -1 not known
+  int8_t leading_length;
+  int8_t trailing_length;
+  // The item's text: its entry in prn_chr, or the field itself when nothing is added to it.
+  const char* text;
 };
+
+// The length of a text of at most `max` bytes, without a call for an empty one.
+int short_length(const char* text, size_t max) {
+  return text[0] == 0 ? 0 : static_cast<int>(strnlen(text, max));
+}
+
+// An item shown as its field stands, once cut: no digit grouping, no start and stop characters.
+bool shows_field_as_it_is(const LayoutItem& item) {
+  return item.field >= 1 && item.field <= kFieldCount && item.grouping == 0 &&
+         item.type != kItemCodabar && item.type != kItemCode39;
+}
 
 // Builds the text of one item in prn_chr: its field, grouped and framed as the item says. With
 // `cut` >= 0 it is also cut to `cut` bytes (the field taken no longer than that when nothing is
@@ -120,23 +135,51 @@ int fill_item_text(int line, int slot, int cut) {
 int fill_field_texts(Place* places, int cut) {
   int used = 0;
   if constexpr (!kReferenceBuild) {
+    // A field shown as it stands is placed from prn_data: its cut is only a length.
     const UsedItems& items = used_items();
+    const size_t limit = cut < kSlotLimit ? static_cast<size_t>(cut) : kSlotLimit;
     for (int i = 0; i < items.count; ++i) {
-      const int length = fill_item_text(items.at[i].line, items.at[i].slot, cut);
-      places[used++] = {items.at[i].line, items.at[i].slot,
-                        static_cast<int16_t>(cut >= 0 ? length : -1)};
+      const UsedSlot& at = items.at[i];
+      const LayoutItem& item = l_def[at.line].item[at.slot];
+      Place& place = places[used++];
+      place = {at.line, at.slot, 0, at.leading_length, at.trailing_length, nullptr};
+      if (cut >= 0 && shows_field_as_it_is(item)) {
+        place.text = prn_data[item.field - 1];
+        place.length = static_cast<int16_t>(cut_length(place.text, limit));
+      } else {
+        const int length = fill_item_text(at.line, at.slot, cut);
+        place.text = prn_chr[at.line][at.slot];
+        place.length = static_cast<int16_t>(cut >= 0 ? length : -1);
+      }
     }
     return used;
   }
   for (int line = 0; line < kLayoutLines; ++line) {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
-      if (l_def[line].item[slot].type == kItemEmpty) continue;
+      const LayoutItem& item = l_def[line].item[slot];
+      if (item.type == kItemEmpty) continue;
       const int length = fill_item_text(line, slot, cut);
-      places[used++] = {static_cast<int8_t>(line), static_cast<int8_t>(slot),
-                        static_cast<int16_t>(cut >= 0 ? length : -1)};
+      places[used++] = {static_cast<int8_t>(line),
+                        static_cast<int8_t>(slot),
+                        static_cast<int16_t>(cut >= 0 ? length : -1),
+                        static_cast<int8_t>(short_length(item.leading, sizeof item.leading - 1)),
+                        static_cast<int8_t>(short_length(item.trailing, sizeof item.trailing - 1)),
+                        prn_chr[line][slot]};
     }
   }
   return used;
+}
+
+// Texts placed from prn_data copied into prn_chr, as the printing of a row splits its barcode
+// values into prn_data.
+void keep_field_texts(Place* places, int used) {
+  for (int i = 0; i < used; ++i) {
+    char* kept = prn_chr[places[i].line][places[i].slot];
+    if (places[i].text == kept) continue;
+    std::memcpy(kept, places[i].text, static_cast<size_t>(places[i].length));
+    kept[places[i].length] = 0;
+    places[i].text = kept;
+  }
 }
 
 void write_slot(char* slot_line, int at, const char* text, int length) {
@@ -151,16 +194,13 @@ void mark_end(int line, int slot, int end) {
     compose_state.slot_end[line][slot] = static_cast<int16_t>(end);
 }
 
-// The length of a text of at most `max` bytes, without a call for an empty one.
-int short_length(const char* text, size_t max) {
-  return text[0] == 0 ? 0 : static_cast<int>(strnlen(text, max));
-}
-
-void place_text(int line, int slot, int label_index, int len) {
+void place_text(const Place& place, int label_index, int len) {
+  const int line = place.line;
+  const int slot = place.slot;
   const LayoutItem& item = l_def[line].item[slot];
-  const char* text = prn_chr[line][slot];
-  int plen = short_length(item.leading, sizeof item.leading - 1);
-  int slen = short_length(item.trailing, sizeof item.trailing - 1);
+  const char* text = place.text;
+  const int plen = place.leading_length;
+  const int slen = place.trailing_length;
   if (len == 0 && plen == 0 && slen == 0) return;
   if (item.type != kItemText) return;
   int x = text_column(item, len, label_index);
@@ -177,10 +217,12 @@ void place_text(int line, int slot, int label_index, int len) {
 }
 
 // Appends the label's value, and its comma, to the row's list in the slot line.
-void place_barcode_value(int line, int slot, int len) {
+void place_barcode_value(const Place& place, int len) {
+  const int line = place.line;
+  const int slot = place.slot;
   const LayoutItem& item = l_def[line].item[slot];
   if (!is_barcode(item.type)) return;
-  const char* text = prn_chr[line][slot];
+  const char* text = place.text;
   char* slot_line = prn_line[line][slot];
   // After the last byte that is not a space, searched from where the line is known to be blank.
   int p = kSlotLimit;
@@ -244,11 +286,12 @@ void compose_labels() {
       if (kReferenceBuild) cut_text(prn_chr[line][slot], static_cast<size_t>(width));
       const int length = places[i].length >= 0 ? places[i].length
                                                : static_cast<int>(std::strlen(prn_chr[line][slot]));
-      place_text(line, slot, across_count, length);
-      place_barcode_value(line, slot, length);
+      place_text(places[i], across_count, length);
+      place_barcode_value(places[i], length);
     }
     ++across_count;
     if (across_count >= page_format_state.page_format[kAcross]) {
+      if (copy + 1 < copies) keep_field_texts(places, used);
       print_label_row();
       select_page_set(0);
     }

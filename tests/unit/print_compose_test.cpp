@@ -386,6 +386,22 @@ TEST_F(Compose, ACopyAfterAFullRowStartsTheNextRow) {
   EXPECT_EQ(slot_line(0, 0), slot_with(0, "Q"));  // the third copy, first of the new row
 }
 
+// Printing a full row splits its barcode values into prn_data; the copies of the record that
+// follow still show the record's own fields.
+TEST_F(Compose, CopiesAfterAPrintedRowKeepTheRecordsFields) {
+  page_key(kAcross, 2);
+  copies(-3);
+  item(0, 0, kItemText, 1, 0);
+  item(1, 0, kItemEan13, 2, 0).role = kRoleLastOverText;
+  field(1, "Q");
+  field(2, "4901234567894");
+  open_port();
+  compose_labels();
+  EXPECT_EQ(across_count, 1);
+  EXPECT_EQ(slot_line(0, 0), slot_with(0, "Q"));
+  EXPECT_EQ(slot_line(1, 0), slot_with(0, "4901234567894,"));
+}
+
 // Extreme settings and long texts: every write stays inside its own slot line, before position
 // 408, and printing the rows stays inside the page image. The page image and the field texts are
 // separate allocations here, so that a sanitizer sees any write past them.
