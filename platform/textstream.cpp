@@ -350,7 +350,7 @@ void TextWriter::write_raw(const char* data, size_t n) {
   }
 }
 
-void TextWriter::write(const char* data, size_t n) {
+void TextWriter::write_scanned(const char* data, size_t n) {
   switch (kind_) {
     case Kind::kClosed:
     case Kind::kNull:

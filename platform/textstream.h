@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/build_options.h"
 #include "platform/write_behind.h"
 
 struct stat;
@@ -102,7 +103,19 @@ class TextWriter {
 
   // Write bytes, one byte, a text or a formatted text, each 10 as the port takes it. Writing to a
   // closed stream does nothing; a failed write is remembered for close().
-  void write(const char* data, size_t n);
+  void write(const char* data, size_t n) {
+    // A short text (a printer code, its parameter) goes straight into the buffer when both
+    // bytes of each of its line ends fit.
+    if (!kReferenceBuild && n <= kShortWrite && (kind_ == Kind::kFile || kind_ == Kind::kPipe) &&
+        kBufferSize - used_ >= 2 * n) {
+      for (size_t i = 0; i < n; ++i) {
+        if (data[i] == 10) fill_[used_++] = 13;
+        fill_[used_++] = data[i];
+      }
+      return;
+    }
+    write_scanned(data, n);
+  }
   void put(char c) {
     if (c != 10 && used_ < kBufferSize && (kind_ == Kind::kFile || kind_ == Kind::kPipe)) {
       fill_[used_++] = c;
@@ -130,6 +143,8 @@ class TextWriter {
 
  private:
   enum class Kind { kClosed, kConsole, kNull, kFile, kPipe };
+  static constexpr size_t kShortWrite = 24;
+  void write_scanned(const char* data, size_t n);
   void write_raw(const char* data, size_t n);
   void pass_on();
   void put_gathered(char c) {

@@ -2,6 +2,7 @@
 #include "engine/print/band_bytes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/io/messages.h"
@@ -12,23 +13,41 @@ namespace {
 constexpr size_t kBytesPerBarByte = 16;  // 8 dot columns of 2 bytes
 constexpr int kMostBarBytes = 272;       // the bar area
 
-// The 16 bytes of the 8 dot columns of every bar byte, from a table of the 8 bytes of each
-// half byte.
-void build(const unsigned char* bars, int end, uint16_t mask, char* out) {
-  const char low = static_cast<char>(mask & 0xFF);
-  const char high = static_cast<char>(mask >> 8);
-  char columns[16][8];
-  for (int nibble = 0; nibble < 16; ++nibble) {
-    for (int k = 0; k < 4; ++k) {
-      bool bar = (nibble >> (3 - k)) & 1;
-      columns[nibble][2 * k] = bar ? low : 0;
-      columns[nibble][2 * k + 1] = bar ? high : 0;
+// The 16 bytes of the 8 dot columns of each bar byte value under one dot mask. A label line's
+// bands use a few masks only (full, the last band's dots), so the tables of the last few masks
+// are kept.
+struct ColumnTable {
+  bool made;
+  uint16_t mask;
+  unsigned char of[256][kBytesPerBarByte];
+};
+constexpr int kKeptMasks = 6;
+ColumnTable tables[kKeptMasks];
+int next_table = 0;
+
+const ColumnTable& columns_of(uint16_t mask) {
+  for (const ColumnTable& t : tables) {
+    if (t.made && t.mask == mask) return t;
+  }
+  ColumnTable& t = tables[next_table];
+  next_table = (next_table + 1) % kKeptMasks;
+  const unsigned char low = static_cast<unsigned char>(mask & 0xFF);
+  const unsigned char high = static_cast<unsigned char>(mask >> 8);
+  for (int b = 0; b < 256; ++b) {
+    for (int k = 0; k < 8; ++k) {
+      const bool bar = (b >> (7 - k)) & 1;
+      t.of[b][2 * k] = bar ? low : 0;
+      t.of[b][2 * k + 1] = bar ? high : 0;
     }
   }
-  for (int i = 0; i < end; ++i) {
-    std::memcpy(out + kBytesPerBarByte * i, columns[bars[i] >> 4], 8);
-    std::memcpy(out + kBytesPerBarByte * i + 8, columns[bars[i] & 15], 8);
-  }
+  t.mask = mask;
+  t.made = true;
+  return t;
+}
+
+void build(const unsigned char* bars, int end, uint16_t mask, char* out) {
+  const ColumnTable& t = columns_of(mask);
+  for (int i = 0; i < end; ++i) std::memcpy(out + kBytesPerBarByte * i, t.of[bars[i]], 16);
 }
 
 }  // namespace
