@@ -117,7 +117,15 @@ int fill_item_text(int line, int slot, int cut) {
     length = cut_copy(text, size, prn_data[item.field - 1]);
   }
   if (!grows) return static_cast<int>(length);
-  if (item.grouping != 0) group_digits(text, kLineSize);
+  if (item.grouping != 0) length = static_cast<size_t>(group_digits(text, kLineSize));
+  if (!kReferenceBuild && frame == nullptr) {
+    // Grouped only: the length is known.
+    if (cut >= 0 && length > static_cast<size_t>(cut)) {
+      cut_text(text, static_cast<size_t>(cut));
+      length = std::strlen(text);
+    }
+    return static_cast<int>(length);
+  }
   if (frame != nullptr) {
     char framed[kLineSize];
     int length = static_cast<int>(std::strlen(text));

@@ -25,9 +25,15 @@ int group_digits(char* text, int size) {
       std::memcpy(grouped, text, static_cast<size_t>(start));
       int out = start;
       const int count = end - start;
+      // The first group holds what is left over by threes, each later one three digits.
+      int group = count % 3 == 0 ? 3 : count % 3;
       for (int c = 0; c < count; ++c) {
-        if (c > 0 && (count - c) % 3 == 0) grouped[out++] = ',';
+        if (group == 0) {
+          grouped[out++] = ',';
+          group = 3;
+        }
         grouped[out++] = text[start + c];
+        --group;
       }
       std::memcpy(grouped + out, text + end, static_cast<size_t>(length - end));
       out += length - end;
