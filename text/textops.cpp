@@ -206,6 +206,8 @@ void cut_text(char* text, size_t max) {
 int last_non_space(const char* text, int last) {
   constexpr uint64_t kEightSpaces = 0x2020202020202020u;
   int p = last;
+  // Most texts end in something other than a space.
+  if (p >= 0 && text[p] != ' ') return p;
   while (p >= 63) {
     uint64_t differ = 0;
     for (int k = 0; k < 8; ++k) {

@@ -306,14 +306,6 @@ void compose_labels() {
   }
 }
 
-int known_blank_from(int line, int slot) {
-  if (kReferenceBuild || !compose_state.ends_known || compose_state.row_mixed ||
-      compose_state.row_generation != layout_generation() || line < 0 || line >= kLayoutLines ||
-      slot < 0 || slot >= kLayoutSlots)
-    return kSlotLimit;
-  return compose_state.slot_end[line][slot];
-}
-
 void blank_page_image() {
   select_page_set(0);
   if (prn_line != nullptr) std::memset(prn_line, ' ', sizeof(prn_line[0]) * kLayoutLines);

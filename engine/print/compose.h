@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "engine/layout/label_format.h"
+#include "engine/layout/used_items.h"
+#include "platform/build_options.h"
 
 struct ComposeState {
   char (*prn_chr)[kLayoutSlots][kLineSize];   // field texts of the current record
@@ -39,7 +41,13 @@ void blank_page_image();
 void blank_printed_row();
 // Where the slot line is known to be spaces from on to its limit (kSlotLimit when not known): up
 // to there composition wrote it since the image was blanked, under the layout as it is.
-int known_blank_from(int line, int slot);
+inline int known_blank_from(int line, int slot) {
+  if (kReferenceBuild || !compose_state.ends_known || compose_state.row_mixed ||
+      compose_state.row_generation != layout_generation() || line < 0 || line >= kLayoutLines ||
+      slot < 0 || slot >= kLayoutSlots)
+    return kSlotLimit;
+  return compose_state.slot_end[line][slot];
+}
 // Start position in its slot line of a text item of `len` bytes on label `label_index` of the
 // row: centring, margins and size scaling, never below 0.
 int text_column(const LayoutItem& item, int len, int label_index);
