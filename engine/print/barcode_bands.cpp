@@ -248,8 +248,9 @@ int print_barcode_row(int line) {
   for (int b = 0; b < barcode_count; ++b) {
     const int slot = barcodes[b];
     const LayoutItem& item = layout.item[slot];
-    trim_slot_line_before(prn_line[line][slot], known_blank_from(line, slot));
-    if (prn_line[line][slot][0] == 0) continue;
+    char* text = slot_line_ready(line, slot);
+    trim_slot_line_before(text, known_blank_from(line, slot));
+    if (text[0] == 0) continue;
     barcode_bands_state.bar_end[slot] = draw_slot(line, slot, item);
     barcode_bands_state.bar_drawn[slot] = true;
   }

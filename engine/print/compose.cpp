@@ -41,6 +41,7 @@ void reset_compose_state() {
   std::memset(compose_state.slot_written, 0, sizeof compose_state.slot_written);
   compose_state.ends_known = false;
   std::memset(compose_state.slot_end, 0, sizeof compose_state.slot_end);
+  std::memset(compose_state.blank_pending, 0, sizeof compose_state.blank_pending);
   forget_composed();
 }
 
@@ -291,6 +292,7 @@ void compose_labels() {
       const int line = places[i].line;
       const int slot = places[i].slot;
       compose_state.slot_written[line][slot] = true;
+      slot_line_ready(line, slot);
       if (kReferenceBuild) cut_text(prn_chr[line][slot], static_cast<size_t>(width));
       const int length = places[i].length >= 0 ? places[i].length
                                                : static_cast<int>(std::strlen(prn_chr[line][slot]));
@@ -308,7 +310,12 @@ void compose_labels() {
 
 void blank_page_image() {
   select_page_set(0);
-  if (prn_line != nullptr) std::memset(prn_line, ' ', sizeof(prn_line[0]) * kLayoutLines);
+  if (kReferenceBuild) {
+    if (prn_line != nullptr) std::memset(prn_line, ' ', sizeof(prn_line[0]) * kLayoutLines);
+  } else {
+    std::memset(compose_state.blank_pending, prn_line != nullptr,
+                sizeof compose_state.blank_pending);
+  }
   std::memset(compose_state.slot_written, 0, sizeof compose_state.slot_written);
   std::memset(compose_state.slot_end, 0, sizeof compose_state.slot_end);
   compose_state.ends_known = prn_line != nullptr;
@@ -338,7 +345,8 @@ void blank_printed_row() {
       int written = kLineSize;
       if (ends && compose_state.slot_end[line][slot] + 2 < kLineSize)
         written = compose_state.slot_end[line][slot] + 2;
-      std::memset(prn_line[line][slot], ' ', static_cast<size_t>(written));
+      if (!compose_state.blank_pending[line][slot])
+        std::memset(prn_line[line][slot], ' ', static_cast<size_t>(written));
       compose_state.slot_written[line][slot] = false;
       compose_state.slot_end[line][slot] = 0;
     }
@@ -348,7 +356,8 @@ void blank_printed_row() {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
       if (!compose_state.slot_written[line][slot] && l_def[line].item[slot].type == kItemEmpty)
         continue;
-      std::memset(prn_line[line][slot], ' ', kLineSize);
+      if (!compose_state.blank_pending[line][slot])
+        std::memset(prn_line[line][slot], ' ', kLineSize);
       compose_state.slot_written[line][slot] = false;
       compose_state.slot_end[line][slot] = 0;
     }

@@ -16,6 +16,9 @@ struct ComposeState {
   bool slot_written[kLayoutLines][kLayoutSlots];
   bool ends_known;
   int16_t slot_end[kLayoutLines][kLayoutSlots];
+  // Slot lines that blank_page_image left to be blanked when they are first used: their bytes
+  // are not known to be spaces until slot_line_ready() blanks them.
+  bool blank_pending[kLayoutLines][kLayoutSlots];
   // The layout generation that the records composed since the image was last blanked were
   // composed under: 0 when none was, and row_mixed when it changed among them.
   uint32_t row_generation;
@@ -34,8 +37,19 @@ inline int16_t& down_count = compose_state.down_count;
 // Composes the current record (prn_data) into the page image: its field texts, cut to the label
 // width, on label across_count of the row, once per copy; the row is printed when it is full.
 void compose_labels();
-// Every byte of the page image blank, in page set 0, which stays selected.
+// Every byte of the page image blank, in page set 0, which stays selected. Each slot line is
+// blanked when it is first used (slot_line_ready), so a job touches only the lines it uses.
 void blank_page_image();
+// The slot line, blanked first when blank_page_image left it to be; page set 0 must be selected.
+// Every reader and writer of a slot line takes it through here.
+inline char* slot_line_ready(int line, int slot) {
+  char* text = prn_line[line][slot];
+  if (compose_state.blank_pending[line][slot]) {
+    for (int i = 0; i < kLineSize; ++i) text[i] = ' ';
+    compose_state.blank_pending[line][slot] = false;
+  }
+  return text;
+}
 // The page image blank again after a row was printed, in page set 0, which stays selected:
 // every slot line that composition wrote or that holds an item (whose line printing trimmed).
 void blank_printed_row();

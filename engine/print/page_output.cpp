@@ -166,7 +166,7 @@ int trim_slot_line_before(char* slot_line, int blank_from) {
 void print_text_line(int line, int slot) {
   if (line < 0 || line >= kLayoutLines || slot < 0 || slot >= kLayoutSlots) return;
   const LayoutItem& item = l_def[line].item[slot];
-  const char* text = prn_line[line][slot];
+  const char* text = slot_line_ready(line, slot);
   int length = static_cast<int>(strnlen(text, kSlotLimit));
   bool quad = is_quad(item);
   bool wide = item.size == kSizeWide && !quad;
@@ -224,7 +224,7 @@ void print_label_row() {
       for (int slot = 0; slot < kLayoutSlots; ++slot) {
         // A slot without an item holds nothing, and the whole image is refilled below.
         if (layout.item[slot].type == kItemEmpty) continue;
-        char* slot_line = prn_line[r][slot];
+        char* slot_line = slot_line_ready(r, slot);
         trim_slot_line_before(slot_line, known_blank_from(r, slot));
         if (slot_line[0] != 0 && layout.item[slot].type == kItemText) print_text_line(r, slot);
       }
