@@ -147,6 +147,9 @@ int fill_field_texts(Place* places, int cut) {
     // A field shown as it stands is placed from prn_data: its cut is only a length.
     const UsedItems& items = used_items();
     const size_t limit = cut < kSlotLimit ? static_cast<size_t>(cut) : kSlotLimit;
+    // A barcode takes a slot on each line of its height, all of the same field.
+    int last_field = 0;
+    int16_t last_length = 0;
     for (int i = 0; i < items.count; ++i) {
       const UsedSlot& at = items.at[i];
       const LayoutItem& item = l_def[at.line].item[at.slot];
@@ -154,7 +157,11 @@ int fill_field_texts(Place* places, int cut) {
       place = {at.line, at.slot, 0, at.leading_length, at.trailing_length, nullptr};
       if (cut >= 0 && shows_field_as_it_is(item)) {
         place.text = prn_data[item.field - 1];
-        place.length = static_cast<int16_t>(cut_length(place.text, limit));
+        if (item.field != last_field) {
+          last_field = item.field;
+          last_length = static_cast<int16_t>(cut_length(place.text, limit));
+        }
+        place.length = last_length;
       } else {
         const int length = fill_item_text(at.line, at.slot, cut);
         place.text = prn_chr[at.line][at.slot];

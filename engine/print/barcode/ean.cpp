@@ -38,6 +38,20 @@ bool all_digits(const char* text, int n) {
   return true;
 }
 
+// True when the 13 bytes are digits: bytes below 128 that neither fall below '0' nor, with 0x46
+// added, reach 128 (no addition or subtraction carries across bytes when no byte is 128 or above).
+bool thirteen_digits(const char* text) {
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  auto digits = [](uint64_t x) {
+    return ((x | (x + 0x4646464646464646u) | (x - 0x3030303030303030u)) & kHigh) == 0;
+  };
+  uint64_t first;
+  uint64_t last;
+  std::memcpy(&first, text, 8);
+  std::memcpy(&last, text + 5, 8);
+  return digits(first) && digits(last);
+}
+
 // 95 modules in 12 bytes from byte `at`.
 void draw_ean13(const char* digits, unsigned char* pattern, int at) {
   if (kReferenceBuild || at < 0 || at + 12 > kPatternBytes) {
@@ -123,13 +137,15 @@ void add_ean13_check_digit(char* value) {
 }
 
 int encode_ean(int length, const char* value, unsigned char* pattern) {
+  // The usual value: 13 digits and nothing else, one EAN-13 symbol at byte 0, the rest of its
+  // 26 bytes cleared.
   int n = usable_length(length, value);
-  std::memset(pattern, 0, static_cast<size_t>(2 * n));
-  // The usual value: 13 digits and nothing else, one EAN-13 symbol at byte 0.
-  if (!kReferenceBuild && n == 13 && all_digits(value, 13)) {
+  if (!kReferenceBuild && n == 13 && thirteen_digits(value)) {
+    std::memset(pattern + 12, 0, 14);
     draw_ean13(value, pattern, 0);
     return 12;
   }
+  std::memset(pattern, 0, static_cast<size_t>(2 * n));
   int result = 0;
   int groups = 0;
   int i = 0;
