@@ -314,3 +314,31 @@ TEST_F(Row, ThePageCountStopsAtItsLimitWhenNoPageEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row printed to NUL makes no bytes, but the feeds of its bands stay for the rows after it.
+class NulRow : public print_test::PrintState {};
+
+TEST_F(NulRow, LeavesTheFeedOfItsLastBandForLaterRows) {
+  page_key(kLabelLines, 1);
+  page_key(kLabelBelow, 0);
+  page_key(kHeadFeed, 0);
+  // A JAN13= on one label line without its text: the last band feeds 20 - 12 = 8 dots.
+  item(0, 0, kItemEan13, 1, 0).role = kRoleLastBars;
+  std::memcpy(prn_line[0][0], "4901234567894,", 14);
+  ASSERT_TRUE(messages_state.print_port.open("NUL"));
+  print_label_row();
+  EXPECT_EQ(graphic_line_feed, 8);
+  messages_state.print_port.close();
+
+  // A text line after it sends that feed with both of its bands.
+  l_def[0].item[0] = LayoutItem{};
+  item(0, 0, kItemText, 1, 0);
+  prn_line[0][0][0] = 'T';
+  open_port();
+  print_label_row();
+  EXPECT_EQ(printed(), "T\r\x1bT08\x1bT08\x1bT20\x1bT20\r\n");
+}
+
+}  // namespace
