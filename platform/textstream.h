@@ -108,10 +108,13 @@ class TextWriter {
     // bytes of each of its line ends fit.
     if (!kReferenceBuild && n <= kShortWrite && (kind_ == Kind::kFile || kind_ == Kind::kPipe) &&
         kBufferSize - used_ >= 2 * n) {
+      // Through a local pointer: a store of a char could be a store into used_ itself.
+      char* out = fill_ + used_;
       for (size_t i = 0; i < n; ++i) {
-        if (data[i] == 10) fill_[used_++] = 13;
-        fill_[used_++] = data[i];
+        if (data[i] == 10) *out++ = 13;
+        *out++ = data[i];
       }
+      used_ = static_cast<size_t>(out - fill_);
       return;
     }
     write_scanned(data, n);
