@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/print/band_bytes.h"
 #include "engine/print/page_output.h"
 #include "tests/unit/print_test_util.h"
 
@@ -85,6 +86,36 @@ TEST_F(CodeParameter, ACodeSendsItsBytesThenItsParameter) {
   code(kCodeStart, "\n\x0c");
   send_printer_code(kCodeStart);
   EXPECT_EQ(printed(), std::string("\x1bT20\x1b\0\x05\r\n\x0c", 10));
+}
+
+// Each send shows the code and parameter as they are at that moment, whatever was sent before.
+TEST_F(CodeParameter, EverySendFollowsTheCodeAndValueOfThatMoment) {
+  open_port();
+  code(kCodeLinePitch, "\x1bT", 1, 2);
+  page_format_state.page_format[kLinePitch] = 20;
+  send_printer_code(kCodeLinePitch);  // ESC T 20
+  send_printer_code(kCodeLinePitch);  // the same again
+  page_format_state.page_format[kLinePitch] = 16;
+  send_printer_code(kCodeLinePitch);  // a new value
+  code(kCodeLinePitch, "\x1bU", 1, 2);
+  send_printer_code(kCodeLinePitch);  // new code bytes, same value
+  code(kCodeLinePitch, "\x1bU", 1, 3);
+  send_printer_code(kCodeLinePitch);  // a new digit count
+  code(kCodeLinePitch, "\x1bU", 3, 3);
+  send_printer_code(kCodeLinePitch);  // a new kind: one byte
+  // Entry 15 takes its form from entry 1: a change of entry 1 changes what 15 sends.
+  code(kCodeGraphicFeed, "\x1bG", 1, 2);
+  code(kCodeLinePitch, "\x1bT", 1, 2);
+  graphic_line_feed = 8;
+  send_printer_code(kCodeGraphicFeed);
+  code(kCodeLinePitch, "\x1bT", 1, 4);
+  send_printer_code(kCodeGraphicFeed);
+  graphic_columns = 10;
+  code(kCodeGraphics, "\x1bI", 3, 1);
+  send_printer_code(kCodeGraphics);  // the value 10 as one byte: a line end
+  EXPECT_EQ(printed(),
+            "\x1bT20\x1bT20\x1bT16\x1bU16\x1bU016\x1bU\x10"
+            "\x1bG08\x1bG0008\x1bI\r\n");
 }
 
 class TextLine : public PrintState {
@@ -339,6 +370,35 @@ TEST_F(NulRow, LeavesTheFeedOfItsLastBandForLaterRows) {
   open_port();
   print_label_row();
   EXPECT_EQ(printed(), "T\r\x1bT08\x1bT08\x1bT20\x1bT20\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+class BandBytes : public print_test::PrintState {};
+
+// Every dot column of a band under each of many masks, one after another and back again: a bar
+// is the two bytes of its mask, low byte first, a space two zero bytes.
+TEST_F(BandBytes, EachColumnUnderTheMaskOfItsBand) {
+  const uint16_t masks[] = {0xFFFF, 0x00FF, 0x0FFF, 0x000F, 0x0000, 0x0001,
+                            0x7FFF, 0x003F, 0x0FFF, 0xFFFF, 0x0007, 0x00FF};
+  const unsigned char bars[] = {0xA5, 0x00, 0xFF, 0x81};
+  open_port();
+  std::string expected;
+  for (uint16_t mask : masks) {
+    send_band_bytes(bars, 4, mask);
+    for (unsigned char b : bars) {
+      for (int bit = 7; bit >= 0; --bit) {
+        const bool bar = (b >> bit) & 1;
+        for (char c : {static_cast<char>(mask & 0xFF), static_cast<char>(mask >> 8)}) {
+          // A byte 10 never occurs in a mask of the form 2^n - 1; the file would show 13 10.
+          expected += bar ? c : '\0';
+        }
+      }
+    }
+  }
+  EXPECT_EQ(printed(), expected);
 }
 
 }  // namespace
