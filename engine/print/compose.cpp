@@ -198,68 +198,9 @@ void keep_field_texts(Place* places, int used) {
   }
 }
 
-void write_slot(char* slot_line, int at, const char* text, int length) {
-  if (length <= 0 || at >= kSlotLimit) return;
-  if (at + length > kSlotLimit) length = kSlotLimit - at;
-  std::memcpy(slot_line + at, text, static_cast<size_t>(length));
-}
-
-// Records that a slot line may hold text up to (not including) `end`.
-void mark_end(int line, int slot, int end) {
-  if (end > compose_state.slot_end[line][slot])
-    compose_state.slot_end[line][slot] = static_cast<int16_t>(end);
-}
-
-void place_text(const Place& place, int label_index, int len) {
-  const int line = place.line;
-  const int slot = place.slot;
-  const LayoutItem& item = l_def[line].item[slot];
-  const char* text = place.text;
-  const int plen = place.leading_length;
-  const int slen = place.trailing_length;
-  if (len == 0 && plen == 0 && slen == 0) return;
-  if (item.type != kItemText) return;
-  int x = text_column(item, len, label_index);
-  if (len + plen + slen + x > kSlotLimit) {
-    int room = kSlotLimit - 1 - x - plen - slen;
-    len = safe_length(text, len, room);
-    if (len < 1) return;
-  }
-  char* slot_line = prn_line[line][slot];
-  write_slot(slot_line, x, item.leading, plen);
-  write_slot(slot_line, x + plen, text, len);
-  write_slot(slot_line, x + plen + len, item.trailing, slen);
-  mark_end(line, slot, x + plen + len + slen < kSlotLimit ? x + plen + len + slen : kSlotLimit);
-}
-
-// Appends the label's value, and its comma, to the row's list in the slot line.
-void place_barcode_value(const Place& place, int len) {
-  const int line = place.line;
-  const int slot = place.slot;
-  const LayoutItem& item = l_def[line].item[slot];
-  if (!is_barcode(item.type)) return;
-  const char* text = place.text;
-  char* slot_line = prn_line[line][slot];
-  // After the last byte that is not a space, searched from where the line is known to be blank.
-  int p = kSlotLimit;
-  if (!kReferenceBuild && compose_state.ends_known) p = compose_state.slot_end[line][slot] - 1;
-  p = last_non_space(slot_line, p);
-  int at = p + 1;
-  // A value that does not fit keeps its place in the list with its comma alone.
-  if (at + len + 1 > kSlotLimit) len = 0;
-  if (at + 1 > kSlotLimit) return;
-  std::memcpy(slot_line + at, text, static_cast<size_t>(len));
-  slot_line[at + len] = ',';
-  mark_end(line, slot, at + len + 1);
-}
-
-}  // namespace
-
-int text_column(const LayoutItem& item, int len, int label_index) {
-  // 64 bits: widths, gaps and counts of 16 bits may multiply past the range of int.
-  int64_t width = page_format_state.page_format[kLabelWidth];
-  int64_t pitch = (width + page_format_state.page_format[kLabelRight]) * label_index +
-                  page_format_state.page_format[kLeftMargin];
+// The column of a text item of `len` bytes on the label whose first column is `pitch`.
+int column_at(const LayoutItem& item, int len, int64_t pitch) {
+  const int64_t width = page_format_state.page_format[kLabelWidth];
   int64_t x;
   if (item.column == kCentred) {
     int64_t free_width = item.size == kSizeWide ? width - 2 * len : width - len;
@@ -282,6 +223,68 @@ int text_column(const LayoutItem& item, int len, int label_index) {
   return x > kColumnLimit ? kColumnLimit : static_cast<int>(x);
 }
 
+void write_slot(char* slot_line, int at, const char* text, int length) {
+  if (length <= 0 || at >= kSlotLimit) return;
+  if (at + length > kSlotLimit) length = kSlotLimit - at;
+  std::memcpy(slot_line + at, text, static_cast<size_t>(length));
+}
+
+// Records that a slot line may hold text up to (not including) `end`.
+void mark_end(int line, int slot, int end) {
+  if (end > compose_state.slot_end[line][slot])
+    compose_state.slot_end[line][slot] = static_cast<int16_t>(end);
+}
+
+// Writes a text item into its slot line on the label whose first column is `pitch`.
+void place_text(const Place& place, const LayoutItem& item, int64_t pitch, int len) {
+  const int line = place.line;
+  const int slot = place.slot;
+  const char* text = place.text;
+  const int plen = place.leading_length;
+  const int slen = place.trailing_length;
+  if (len == 0 && plen == 0 && slen == 0) return;
+  int x = column_at(item, len, pitch);
+  if (len + plen + slen + x > kSlotLimit) {
+    int room = kSlotLimit - 1 - x - plen - slen;
+    len = safe_length(text, len, room);
+    if (len < 1) return;
+  }
+  char* slot_line = prn_line[line][slot];
+  write_slot(slot_line, x, item.leading, plen);
+  write_slot(slot_line, x + plen, text, len);
+  write_slot(slot_line, x + plen + len, item.trailing, slen);
+  mark_end(line, slot, x + plen + len + slen < kSlotLimit ? x + plen + len + slen : kSlotLimit);
+}
+
+// Appends the label's value, and its comma, to the row's list in the slot line.
+void place_barcode_value(const Place& place, int len) {
+  const int line = place.line;
+  const int slot = place.slot;
+  const char* text = place.text;
+  char* slot_line = prn_line[line][slot];
+  // After the last byte that is not a space, searched from where the line is known to be blank.
+  int p = kSlotLimit;
+  if (!kReferenceBuild && compose_state.ends_known) p = compose_state.slot_end[line][slot] - 1;
+  p = last_non_space(slot_line, p);
+  int at = p + 1;
+  // A value that does not fit keeps its place in the list with its comma alone.
+  if (at + len + 1 > kSlotLimit) len = 0;
+  if (at + 1 > kSlotLimit) return;
+  std::memcpy(slot_line + at, text, static_cast<size_t>(len));
+  slot_line[at + len] = ',';
+  mark_end(line, slot, at + len + 1);
+}
+
+}  // namespace
+
+int text_column(const LayoutItem& item, int len, int label_index) {
+  // 64 bits: widths, gaps and counts of 16 bits may multiply past the range of int.
+  int64_t width = page_format_state.page_format[kLabelWidth];
+  int64_t pitch = (width + page_format_state.page_format[kLabelRight]) * label_index +
+                  page_format_state.page_format[kLeftMargin];
+  return column_at(item, len, pitch);
+}
+
 void compose_labels() {
   int copies = copy_count();
   if (copies <= 0) return;
@@ -295,6 +298,11 @@ void compose_labels() {
   select_page_set(0);
   note_composed();
   for (int copy = 0; copy < copies; ++copy) {
+    // 64 bits: widths, gaps and counts of 16 bits may multiply past the range of int.
+    const int64_t pitch = (static_cast<int64_t>(page_format_state.page_format[kLabelWidth]) +
+                           page_format_state.page_format[kLabelRight]) *
+                              across_count +
+                          page_format_state.page_format[kLeftMargin];
     for (int i = 0; i < used; ++i) {
       const int line = places[i].line;
       const int slot = places[i].slot;
@@ -303,8 +311,12 @@ void compose_labels() {
       if (kReferenceBuild) cut_text(prn_chr[line][slot], static_cast<size_t>(width));
       const int length = places[i].length >= 0 ? places[i].length
                                                : static_cast<int>(std::strlen(prn_chr[line][slot]));
-      place_text(places[i], across_count, length);
-      place_barcode_value(places[i], length);
+      const LayoutItem& item = l_def[line].item[slot];
+      if (item.type == kItemText) {
+        place_text(places[i], item, pitch, length);
+      } else if (is_barcode(item.type)) {
+        place_barcode_value(places[i], length);
+      }
     }
     ++across_count;
     if (across_count >= page_format_state.page_format[kAcross]) {
