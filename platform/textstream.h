@@ -104,6 +104,7 @@ class TextWriter {
   // Write bytes, one byte, a text or a formatted text, each 10 as the port takes it. Writing to a
   // closed stream does nothing; a failed write is remembered for close().
   void write(const char* data, size_t n) {
+    if (kind_ == Kind::kNull) return;
     // A short text (a printer code, its parameter) goes straight into the buffer when both
     // bytes of each of its line ends fit.
     if (!kReferenceBuild && n <= kShortWrite && (kind_ == Kind::kFile || kind_ == Kind::kPipe) &&
