@@ -130,8 +130,9 @@ class TextWriter {
   // True when what is written is dropped (NUL, or a closed stream), so that it need not be made.
   bool discards() const { return kind_ == Kind::kNull || kind_ == Kind::kClosed; }
   // Room for `n` bytes straight in the buffer, to be filled with bytes that are never 10 and
-  // then handed over with commit(n). nullptr when the stream does not gather bytes (console,
-  // NUL) or the buffer has not that much room left; the caller then uses write().
+  // then handed over with commit(k), the first k <= n of them. nullptr when the stream does not
+  // gather bytes (console, NUL) or the buffer has not that much room left; the caller then uses
+  // write().
   char* reserve(size_t n);
   void commit(size_t n) { used_ += n; }
   void puts(const char* text);

@@ -117,6 +117,7 @@ struct SentCode {
   PrinterCode code;
   PrinterCode format;
   int count;
+  bool line_end;  // a byte 10 among them
   char bytes[kCodeBytes + kMaxDigits];
 };
 SentCode sent_codes[kCodeEntries];
@@ -161,10 +162,19 @@ void send_printer_code(int entry) {
       if (count < 0) count = 0;
       std::memcpy(sent.bytes, code.bytes, static_cast<size_t>(count));
       sent.count = count + parameter_bytes(value, format, sent.bytes + count);
+      sent.line_end = std::memchr(sent.bytes, 10, static_cast<size_t>(sent.count)) != nullptr;
       sent.value = value;
       sent.code = code;
       sent.format = format;
       sent.made = true;
+    }
+    // Without a line end the bytes go straight into the port's buffer, copied whole.
+    if (!sent.line_end) {
+      if (char* room = messages_state.print_port.reserve(sizeof sent.bytes)) {
+        std::memcpy(room, sent.bytes, sizeof sent.bytes);
+        messages_state.print_port.commit(static_cast<size_t>(sent.count));
+        return;
+      }
     }
     messages_state.print_port.write(sent.bytes, static_cast<size_t>(sent.count));
     return;
