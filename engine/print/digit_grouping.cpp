@@ -38,6 +38,11 @@ int group_digits(char* text, int size) {
       std::memcpy(grouped + out, text + end, static_cast<size_t>(length - end));
       out += length - end;
       grouped[out] = 0;
+      // A single-byte text is cut at any byte: when it fits there is nothing to cut.
+      if (out < size) {
+        std::memcpy(text, grouped, static_cast<size_t>(out) + 1);
+        return out;
+      }
       return static_cast<int>(cut_copy(text, static_cast<size_t>(size), grouped));
     }
   }
