@@ -93,7 +93,7 @@ int short_length(const char* text, size_t max) {
 }
 
 // An item shown as its field stands, once cut: no digit grouping, no start and stop characters.
-bool shows_field_as_it_is(const LayoutItem& item) {
+[[maybe_unused]] bool shows_field_as_it_is(const LayoutItem& item) {
   return item.field >= 1 && item.field <= kFieldCount && item.grouping == 0 &&
          item.type != kItemCodabar && item.type != kItemCode39;
 }
