@@ -47,7 +47,16 @@ const ColumnTable& columns_of(uint16_t mask) {
 
 void build(const unsigned char* bars, int end, uint16_t mask, char* out) {
   const ColumnTable& t = columns_of(mask);
-  for (int i = 0; i < end; ++i) std::memcpy(out + kBytesPerBarByte * i, t.of[bars[i]], 16);
+  // Four bar bytes a turn: the loop's own steps weigh as much as the copies.
+  int i = 0;
+  for (; i + 4 <= end; i += 4) {
+    char* to = out + kBytesPerBarByte * i;
+    std::memcpy(to, t.of[bars[i]], 16);
+    std::memcpy(to + 16, t.of[bars[i + 1]], 16);
+    std::memcpy(to + 32, t.of[bars[i + 2]], 16);
+    std::memcpy(to + 48, t.of[bars[i + 3]], 16);
+  }
+  for (; i < end; ++i) std::memcpy(out + kBytesPerBarByte * i, t.of[bars[i]], 16);
 }
 
 }  // namespace

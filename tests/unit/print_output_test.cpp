@@ -383,12 +383,15 @@ class BandBytes : public print_test::PrintState {};
 TEST_F(BandBytes, EachColumnUnderTheMaskOfItsBand) {
   const uint16_t masks[] = {0xFFFF, 0x00FF, 0x0FFF, 0x000F, 0x0000, 0x0001,
                             0x7FFF, 0x003F, 0x0FFF, 0xFFFF, 0x0007, 0x00FF};
-  const unsigned char bars[] = {0xA5, 0x00, 0xFF, 0x81};
+  const unsigned char bars[] = {0xA5, 0x00, 0xFF, 0x81, 0x3C, 0x01, 0x80, 0x5A, 0xC3};
   open_port();
   std::string expected;
+  int end = 0;
   for (uint16_t mask : masks) {
-    send_band_bytes(bars, 4, mask);
-    for (unsigned char b : bars) {
+    end = end % 9 + 1;  // every length from 1 to 9 bar bytes in turn
+    send_band_bytes(bars, end, mask);
+    for (int k = 0; k < end; ++k) {
+      const unsigned char b = bars[k];
       for (int bit = 7; bit >= 0; --bit) {
         const bool bar = (b >> bit) & 1;
         for (char c : {static_cast<char>(mask & 0xFF), static_cast<char>(mask >> 8)}) {
