@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/print/band_bytes.h"
 #include "engine/print/page_output.h"
@@ -378,29 +379,36 @@ namespace {
 
 class BandBytes : public print_test::PrintState {};
 
-// Every dot column of a band under each of many masks, one after another and back again: a bar
-// is the two bytes of its mask, low byte first, a space two zero bytes.
+// Every dot column of a band under each of many masks, one after another and back again, many
+// bands under some of them: a bar is the two bytes of its mask, low byte first, a space two zero
+// bytes.
 TEST_F(BandBytes, EachColumnUnderTheMaskOfItsBand) {
-  const uint16_t masks[] = {0xFFFF, 0x00FF, 0x0FFF, 0x000F, 0x0000, 0x0001,
-                            0x7FFF, 0x003F, 0x0FFF, 0xFFFF, 0x0007, 0x00FF};
+  // Many bands under two masks, then more masks than are kept, then the two again.
+  std::vector<uint16_t> masks;
+  for (int i = 0; i < 6; ++i) masks.insert(masks.end(), {0x0FFF, 0x00FF});
+  masks.insert(masks.end(), {0xFFFF, 0x00FF, 0x0FFF, 0x000F, 0x0000, 0x0001, 0x7FFF, 0x003F, 0x0FFF,
+                             0xFFFF, 0x0007, 0x00FF});
+  for (int i = 0; i < 6; ++i) masks.insert(masks.end(), {0x00FF, 0x0FFF});
   const unsigned char bars[] = {0xA5, 0x00, 0xFF, 0x81, 0x3C, 0x01, 0x80, 0x5A, 0xC3};
   open_port();
   std::string expected;
   int end = 0;
-  for (uint16_t mask : masks) {
-    end = end % 9 + 1;  // every length from 1 to 9 bar bytes in turn
-    send_band_bytes(bars, end, mask);
-    for (int k = 0; k < end; ++k) {
-      const unsigned char b = bars[k];
-      for (int bit = 7; bit >= 0; --bit) {
-        const bool bar = (b >> bit) & 1;
-        for (char c : {static_cast<char>(mask & 0xFF), static_cast<char>(mask >> 8)}) {
-          // A byte 10 never occurs in a mask of the form 2^n - 1; the file would show 13 10.
-          expected += bar ? c : '\0';
+  // Three rounds: masks served often and masks served rarely, more of them than are kept.
+  for (int round = 0; round < 3; ++round)
+    for (uint16_t mask : masks) {
+      end = end % 9 + 1;  // every length from 1 to 9 bar bytes in turn
+      send_band_bytes(bars, end, mask);
+      for (int k = 0; k < end; ++k) {
+        const unsigned char b = bars[k];
+        for (int bit = 7; bit >= 0; --bit) {
+          const bool bar = (b >> bit) & 1;
+          for (char c : {static_cast<char>(mask & 0xFF), static_cast<char>(mask >> 8)}) {
+            // A byte 10 never occurs in a mask of the form 2^n - 1; the file would show 13 10.
+            expected += bar ? c : '\0';
+          }
         }
       }
     }
-  }
   EXPECT_EQ(printed(), expected);
 }
 
