@@ -259,14 +259,9 @@ int print_barcode_row(int line) {
   }
   int found = 0;
   if (drops && graphic_line_feed >= 0) {
-    // Without a barcode to print and without a text line under one (a blank slot's text line
-    // still feeds its 16 dots), every band feeds as the last one did: nothing changes.
     bool any = false;
-    for (int b = 0; b < barcode_count; ++b) {
-      const int slot = barcodes[b];
-      any =
-          any || barcode_bands_state.bar_drawn[slot] || layout.item[slot].role == kRoleLastOverText;
-    }
+    for (int b = 0; b < barcode_count; ++b) any = any || barcode_bands_state.bar_drawn[barcodes[b]];
+    // Without a barcode to print every band feeds as the last one did: nothing changes.
     if (!any) return 0;
   }
   // The paper never moves back: a band whose feed would be negative feeds 0, and the text line
