@@ -258,12 +258,6 @@ int print_barcode_row(int line) {
     barcode_bands_state.bar_drawn[slot] = true;
   }
   int found = 0;
-  if (drops && graphic_line_feed >= 0) {
-    bool any = false;
-    for (int b = 0; b < barcode_count; ++b) any = any || barcode_bands_state.bar_drawn[barcodes[b]];
-    // Without a barcode to print every band feeds as the last one did: nothing changes.
-    if (!any) return 0;
-  }
   // The paper never moves back: a band whose feed would be negative feeds 0, and the text line
   // that follows gives up what that band could not take back.
   int owed = 0;

@@ -224,6 +224,8 @@ int trim_slot_line_before(char* slot_line, int blank_from) {
 void print_text_line(int line, int slot) {
   if (line < 0 || line >= kLayoutLines || slot < 0 || slot >= kLayoutSlots) return;
   const LayoutItem& item = l_def[line].item[slot];
+  const char* text = slot_line_ready(line, slot);
+  int length = static_cast<int>(strnlen(text, kSlotLimit));
   bool quad = is_quad(item);
   bool wide = item.size == kSizeWide && !quad;
   bool reduced = item.size == kSizeReduced;
@@ -232,8 +234,6 @@ void print_text_line(int line, int slot) {
     if (reduced) reduced_by_graphics();
     return;
   }
-  const char* text = slot_line_ready(line, slot);
-  int length = static_cast<int>(strnlen(text, kSlotLimit));
 
   send_printer_code(kCodeCharSpacing);
   if (quad) {
@@ -274,9 +274,6 @@ void print_label_row() {
   if (down_count == 0) line_feeds(page_format_state.page_format[kHeadFeed]);
   int lines = page_format_state.page_format[kLabelLines];
   if (lines < 1 || lines > kLayoutLines) lines = kLayoutLines;
-  // For a port that drops what it is given, a text slot line is neither made nor trimmed: only a
-  // reduced one changes something (the upper-casing of its code).
-  const bool drops = !kReferenceBuild && messages_state.print_port.discards();
   for (int r = 0; r < lines; ++r) {
     const LayoutLine& layout = l_def[r];
     int first = layout.item[0].type;
@@ -285,8 +282,6 @@ void print_label_row() {
       for (int slot = 0; slot < kLayoutSlots; ++slot) {
         // A slot without an item holds nothing, and the whole image is refilled below.
         if (layout.item[slot].type == kItemEmpty) continue;
-        if (drops && layout.item[slot].type == kItemText && layout.item[slot].size != kSizeReduced)
-          continue;
         char* slot_line = slot_line_ready(r, slot);
         trim_slot_line_before(slot_line, known_blank_from(r, slot));
         if (slot_line[0] != 0 && layout.item[slot].type == kItemText) print_text_line(r, slot);
