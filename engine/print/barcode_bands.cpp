@@ -245,16 +245,13 @@ int print_barcode_row(int line) {
       if (is_barcode(layout.item[slot].type)) barcodes[barcode_count++] = slot;
     }
   }
-  // A port that drops what it is given needs no bars and no text line made for it: only which
-  // slots hold values decides the feeds and the line feeds.
-  const bool drops = !kReferenceBuild && messages_state.print_port.discards();
   for (int b = 0; b < barcode_count; ++b) {
     const int slot = barcodes[b];
     const LayoutItem& item = layout.item[slot];
     char* text = slot_line_ready(line, slot);
     trim_slot_line_before(text, known_blank_from(line, slot));
     if (text[0] == 0) continue;
-    barcode_bands_state.bar_end[slot] = drops ? 0 : draw_slot(line, slot, item);
+    barcode_bands_state.bar_end[slot] = draw_slot(line, slot, item);
     barcode_bands_state.bar_drawn[slot] = true;
   }
   int found = 0;
@@ -294,7 +291,7 @@ int print_barcode_row(int line) {
         const LayoutItem& item = layout.item[slot];
         if (item.role != kRoleLastOverText) continue;
         feed = kBandHeight - owed;
-        if (!drops) send_text_line(line, slot, item);
+        send_text_line(line, slot, item);
       }
     }
     if (feed < 0) {
