@@ -373,6 +373,18 @@ TEST_F(NulRow, LeavesTheFeedOfItsLastBandForLaterRows) {
   EXPECT_EQ(printed(), "T\r\x1bT08\x1bT08\x1bT20\x1bT20\r\n");
 }
 
+// The text line under a barcode feeds its 16 dots even when the slot holds no value.
+TEST_F(NulRow, ABlankSlotWithItsTextLineStillSetsItsFeed) {
+  page_key(kLabelLines, 1);
+  page_key(kLabelBelow, 0);
+  page_key(kHeadFeed, 0);
+  item(0, 0, kItemEan13, 1, 0).role = kRoleLastOverText;
+  graphic_line_feed = 8;
+  ASSERT_TRUE(messages_state.print_port.open("NUL"));
+  print_label_row();
+  EXPECT_EQ(graphic_line_feed, 16);
+}
+
 }  // namespace
 
 namespace {
