@@ -158,12 +158,34 @@ int TextReader::read_line(char* buffer, int size) {
     const unsigned char* run = block_ + block_next_;
     size_t most = block_used_ - block_next_;
     if (most > static_cast<size_t>(limit - n)) most = static_cast<size_t>(limit - n);
-    const unsigned top = utf8_ ? 0x80u : 0x100u;
     size_t k = 0;
-    while (k < most) {
-      unsigned char b = run[k];
-      if (b == 10 || b == 13 || b == 26 || b >= top) break;
-      ++k;
+    if (!kReferenceBuild && !utf8_) {
+      // Up to the next line end: a lone 13 stays as it is, 13 10 reads as 10, 26 ends the file.
+      const void* end = memchr(run, 10, most);
+      size_t span =
+          end != nullptr ? static_cast<size_t>(static_cast<const unsigned char*>(end) - run) : most;
+      if (const void* eof = memchr(run, 26, span)) {
+        span = static_cast<size_t>(static_cast<const unsigned char*>(eof) - run);
+        end = nullptr;
+      }
+      if (end != nullptr) {
+        // span < most, so the 10 fits.
+        const size_t kept = span > 0 && run[span - 1] == 13 ? span - 1 : span;
+        memcpy(buffer + n, run, kept);
+        n += static_cast<int>(kept);
+        buffer[n++] = 10;
+        block_next_ += span + 1;
+        break;
+      }
+      // A 13 at the end of the run may pair with a 10 of the next block: read it byte by byte.
+      k = span > 0 && span == most && run[span - 1] == 13 ? span - 1 : span;
+    } else {
+      const unsigned top = utf8_ ? 0x80u : 0x100u;
+      while (k < most) {
+        unsigned char b = run[k];
+        if (b == 10 || b == 13 || b == 26 || b >= top) break;
+        ++k;
+      }
     }
     memcpy(buffer + n, run, k);
     n += static_cast<int>(k);
@@ -328,7 +350,7 @@ void TextWriter::write_raw(const char* data, size_t n) {
   }
 }
 
-void TextWriter::write(const char* data, size_t n) {
+void TextWriter::write_scanned(const char* data, size_t n) {
   switch (kind_) {
     case Kind::kClosed:
     case Kind::kNull:

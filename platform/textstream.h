@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/build_options.h"
 #include "platform/write_behind.h"
 
 struct stat;
@@ -102,7 +103,23 @@ class TextWriter {
 
   // Write bytes, one byte, a text or a formatted text, each 10 as the port takes it. Writing to a
   // closed stream does nothing; a failed write is remembered for close().
-  void write(const char* data, size_t n);
+  void write(const char* data, size_t n) {
+    if (kind_ == Kind::kNull) return;
+    // A short text (a printer code, its parameter) goes straight into the buffer when both
+    // bytes of each of its line ends fit.
+    if (!kReferenceBuild && n <= kShortWrite && (kind_ == Kind::kFile || kind_ == Kind::kPipe) &&
+        kBufferSize - used_ >= 2 * n) {
+      // Through a local pointer: a store of a char could be a store into used_ itself.
+      char* out = fill_ + used_;
+      for (size_t i = 0; i < n; ++i) {
+        if (data[i] == 10) *out++ = 13;
+        *out++ = data[i];
+      }
+      used_ = static_cast<size_t>(out - fill_);
+      return;
+    }
+    write_scanned(data, n);
+  }
   void put(char c) {
     if (c != 10 && used_ < kBufferSize && (kind_ == Kind::kFile || kind_ == Kind::kPipe)) {
       fill_[used_++] = c;
@@ -113,8 +130,9 @@ class TextWriter {
   // True when what is written is dropped (NUL, or a closed stream), so that it need not be made.
   bool discards() const { return kind_ == Kind::kNull || kind_ == Kind::kClosed; }
   // Room for `n` bytes straight in the buffer, to be filled with bytes that are never 10 and
-  // then handed over with commit(n). nullptr when the stream does not gather bytes (console,
-  // NUL) or the buffer has not that much room left; the caller then uses write().
+  // then handed over with commit(k), the first k <= n of them. nullptr when the stream does not
+  // gather bytes (console, NUL) or the buffer has not that much room left; the caller then uses
+  // write().
   char* reserve(size_t n);
   void commit(size_t n) { used_ += n; }
   void puts(const char* text);
@@ -130,6 +148,8 @@ class TextWriter {
 
  private:
   enum class Kind { kClosed, kConsole, kNull, kFile, kPipe };
+  static constexpr size_t kShortWrite = 24;
+  void write_scanned(const char* data, size_t n);
   void write_raw(const char* data, size_t n);
   void pass_on();
   void put_gathered(char c) {

@@ -165,30 +165,28 @@ int text_position(const char* pattern, const char* text) {
   return 0;
 }
 
-size_t cut_copy(char* dst, size_t size, const char* src) {
-  if (size == 0) return 0;
-  size_t limit = size - 1;
-  // A text shorter than the limit needs no cut: its bytes go as they are.
+size_t cut_length(const char* src, size_t limit) {
+  // A text shorter than the limit needs no cut.
   const size_t length = strnlen(src, limit);
-  if (length < limit) {
-    std::memcpy(dst, src, length);
-    dst[length] = 0;
-    return length;
-  }
+  if (length < limit) return length;
   size_t i = 0;
   while (i < limit && src[i] != 0) {
     if (is_lead_byte(byte_at(src, static_cast<int>(i))) && src[i + 1] != 0) {
       if (i + 2 > limit) break;
-      dst[i] = src[i];
-      dst[i + 1] = src[i + 1];
       i += 2;
     } else {
-      dst[i] = src[i];
       ++i;
     }
   }
-  dst[i] = 0;
   return i;
+}
+
+size_t cut_copy(char* dst, size_t size, const char* src) {
+  if (size == 0) return 0;
+  const size_t length = cut_length(src, size - 1);
+  std::memmove(dst, src, length);
+  dst[length] = 0;
+  return length;
 }
 
 void cut_text(char* text, size_t max) {
@@ -208,6 +206,8 @@ void cut_text(char* text, size_t max) {
 int last_non_space(const char* text, int last) {
   constexpr uint64_t kEightSpaces = 0x2020202020202020u;
   int p = last;
+  // Most texts end in something other than a space.
+  if (p >= 0 && text[p] != ' ') return p;
   while (p >= 63) {
     uint64_t differ = 0;
     for (int k = 0; k < 8; ++k) {

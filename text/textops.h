@@ -28,5 +28,8 @@ int text_position(const char* pattern, const char* text);
 // Copies src into dst of `size` bytes, cutting so that it fits (at most size - 1 bytes and the
 // zero) without splitting a double-byte character. Returns the bytes copied.
 size_t cut_copy(char* dst, size_t size, const char* src);
+// The bytes of src that cut_copy keeps for a `limit` of size - 1: at most `limit`, up to its
+// terminator, without splitting a double-byte character.
+size_t cut_length(const char* src, size_t limit);
 // Cuts text in place to at most max bytes without splitting a double-byte character.
 void cut_text(char* text, size_t max);

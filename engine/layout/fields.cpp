@@ -72,7 +72,7 @@ void clear_rest(char* field, int from) {
 
 // The splitter of the fast path: each field is written over its last text, and only the bytes of
 // that text past the new one are cleared.
-int split_over(const char* text, char (*fields)[kFieldSize]) {
+[[maybe_unused]] int split_over(const char* text, char (*fields)[kFieldSize]) {
   int f = 0;
   int w = 0;
   bool escape = false;

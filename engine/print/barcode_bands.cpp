@@ -127,6 +127,21 @@ void send_band(const unsigned char* bars, int end, uint16_t mask) {
 // a double-byte character whole. Returns false when the value has no byte that can start a
 // double-byte character.
 bool place_text(const char* value, int column) {
+  if constexpr (!kReferenceBuild) {
+    // A value of single bytes, the usual one, goes in at once as far as the line reaches.
+    int n = 0;
+    bool starts = false;
+    for (; value[n] != 0; ++n)
+      starts = starts || is_lead_byte(static_cast<unsigned char>(value[n]));
+    if (!starts) {
+      int from = column < 0 ? -column : 0;
+      int to = column + n > kTextColumns ? kTextColumns - column : n;
+      if (to > from)
+        std::memcpy(barcode_bands_state.text_line + column + from, value + from,
+                    static_cast<size_t>(to - from));
+      return n > 0 && column + n > kTextColumns;
+    }
+  }
   bool lead = false;
   for (int i = 0; value[i] != 0;) {
     const bool starts = is_lead_byte(static_cast<unsigned char>(value[i]));
@@ -233,8 +248,9 @@ int print_barcode_row(int line) {
   for (int b = 0; b < barcode_count; ++b) {
     const int slot = barcodes[b];
     const LayoutItem& item = layout.item[slot];
-    trim_slot_line_before(prn_line[line][slot], known_blank_from(line, slot));
-    if (prn_line[line][slot][0] == 0) continue;
+    char* text = slot_line_ready(line, slot);
+    trim_slot_line_before(text, known_blank_from(line, slot));
+    if (text[0] == 0) continue;
     barcode_bands_state.bar_end[slot] = draw_slot(line, slot, item);
     barcode_bands_state.bar_drawn[slot] = true;
   }

@@ -41,6 +41,7 @@ void reset_compose_state() {
   std::memset(compose_state.slot_written, 0, sizeof compose_state.slot_written);
   compose_state.ends_known = false;
   std::memset(compose_state.slot_end, 0, sizeof compose_state.slot_end);
+  std::memset(compose_state.blank_pending, 0, sizeof compose_state.blank_pending);
   forget_composed();
 }
 
@@ -80,7 +81,22 @@ struct Place {
   int8_t line;
   int8_t slot;
   int16_t length;  // of the item's text, once cut to the label width; -1 not known
+  int8_t leading_length;
+  int8_t trailing_length;
+  // The item's text: its entry in prn_chr, or the field itself when nothing is added to it.
+  const char* text;
 };
+
+// The length of a text of at most `max` bytes, without a call for an empty one.
+int short_length(const char* text, size_t max) {
+  return text[0] == 0 ? 0 : static_cast<int>(strnlen(text, max));
+}
+
+// An item shown as its field stands, once cut: no digit grouping, no start and stop characters.
+[[maybe_unused]] bool shows_field_as_it_is(const LayoutItem& item) {
+  return item.field >= 1 && item.field <= kFieldCount && item.grouping == 0 &&
+         item.type != kItemCodabar && item.type != kItemCode39;
+}
 
 // Builds the text of one item in prn_chr: its field, grouped and framed as the item says. With
 // `cut` >= 0 it is also cut to `cut` bytes (the field taken no longer than that when nothing is
@@ -102,7 +118,15 @@ int fill_item_text(int line, int slot, int cut) {
     length = cut_copy(text, size, prn_data[item.field - 1]);
   }
   if (!grows) return static_cast<int>(length);
-  if (item.grouping != 0) group_digits(text, kLineSize);
+  if (item.grouping != 0) length = static_cast<size_t>(group_digits(text, kLineSize));
+  if (!kReferenceBuild && frame == nullptr) {
+    // Grouped only: the length is known.
+    if (cut >= 0 && length > static_cast<size_t>(cut)) {
+      cut_text(text, static_cast<size_t>(cut));
+      length = std::strlen(text);
+    }
+    return static_cast<int>(length);
+  }
   if (frame != nullptr) {
     char framed[kLineSize];
     int length = static_cast<int>(std::strlen(text));
@@ -120,88 +144,63 @@ int fill_item_text(int line, int slot, int cut) {
 int fill_field_texts(Place* places, int cut) {
   int used = 0;
   if constexpr (!kReferenceBuild) {
+    // A field shown as it stands is placed from prn_data: its cut is only a length.
     const UsedItems& items = used_items();
+    const size_t limit = cut < kSlotLimit ? static_cast<size_t>(cut) : kSlotLimit;
+    // A barcode takes a slot on each line of its height, all of the same field.
+    int last_field = 0;
+    int16_t last_length = 0;
     for (int i = 0; i < items.count; ++i) {
-      const int length = fill_item_text(items.at[i].line, items.at[i].slot, cut);
-      places[used++] = {items.at[i].line, items.at[i].slot,
-                        static_cast<int16_t>(cut >= 0 ? length : -1)};
+      const UsedSlot& at = items.at[i];
+      const LayoutItem& item = l_def[at.line].item[at.slot];
+      Place& place = places[used++];
+      place = {at.line, at.slot, 0, at.leading_length, at.trailing_length, nullptr};
+      if (cut >= 0 && shows_field_as_it_is(item)) {
+        place.text = prn_data[item.field - 1];
+        if (item.field != last_field) {
+          last_field = item.field;
+          last_length = static_cast<int16_t>(cut_length(place.text, limit));
+        }
+        place.length = last_length;
+      } else {
+        const int length = fill_item_text(at.line, at.slot, cut);
+        place.text = prn_chr[at.line][at.slot];
+        place.length = static_cast<int16_t>(cut >= 0 ? length : -1);
+      }
     }
     return used;
   }
   for (int line = 0; line < kLayoutLines; ++line) {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
-      if (l_def[line].item[slot].type == kItemEmpty) continue;
+      const LayoutItem& item = l_def[line].item[slot];
+      if (item.type == kItemEmpty) continue;
       const int length = fill_item_text(line, slot, cut);
-      places[used++] = {static_cast<int8_t>(line), static_cast<int8_t>(slot),
-                        static_cast<int16_t>(cut >= 0 ? length : -1)};
+      places[used++] = {static_cast<int8_t>(line),
+                        static_cast<int8_t>(slot),
+                        static_cast<int16_t>(cut >= 0 ? length : -1),
+                        static_cast<int8_t>(short_length(item.leading, sizeof item.leading - 1)),
+                        static_cast<int8_t>(short_length(item.trailing, sizeof item.trailing - 1)),
+                        prn_chr[line][slot]};
     }
   }
   return used;
 }
 
-void write_slot(char* slot_line, int at, const char* text, int length) {
-  if (length <= 0 || at >= kSlotLimit) return;
-  if (at + length > kSlotLimit) length = kSlotLimit - at;
-  std::memcpy(slot_line + at, text, static_cast<size_t>(length));
-}
-
-// Records that a slot line may hold text up to (not including) `end`.
-void mark_end(int line, int slot, int end) {
-  if (end > compose_state.slot_end[line][slot])
-    compose_state.slot_end[line][slot] = static_cast<int16_t>(end);
-}
-
-// The length of a text of at most `max` bytes, without a call for an empty one.
-int short_length(const char* text, size_t max) {
-  return text[0] == 0 ? 0 : static_cast<int>(strnlen(text, max));
-}
-
-void place_text(int line, int slot, int label_index, int len) {
-  const LayoutItem& item = l_def[line].item[slot];
-  const char* text = prn_chr[line][slot];
-  int plen = short_length(item.leading, sizeof item.leading - 1);
-  int slen = short_length(item.trailing, sizeof item.trailing - 1);
-  if (len == 0 && plen == 0 && slen == 0) return;
-  if (item.type != kItemText) return;
-  int x = text_column(item, len, label_index);
-  if (len + plen + slen + x > kSlotLimit) {
-    int room = kSlotLimit - 1 - x - plen - slen;
-    len = safe_length(text, len, room);
-    if (len < 1) return;
+// Texts placed from prn_data copied into prn_chr, as the printing of a row splits its barcode
+// values into prn_data.
+void keep_field_texts(Place* places, int used) {
+  for (int i = 0; i < used; ++i) {
+    char* kept = prn_chr[places[i].line][places[i].slot];
+    if (places[i].text == kept) continue;
+    std::memcpy(kept, places[i].text, static_cast<size_t>(places[i].length));
+    kept[places[i].length] = 0;
+    places[i].text = kept;
   }
-  char* slot_line = prn_line[line][slot];
-  write_slot(slot_line, x, item.leading, plen);
-  write_slot(slot_line, x + plen, text, len);
-  write_slot(slot_line, x + plen + len, item.trailing, slen);
-  mark_end(line, slot, x + plen + len + slen < kSlotLimit ? x + plen + len + slen : kSlotLimit);
 }
 
-// Appends the label's value, and its comma, to the row's list in the slot line.
-void place_barcode_value(int line, int slot, int len) {
-  const LayoutItem& item = l_def[line].item[slot];
-  if (!is_barcode(item.type)) return;
-  const char* text = prn_chr[line][slot];
-  char* slot_line = prn_line[line][slot];
-  // After the last byte that is not a space, searched from where the line is known to be blank.
-  int p = kSlotLimit;
-  if (!kReferenceBuild && compose_state.ends_known) p = compose_state.slot_end[line][slot] - 1;
-  p = last_non_space(slot_line, p);
-  int at = p + 1;
-  // A value that does not fit keeps its place in the list with its comma alone.
-  if (at + len + 1 > kSlotLimit) len = 0;
-  if (at + 1 > kSlotLimit) return;
-  std::memcpy(slot_line + at, text, static_cast<size_t>(len));
-  slot_line[at + len] = ',';
-  mark_end(line, slot, at + len + 1);
-}
-
-}  // namespace
-
-int text_column(const LayoutItem& item, int len, int label_index) {
-  // 64 bits: widths, gaps and counts of 16 bits may multiply past the range of int.
-  int64_t width = page_format_state.page_format[kLabelWidth];
-  int64_t pitch = (width + page_format_state.page_format[kLabelRight]) * label_index +
-                  page_format_state.page_format[kLeftMargin];
+// The column of a text item of `len` bytes on the label whose first column is `pitch`.
+int column_at(const LayoutItem& item, int len, int64_t pitch) {
+  const int64_t width = page_format_state.page_format[kLabelWidth];
   int64_t x;
   if (item.column == kCentred) {
     int64_t free_width = item.size == kSizeWide ? width - 2 * len : width - len;
@@ -224,6 +223,68 @@ int text_column(const LayoutItem& item, int len, int label_index) {
   return x > kColumnLimit ? kColumnLimit : static_cast<int>(x);
 }
 
+void write_slot(char* slot_line, int at, const char* text, int length) {
+  if (length <= 0 || at >= kSlotLimit) return;
+  if (at + length > kSlotLimit) length = kSlotLimit - at;
+  std::memcpy(slot_line + at, text, static_cast<size_t>(length));
+}
+
+// Records that a slot line may hold text up to (not including) `end`.
+void mark_end(int line, int slot, int end) {
+  if (end > compose_state.slot_end[line][slot])
+    compose_state.slot_end[line][slot] = static_cast<int16_t>(end);
+}
+
+// Writes a text item into its slot line on the label whose first column is `pitch`.
+void place_text(const Place& place, const LayoutItem& item, int64_t pitch, int len) {
+  const int line = place.line;
+  const int slot = place.slot;
+  const char* text = place.text;
+  const int plen = place.leading_length;
+  const int slen = place.trailing_length;
+  if (len == 0 && plen == 0 && slen == 0) return;
+  int x = column_at(item, len, pitch);
+  if (len + plen + slen + x > kSlotLimit) {
+    int room = kSlotLimit - 1 - x - plen - slen;
+    len = safe_length(text, len, room);
+    if (len < 1) return;
+  }
+  char* slot_line = prn_line[line][slot];
+  write_slot(slot_line, x, item.leading, plen);
+  write_slot(slot_line, x + plen, text, len);
+  write_slot(slot_line, x + plen + len, item.trailing, slen);
+  mark_end(line, slot, x + plen + len + slen < kSlotLimit ? x + plen + len + slen : kSlotLimit);
+}
+
+// Appends the label's value, and its comma, to the row's list in the slot line.
+void place_barcode_value(const Place& place, int len) {
+  const int line = place.line;
+  const int slot = place.slot;
+  const char* text = place.text;
+  char* slot_line = prn_line[line][slot];
+  // After the last byte that is not a space, searched from where the line is known to be blank.
+  int p = kSlotLimit;
+  if (!kReferenceBuild && compose_state.ends_known) p = compose_state.slot_end[line][slot] - 1;
+  p = last_non_space(slot_line, p);
+  int at = p + 1;
+  // A value that does not fit keeps its place in the list with its comma alone.
+  if (at + len + 1 > kSlotLimit) len = 0;
+  if (at + 1 > kSlotLimit) return;
+  std::memcpy(slot_line + at, text, static_cast<size_t>(len));
+  slot_line[at + len] = ',';
+  mark_end(line, slot, at + len + 1);
+}
+
+}  // namespace
+
+int text_column(const LayoutItem& item, int len, int label_index) {
+  // 64 bits: widths, gaps and counts of 16 bits may multiply past the range of int.
+  int64_t width = page_format_state.page_format[kLabelWidth];
+  int64_t pitch = (width + page_format_state.page_format[kLabelRight]) * label_index +
+                  page_format_state.page_format[kLeftMargin];
+  return column_at(item, len, pitch);
+}
+
 void compose_labels() {
   int copies = copy_count();
   if (copies <= 0) return;
@@ -237,35 +298,43 @@ void compose_labels() {
   select_page_set(0);
   note_composed();
   for (int copy = 0; copy < copies; ++copy) {
+    // 64 bits: widths, gaps and counts of 16 bits may multiply past the range of int.
+    const int64_t pitch = (static_cast<int64_t>(page_format_state.page_format[kLabelWidth]) +
+                           page_format_state.page_format[kLabelRight]) *
+                              across_count +
+                          page_format_state.page_format[kLeftMargin];
     for (int i = 0; i < used; ++i) {
       const int line = places[i].line;
       const int slot = places[i].slot;
       compose_state.slot_written[line][slot] = true;
+      slot_line_ready(line, slot);
       if (kReferenceBuild) cut_text(prn_chr[line][slot], static_cast<size_t>(width));
       const int length = places[i].length >= 0 ? places[i].length
                                                : static_cast<int>(std::strlen(prn_chr[line][slot]));
-      place_text(line, slot, across_count, length);
-      place_barcode_value(line, slot, length);
+      const LayoutItem& item = l_def[line].item[slot];
+      if (item.type == kItemText) {
+        place_text(places[i], item, pitch, length);
+      } else if (is_barcode(item.type)) {
+        place_barcode_value(places[i], length);
+      }
     }
     ++across_count;
     if (across_count >= page_format_state.page_format[kAcross]) {
+      if (copy + 1 < copies) keep_field_texts(places, used);
       print_label_row();
       select_page_set(0);
     }
   }
 }
 
-int known_blank_from(int line, int slot) {
-  if (kReferenceBuild || !compose_state.ends_known || compose_state.row_mixed ||
-      compose_state.row_generation != layout_generation() || line < 0 || line >= kLayoutLines ||
-      slot < 0 || slot >= kLayoutSlots)
-    return kSlotLimit;
-  return compose_state.slot_end[line][slot];
-}
-
 void blank_page_image() {
   select_page_set(0);
-  if (prn_line != nullptr) std::memset(prn_line, ' ', sizeof(prn_line[0]) * kLayoutLines);
+  if (kReferenceBuild) {
+    if (prn_line != nullptr) std::memset(prn_line, ' ', sizeof(prn_line[0]) * kLayoutLines);
+  } else {
+    std::memset(compose_state.blank_pending, prn_line != nullptr,
+                sizeof compose_state.blank_pending);
+  }
   std::memset(compose_state.slot_written, 0, sizeof compose_state.slot_written);
   std::memset(compose_state.slot_end, 0, sizeof compose_state.slot_end);
   compose_state.ends_known = prn_line != nullptr;
@@ -295,7 +364,8 @@ void blank_printed_row() {
       int written = kLineSize;
       if (ends && compose_state.slot_end[line][slot] + 2 < kLineSize)
         written = compose_state.slot_end[line][slot] + 2;
-      std::memset(prn_line[line][slot], ' ', static_cast<size_t>(written));
+      if (!compose_state.blank_pending[line][slot])
+        std::memset(prn_line[line][slot], ' ', static_cast<size_t>(written));
       compose_state.slot_written[line][slot] = false;
       compose_state.slot_end[line][slot] = 0;
     }
@@ -305,7 +375,8 @@ void blank_printed_row() {
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
       if (!compose_state.slot_written[line][slot] && l_def[line].item[slot].type == kItemEmpty)
         continue;
-      std::memset(prn_line[line][slot], ' ', kLineSize);
+      if (!compose_state.blank_pending[line][slot])
+        std::memset(prn_line[line][slot], ' ', kLineSize);
       compose_state.slot_written[line][slot] = false;
       compose_state.slot_end[line][slot] = 0;
     }

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "engine/layout/label_format.h"
+#include "engine/layout/used_items.h"
+#include "platform/build_options.h"
 
 struct ComposeState {
   char (*prn_chr)[kLayoutSlots][kLineSize];   // field texts of the current record
@@ -14,6 +16,9 @@ struct ComposeState {
   bool slot_written[kLayoutLines][kLayoutSlots];
   bool ends_known;
   int16_t slot_end[kLayoutLines][kLayoutSlots];
+  // Slot lines that blank_page_image left to be blanked when they are first used: their bytes
+  // are not known to be spaces until slot_line_ready() blanks them.
+  bool blank_pending[kLayoutLines][kLayoutSlots];
   // The layout generation that the records composed since the image was last blanked were
   // composed under: 0 when none was, and row_mixed when it changed among them.
   uint32_t row_generation;
@@ -32,14 +37,31 @@ inline int16_t& down_count = compose_state.down_count;
 // Composes the current record (prn_data) into the page image: its field texts, cut to the label
 // width, on label across_count of the row, once per copy; the row is printed when it is full.
 void compose_labels();
-// Every byte of the page image blank, in page set 0, which stays selected.
+// Every byte of the page image blank, in page set 0, which stays selected. Each slot line is
+// blanked when it is first used (slot_line_ready), so a job touches only the lines it uses.
 void blank_page_image();
+// The slot line, blanked first when blank_page_image left it to be; page set 0 must be selected.
+// Every reader and writer of a slot line takes it through here.
+inline char* slot_line_ready(int line, int slot) {
+  char* text = prn_line[line][slot];
+  if (compose_state.blank_pending[line][slot]) {
+    for (int i = 0; i < kLineSize; ++i) text[i] = ' ';
+    compose_state.blank_pending[line][slot] = false;
+  }
+  return text;
+}
 // The page image blank again after a row was printed, in page set 0, which stays selected:
 // every slot line that composition wrote or that holds an item (whose line printing trimmed).
 void blank_printed_row();
 // Where the slot line is known to be spaces from on to its limit (kSlotLimit when not known): up
 // to there composition wrote it since the image was blanked, under the layout as it is.
-int known_blank_from(int line, int slot);
+inline int known_blank_from(int line, int slot) {
+  if (kReferenceBuild || !compose_state.ends_known || compose_state.row_mixed ||
+      compose_state.row_generation != layout_generation() || line < 0 || line >= kLayoutLines ||
+      slot < 0 || slot >= kLayoutSlots)
+    return kSlotLimit;
+  return compose_state.slot_end[line][slot];
+}
 // Start position in its slot line of a text item of `len` bytes on label `label_index` of the
 // row: centring, margins and size scaling, never below 0.
 int text_column(const LayoutItem& item, int len, int label_index);

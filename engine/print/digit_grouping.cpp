@@ -25,13 +25,24 @@ int group_digits(char* text, int size) {
       std::memcpy(grouped, text, static_cast<size_t>(start));
       int out = start;
       const int count = end - start;
+      // The first group holds what is left over by threes, each later one three digits.
+      int group = count % 3 == 0 ? 3 : count % 3;
       for (int c = 0; c < count; ++c) {
-        if (c > 0 && (count - c) % 3 == 0) grouped[out++] = ',';
+        if (group == 0) {
+          grouped[out++] = ',';
+          group = 3;
+        }
         grouped[out++] = text[start + c];
+        --group;
       }
       std::memcpy(grouped + out, text + end, static_cast<size_t>(length - end));
       out += length - end;
       grouped[out] = 0;
+      // A single-byte text is cut at any byte: when it fits there is nothing to cut.
+      if (out < size) {
+        std::memcpy(text, grouped, static_cast<size_t>(out) + 1);
+        return out;
+      }
       return static_cast<int>(cut_copy(text, static_cast<size_t>(size), grouped));
     }
   }

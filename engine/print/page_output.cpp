@@ -45,9 +45,10 @@ void write_underlined(const char* text, int length) {
   messages_state.print_port.write(text + run, static_cast<size_t>(length - run));
 }
 
-void write_decimal(int value, int digits) {
+// The characters of a decimal parameter into `out` (room for kMaxDigits); returns their count.
+int format_decimal(int value, int digits, char* out) {
   if (digits > kMaxDigits) digits = kMaxDigits;
-  if (digits <= 0) return;
+  if (digits <= 0) return 0;
   // As "%0*d" writes it: the sign, then the digits, with zeros between up to `digits` in all;
   // built from its end.
   char text[kMaxDigits + 12];
@@ -64,8 +65,62 @@ void write_decimal(int value, int digits) {
   if (negative) *--at = '-';
   const int n = static_cast<int>(end - at);
   const int from = n > digits ? n - digits : 0;
-  messages_state.print_port.write(at + from, static_cast<size_t>(n - from));
+  std::memcpy(out, at + from, static_cast<size_t>(n - from));
+  return n - from;
 }
+
+// The value of a code's parameter and the entry whose kind and digit count write it; false for
+// an entry without one.
+bool parameter_of(int entry, int* value, int* format_entry) {
+  *format_entry = entry;
+  switch (entry) {
+    case kCodeLinePitch:
+      *value = page_format_state.page_format[kLinePitch];
+      return true;
+    case kCodeCharSpacing:
+      *value = page_format_state.page_format[kCharSpacing];
+      return true;
+    case kCodeGraphics:
+      *value = graphic_columns;
+      return true;
+    case kCodeGraphicFeed:
+      *value = graphic_line_feed;
+      *format_entry = kCodeLinePitch;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The bytes of a parameter in the form of `format`; returns their count.
+int parameter_bytes(int value, const PrinterCode& format, char* out) {
+  switch (format.kind) {
+    case kCodeDecimal:
+      return format_decimal(value, format.digits, out);
+    case kCodeTwoBytes:
+      out[0] = static_cast<char>(value & 0xFF);
+      out[1] = static_cast<char>((value >> 8) & 0xFF);
+      return 2;
+    case kCodeOneByte:
+      out[0] = static_cast<char>(value & 0xFF);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// The last bytes sent for each entry with a parameter, with what they were made from: the same
+// code, form and value send the same bytes.
+struct SentCode {
+  bool made;
+  int value;
+  PrinterCode code;
+  PrinterCode format;
+  int count;
+  bool line_end;  // a byte 10 among them
+  char bytes[kCodeBytes + kMaxDigits];
+};
+SentCode sent_codes[kCodeEntries];
 
 }  // namespace
 
@@ -93,6 +148,37 @@ void send_printer_code(int entry) {
   // A port that drops what it is given needs no bytes made for it.
   if (!kReferenceBuild && messages_state.print_port.discards()) return;
   const PrinterCode& code = printer_codes_state.p_code[entry];
+  int value = 0;
+  int format_entry = entry;
+  if (!kReferenceBuild && code.kind != kCodePlain && parameter_of(entry, &value, &format_entry)) {
+    // The code and its parameter in one write, made again only when something they are made
+    // from changed.
+    const PrinterCode& format = printer_codes_state.p_code[format_entry];
+    SentCode& sent = sent_codes[entry];
+    if (!sent.made || sent.value != value || std::memcmp(&sent.code, &code, sizeof code) != 0 ||
+        std::memcmp(&sent.format, &format, sizeof format) != 0) {
+      int count = code.count;
+      if (count > kCodeBytes) count = kCodeBytes;
+      if (count < 0) count = 0;
+      std::memcpy(sent.bytes, code.bytes, static_cast<size_t>(count));
+      sent.count = count + parameter_bytes(value, format, sent.bytes + count);
+      sent.line_end = std::memchr(sent.bytes, 10, static_cast<size_t>(sent.count)) != nullptr;
+      sent.value = value;
+      sent.code = code;
+      sent.format = format;
+      sent.made = true;
+    }
+    // Without a line end the bytes go straight into the port's buffer, copied whole.
+    if (!sent.line_end) {
+      if (char* room = messages_state.print_port.reserve(sizeof sent.bytes)) {
+        std::memcpy(room, sent.bytes, sizeof sent.bytes);
+        messages_state.print_port.commit(static_cast<size_t>(sent.count));
+        return;
+      }
+    }
+    messages_state.print_port.write(sent.bytes, static_cast<size_t>(sent.count));
+    return;
+  }
   int count = code.count;
   if (count > kCodeBytes) count = kCodeBytes;
   if (count > 0)
@@ -102,40 +188,12 @@ void send_printer_code(int entry) {
 }
 
 void send_code_parameter(int entry) {
-  int value;
+  int value = 0;
   int format_entry = entry;
-  switch (entry) {
-    case kCodeLinePitch:
-      value = page_format_state.page_format[kLinePitch];
-      break;
-    case kCodeCharSpacing:
-      value = page_format_state.page_format[kCharSpacing];
-      break;
-    case kCodeGraphics:
-      value = graphic_columns;
-      break;
-    case kCodeGraphicFeed:
-      value = graphic_line_feed;
-      format_entry = kCodeLinePitch;
-      break;
-    default:
-      return;
-  }
-  const PrinterCode& format = printer_codes_state.p_code[format_entry];
-  switch (format.kind) {
-    case kCodeDecimal:
-      write_decimal(value, format.digits);
-      break;
-    case kCodeTwoBytes:
-      messages_state.print_port.put(static_cast<char>(value & 0xFF));
-      messages_state.print_port.put(static_cast<char>((value >> 8) & 0xFF));
-      break;
-    case kCodeOneByte:
-      messages_state.print_port.put(static_cast<char>(value & 0xFF));
-      break;
-    default:
-      break;
-  }
+  if (!parameter_of(entry, &value, &format_entry)) return;
+  char bytes[kMaxDigits];
+  const int count = parameter_bytes(value, printer_codes_state.p_code[format_entry], bytes);
+  messages_state.print_port.write(bytes, static_cast<size_t>(count));
 }
 
 int trim_slot_line(char* slot_line) {
@@ -166,7 +224,7 @@ int trim_slot_line_before(char* slot_line, int blank_from) {
 void print_text_line(int line, int slot) {
   if (line < 0 || line >= kLayoutLines || slot < 0 || slot >= kLayoutSlots) return;
   const LayoutItem& item = l_def[line].item[slot];
-  const char* text = prn_line[line][slot];
+  const char* text = slot_line_ready(line, slot);
   int length = static_cast<int>(strnlen(text, kSlotLimit));
   bool quad = is_quad(item);
   bool wide = item.size == kSizeWide && !quad;
@@ -224,7 +282,7 @@ void print_label_row() {
       for (int slot = 0; slot < kLayoutSlots; ++slot) {
         // A slot without an item holds nothing, and the whole image is refilled below.
         if (layout.item[slot].type == kItemEmpty) continue;
-        char* slot_line = prn_line[r][slot];
+        char* slot_line = slot_line_ready(r, slot);
         trim_slot_line_before(slot_line, known_blank_from(r, slot));
         if (slot_line[0] != 0 && layout.item[slot].type == kItemText) print_text_line(r, slot);
       }

@@ -2,6 +2,7 @@
 // the pattern area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -110,6 +111,32 @@ TEST(EncodeJan, StopsAtTheGivenLength) {
   GuardedPattern p;
   EXPECT_EQ(encode_ean(8, "4912345678", p.area()), 9);
   EXPECT_EQ(p.bytes(9), (Bytes{0xA8, 0xC5, 0x99, 0x26, 0xA8, 0x57, 0x27, 0x50, 0xA0}));
+}
+
+// Thirteen characters at or above '0' are one group: a symbol only when every one is a digit,
+// else 13 bytes of the wrong-length stripe, wherever the other character stands.
+TEST(EncodeJan, ThirteenCharactersWithOneThatIsNoDigit) {
+  const char others[] = {':', '\x7f', '\xb0', '\xff', 'A'};
+  for (int at = 0; at < 13; ++at) {
+    for (char other : others) {
+      std::string value = "4901234567894";
+      value[static_cast<size_t>(at)] = other;
+      GuardedPattern p;
+      ASSERT_EQ(encode_ean(13, value.c_str(), p.area()), 13) << at << " " << int(other);
+      Bytes expected(26, 0);
+      std::fill(expected.begin(), expected.begin() + 13, 204);
+      EXPECT_EQ(p.bytes(26), expected) << at << " " << int(other);
+      EXPECT_TRUE(p.guards_intact());
+    }
+    // The digits at the ends of the range are digits.
+    for (char digit : {'0', '9'}) {
+      std::string value = "4901234567894";
+      value[static_cast<size_t>(at)] = digit;
+      GuardedPattern p;
+      EXPECT_EQ(encode_ean(13, value.c_str(), p.area()), 12) << at << " " << digit;
+      EXPECT_EQ(p.bytes(26).back(), 0);
+    }
+  }
 }
 
 TEST(EncodeCode39, CharactersOutsideTheSetDrawAsNine) {

@@ -167,8 +167,13 @@ TEST_F(Messages, OpeningThePrintPortBlanksThePageImage) {
   // A closed port before: only the row position starts again.
   EXPECT_EQ(across_count, 0);
   EXPECT_EQ(down_count, 2);
-  EXPECT_EQ(prn_line[0][0][0], ' ');
-  EXPECT_EQ(prn_line[kLayoutLines - 1][kLayoutSlots - 1][kLineSize - 1], ' ');
+  // Every slot line reads as spaces, as each reader and writer takes it.
+  for (int line = 0; line < kLayoutLines; ++line) {
+    for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      EXPECT_EQ(std::string(slot_line_ready(line, slot), kLineSize), std::string(kLineSize, ' '))
+          << line << ", " << slot;
+    }
+  }
   messages_state.print_port.puts("a\nb");
   across_count = 1;
   ASSERT_EQ(open_print_job(), 0);  // reopened: emptied, and the page starts again

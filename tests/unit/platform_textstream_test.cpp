@@ -95,6 +95,51 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Empty", "", {}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
+// Every piece of a file whose lines cross the reader's 64 KB blocks.
+std::vector<std::string> read_every_piece(const std::string& path) {
+  TextReader reader;
+  std::vector<std::string> pieces;
+  if (!reader.open(path.c_str())) return pieces;
+  char buffer[256];
+  for (;;) {
+    int n = reader.read_line(buffer, sizeof buffer);
+    if (n == 0) break;
+    pieces.emplace_back(buffer, static_cast<size_t>(n));
+  }
+  return pieces;
+}
+
+TEST(TextReader, LineEndsAcrossBlocks) {
+  // 16383 lines of "ab" CR LF fill 65532 bytes; the next line's bytes then meet the block end.
+  const std::string filler = [] {
+    std::string f;
+    for (int i = 0; i < 16383; ++i) f += "ab\r\n";
+    return f;
+  }();
+  struct Case {
+    const char* name;
+    std::string tail;  // from byte 65532 on
+    std::vector<std::string> last;
+  };
+  const Case cases[] = {
+      {"CrLastOfBlockLfFirstOfNext", "cde\r\nf", {"cde\n", "f"}},
+      {"LoneCrLastOfBlock", "cde\rf\r\n", {"cde\rf\n"}},
+      {"LineAcrossBlocks", "cdefgh\r\n", {"cdefgh\n"}},
+      {"LfFirstOfNextBlock", "cdef\nz", {"cdef\n", "z"}},
+      {"Byte26FirstOfNextBlock", "cdef\x1a\r\nz\r\n", {"cdef"}},
+      {"CrThenByte26AcrossBlocks", "cde\r\x1a\n", {"cde\r"}},
+  };
+  for (const Case& c : cases) {
+    TempDir tmp;
+    write_file(tmp.path("f.txt"), filler + c.tail);
+    std::vector<std::string> got = read_every_piece(tmp.path("f.txt"));
+    ASSERT_EQ(got.size(), 16383 + c.last.size()) << c.name;
+    EXPECT_EQ(got[0], "ab\n") << c.name;
+    EXPECT_EQ(got[16382], "ab\n") << c.name;
+    for (size_t i = 0; i < c.last.size(); ++i) EXPECT_EQ(got[16383 + i], c.last[i]) << c.name;
+  }
+}
+
 TEST(TextReader, SeekGoesBackToStoredOffsets) {
   TempDir tmp;
   write_file(tmp.path("f.txt"), "one\r\ntwo\r\nthree\r\n");

@@ -386,6 +386,42 @@ TEST_F(Compose, ACopyAfterAFullRowStartsTheNextRow) {
   EXPECT_EQ(slot_line(0, 0), slot_with(0, "Q"));  // the third copy, first of the new row
 }
 
+// Printing a full row splits its barcode values into prn_data; the copies of the record that
+// follow still show the record's own fields.
+TEST_F(Compose, CopiesAfterAPrintedRowKeepTheRecordsFields) {
+  page_key(kAcross, 2);
+  copies(-3);
+  item(0, 0, kItemText, 1, 0);
+  item(1, 0, kItemEan13, 2, 0).role = kRoleLastOverText;
+  field(1, "Q");
+  field(2, "4901234567894");
+  open_port();
+  compose_labels();
+  EXPECT_EQ(across_count, 1);
+  EXPECT_EQ(slot_line(0, 0), slot_with(0, "Q"));
+  EXPECT_EQ(slot_line(1, 0), slot_with(0, "4901234567894,"));
+}
+
+// The page image is blanked when the print port opens, whatever its memory held; slot lines that
+// a later layout uses are blank too.
+TEST_F(Compose, AJobSeesABlankImageWhateverItsMemoryHeld) {
+  std::memset(prn_line, 'x', sizeof buffers_->image);
+  page_key(kAcross, 1);
+  open_port();
+  blank_page_image();
+  item(3, 0, kItemText, 1, 3);
+  field(1, "AB");
+  compose_labels();
+  l_def[3].item[0] = LayoutItem{};
+  item(4, 0, kItemText, 1, 0);
+  field(1, "CD");
+  compose_labels();
+  std::string out = printed();
+  EXPECT_NE(out.find("   AB\r"), std::string::npos);
+  EXPECT_NE(out.find("CD\r"), std::string::npos);
+  EXPECT_EQ(out.find('x'), std::string::npos);
+}
+
 // Extreme settings and long texts: every write stays inside its own slot line, before position
 // 408, and printing the rows stays inside the page image. The page image and the field texts are
 // separate allocations here, so that a sanitizer sees any write past them.

@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/print/band_bytes.h"
 #include "engine/print/page_output.h"
 #include "tests/unit/print_test_util.h"
 
@@ -85,6 +87,36 @@ TEST_F(CodeParameter, ACodeSendsItsBytesThenItsParameter) {
   code(kCodeStart, "\n\x0c");
   send_printer_code(kCodeStart);
   EXPECT_EQ(printed(), std::string("\x1bT20\x1b\0\x05\r\n\x0c", 10));
+}
+
+// Each send shows the code and parameter as they are at that moment, whatever was sent before.
+TEST_F(CodeParameter, EverySendFollowsTheCodeAndValueOfThatMoment) {
+  open_port();
+  code(kCodeLinePitch, "\x1bT", 1, 2);
+  page_format_state.page_format[kLinePitch] = 20;
+  send_printer_code(kCodeLinePitch);  // ESC T 20
+  send_printer_code(kCodeLinePitch);  // the same again
+  page_format_state.page_format[kLinePitch] = 16;
+  send_printer_code(kCodeLinePitch);  // a new value
+  code(kCodeLinePitch, "\x1bU", 1, 2);
+  send_printer_code(kCodeLinePitch);  // new code bytes, same value
+  code(kCodeLinePitch, "\x1bU", 1, 3);
+  send_printer_code(kCodeLinePitch);  // a new digit count
+  code(kCodeLinePitch, "\x1bU", 3, 3);
+  send_printer_code(kCodeLinePitch);  // a new kind: one byte
+  // Entry 15 takes its form from entry 1: a change of entry 1 changes what 15 sends.
+  code(kCodeGraphicFeed, "\x1bG", 1, 2);
+  code(kCodeLinePitch, "\x1bT", 1, 2);
+  graphic_line_feed = 8;
+  send_printer_code(kCodeGraphicFeed);
+  code(kCodeLinePitch, "\x1bT", 1, 4);
+  send_printer_code(kCodeGraphicFeed);
+  graphic_columns = 10;
+  code(kCodeGraphics, "\x1bI", 3, 1);
+  send_printer_code(kCodeGraphics);  // the value 10 as one byte: a line end
+  EXPECT_EQ(printed(),
+            "\x1bT20\x1bT20\x1bT16\x1bU16\x1bU016\x1bU\x10"
+            "\x1bG08\x1bG0008\x1bI\r\n");
 }
 
 class TextLine : public PrintState {
@@ -311,6 +343,85 @@ TEST_F(Row, ThePageCountStopsAtItsLimitWhenNoPageEnds) {
   print_label_row();
   EXPECT_EQ(printed(), "\x1bT20\r\n");  // no head feed: the count did not wrap to 0
   EXPECT_EQ(down_count, INT16_MAX);
+}
+
+}  // namespace
+
+namespace {
+
+// A row printed to NUL makes no bytes, but the feeds of its bands stay for the rows after it.
+class NulRow : public print_test::PrintState {};
+
+TEST_F(NulRow, LeavesTheFeedOfItsLastBandForLaterRows) {
+  page_key(kLabelLines, 1);
+  page_key(kLabelBelow, 0);
+  page_key(kHeadFeed, 0);
+  // A JAN13= on one label line without its text: the last band feeds 20 - 12 = 8 dots.
+  item(0, 0, kItemEan13, 1, 0).role = kRoleLastBars;
+  std::memcpy(prn_line[0][0], "4901234567894,", 14);
+  ASSERT_TRUE(messages_state.print_port.open("NUL"));
+  print_label_row();
+  EXPECT_EQ(graphic_line_feed, 8);
+  messages_state.print_port.close();
+
+  // A text line after it sends that feed with both of its bands.
+  l_def[0].item[0] = LayoutItem{};
+  item(0, 0, kItemText, 1, 0);
+  prn_line[0][0][0] = 'T';
+  open_port();
+  print_label_row();
+  EXPECT_EQ(printed(), "T\r\x1bT08\x1bT08\x1bT20\x1bT20\r\n");
+}
+
+// The text line under a barcode feeds its 16 dots even when the slot holds no value.
+TEST_F(NulRow, ABlankSlotWithItsTextLineStillSetsItsFeed) {
+  page_key(kLabelLines, 1);
+  page_key(kLabelBelow, 0);
+  page_key(kHeadFeed, 0);
+  item(0, 0, kItemEan13, 1, 0).role = kRoleLastOverText;
+  graphic_line_feed = 8;
+  ASSERT_TRUE(messages_state.print_port.open("NUL"));
+  print_label_row();
+  EXPECT_EQ(graphic_line_feed, 16);
+}
+
+}  // namespace
+
+namespace {
+
+class BandBytes : public print_test::PrintState {};
+
+// Every dot column of a band under each of many masks, one after another and back again, many
+// bands under some of them: a bar is the two bytes of its mask, low byte first, a space two zero
+// bytes.
+TEST_F(BandBytes, EachColumnUnderTheMaskOfItsBand) {
+  // Many bands under two masks, then more masks than are kept, then the two again.
+  std::vector<uint16_t> masks;
+  for (int i = 0; i < 6; ++i) masks.insert(masks.end(), {0x0FFF, 0x00FF});
+  masks.insert(masks.end(), {0xFFFF, 0x00FF, 0x0FFF, 0x000F, 0x0000, 0x0001, 0x7FFF, 0x003F, 0x0FFF,
+                             0xFFFF, 0x0007, 0x00FF});
+  for (int i = 0; i < 6; ++i) masks.insert(masks.end(), {0x00FF, 0x0FFF});
+  const unsigned char bars[] = {0xA5, 0x00, 0xFF, 0x81, 0x3C, 0x01, 0x80, 0x5A, 0xC3};
+  open_port();
+  std::string expected;
+  int end = 0;
+  // Three rounds: masks served often and masks served rarely, more of them than are kept.
+  for (int round = 0; round < 3; ++round)
+    for (uint16_t mask : masks) {
+      end = end % 9 + 1;  // every length from 1 to 9 bar bytes in turn
+      send_band_bytes(bars, end, mask);
+      for (int k = 0; k < end; ++k) {
+        const unsigned char b = bars[k];
+        for (int bit = 7; bit >= 0; --bit) {
+          const bool bar = (b >> bit) & 1;
+          for (char c : {static_cast<char>(mask & 0xFF), static_cast<char>(mask >> 8)}) {
+            // A byte 10 never occurs in a mask of the form 2^n - 1; the file would show 13 10.
+            expected += bar ? c : '\0';
+          }
+        }
+      }
+    }
+  EXPECT_EQ(printed(), expected);
 }
 
 }  // namespace

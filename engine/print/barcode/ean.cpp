@@ -17,6 +17,11 @@ constexpr uint8_t kEanG[10] = {0b0100111, 0b0110011, 0b0011011, 0b0100001, 0b001
                                0b0111001, 0b0000101, 0b0010001, 0b0001001, 0b0010111};
 constexpr uint8_t kEanR[10] = {0b1110010, 0b1100110, 0b1101100, 0b1000010, 0b1011100,
                                0b1001110, 0b1010000, 0b1000100, 0b1001000, 0b1110100};
+// The L codes, then the G codes.
+constexpr uint8_t kEanLG[2][10] = {{0b0001101, 0b0011001, 0b0010011, 0b0111101, 0b0100011,
+                                    0b0110001, 0b0101111, 0b0111011, 0b0110111, 0b0001011},
+                                   {0b0100111, 0b0110011, 0b0011011, 0b0100001, 0b0011101,
+                                    0b0111001, 0b0000101, 0b0010001, 0b0001001, 0b0010111}};
 // EAN-13: for each first digit, which of the six left-hand digits take G codes (bit 5 = 2nd digit).
 constexpr uint8_t kEan13Parity[10] = {0b000000, 0b001011, 0b001101, 0b001110, 0b010011,
                                       0b011001, 0b011100, 0b010101, 0b010110, 0b011010};
@@ -33,25 +38,19 @@ bool all_digits(const char* text, int n) {
   return true;
 }
 
-// Modules added left to right, from a byte boundary, to pattern bytes that are zero.
-struct ModuleWriter {
-  unsigned char* out;
-  uint32_t pending = 0;  // the last `held` modules, not yet in a whole byte
-  int held = 0;
-  // Adds `count` (at most 8) modules, the leftmost in bit count - 1 of `bits`: at most one byte
-  // fills.
-  void put(uint32_t bits, int count) {
-    pending = (pending << count) | bits;
-    held += count;
-    if (held >= 8) {
-      held -= 8;
-      *out++ |= static_cast<unsigned char>(pending >> held);
-    }
-  }
-  void finish() {
-    if (held > 0) *out |= static_cast<unsigned char>(pending << (8 - held));
-  }
-};
+// True when the 13 bytes are digits: bytes below 128 that neither fall below '0' nor, with 0x46
+// added, reach 128 (no addition or subtraction carries across bytes when no byte is 128 or above).
+bool thirteen_digits(const char* text) {
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  auto digits = [](uint64_t x) {
+    return ((x | (x + 0x4646464646464646u) | (x - 0x3030303030303030u)) & kHigh) == 0;
+  };
+  uint64_t first;
+  uint64_t last;
+  std::memcpy(&first, text, 8);
+  std::memcpy(&last, text + 5, 8);
+  return digits(first) && digits(last);
+}
 
 // 95 modules in 12 bytes from byte `at`.
 void draw_ean13(const char* digits, unsigned char* pattern, int at) {
@@ -71,18 +70,27 @@ void draw_ean13(const char* digits, unsigned char* pattern, int at) {
     put_modules(pattern, m, 0b101, 3);
     return;
   }
-  ModuleWriter w{pattern + at};
-  w.put(0b101, 3);
-  const uint8_t parity = kEan13Parity[digits[0] - '0'];
+  // The 50 modules up to the centre guard and the 45 after it, each gathered in a 64-bit number,
+  // then stored as 12 bytes from the leftmost module (the last module of the twelfth byte a
+  // space); the bytes were zero.
+  const unsigned parity = kEan13Parity[digits[0] - '0'];
+  uint64_t left = 0b101;
   for (int i = 1; i <= 6; ++i) {
     const int d = digits[i] - '0';
-    const bool even = (parity >> (6 - i)) & 1u;
-    w.put(even ? kEanG[d] : kEanL[d], 7);
+    left = (left << 7) | kEanLG[(parity >> (6 - i)) & 1u][d];
   }
-  w.put(0b01010, 5);
-  for (int i = 7; i <= 12; ++i) w.put(kEanR[digits[i] - '0'], 7);
-  w.put(0b101, 3);
-  w.finish();
+  left = (left << 5) | 0b01010;
+  uint64_t right = 0;
+  for (int i = 7; i <= 12; ++i) right = (right << 7) | kEanR[digits[i] - '0'];
+  right = (((right << 3) | 0b101) << 1);
+  // The 96 modules are left << 46 | right: their top 64 and their last 32.
+  const uint64_t top = (left << 14) | (right >> 32);
+  const uint32_t last = static_cast<uint32_t>(right);
+  unsigned char* out = pattern + at;
+  const uint64_t top_bytes = __builtin_bswap64(top);
+  const uint32_t last_bytes = __builtin_bswap32(last);
+  std::memcpy(out, &top_bytes, 8);
+  std::memcpy(out + 8, &last_bytes, 4);
 }
 
 // 67 modules in 9 bytes from byte `at`.
@@ -114,12 +122,29 @@ char ean13_check_digit(const char* value) {
 void add_ean13_check_digit(char* value) {
   const size_t length = strnlen(value, 13);
   if (length < 12) return;
-  value[12] = ean13_check_digit(value);
+  if constexpr (kReferenceBuild) {
+    value[12] = ean13_check_digit(value);
+  } else {
+    // All twelve characters are there: weights 1 and 3 by turns, each by its distance from 0.
+    const unsigned char* v = reinterpret_cast<const unsigned char*>(value);
+    const int odd = v[0] + v[2] + v[4] + v[6] + v[8] + v[10] - 6 * '0';
+    const int even = v[1] + v[3] + v[5] + v[7] + v[9] + v[11] - 6 * '0';
+    int rest = (odd + 3 * even) % 10;
+    if (rest < 0) rest += 10;
+    value[12] = static_cast<char>('0' + (10 - rest) % 10);
+  }
   if (length == 12) value[13] = 0;
 }
 
 int encode_ean(int length, const char* value, unsigned char* pattern) {
+  // The usual value: 13 digits and nothing else, one EAN-13 symbol at byte 0, the rest of its
+  // 26 bytes cleared.
   int n = usable_length(length, value);
+  if (!kReferenceBuild && n == 13 && thirteen_digits(value)) {
+    std::memset(pattern + 12, 0, 14);
+    draw_ean13(value, pattern, 0);
+    return 12;
+  }
   std::memset(pattern, 0, static_cast<size_t>(2 * n));
   int result = 0;
   int groups = 0;
