@@ -1,7 +1,9 @@
 // Speed of a print job, side by side with its floors:
 //   1. the job to a new file, against `dd bs=1M` writing the same bytes to a new file;
-//   2. the job to NUL, against `zint -b 13 --batch --dump` encoding the same EAN-13 numbers;
-//   3. a one-record job, against /bin/true;
+//   2. the job to NUL, against `zint -b 13 --batch --dump` encoding the same EAN-13 numbers (and
+//      to /dev/null, where every byte is built, for information);
+//   3. a one-record job to a new file, against /bin/true, on one CPU and as the scheduler places
+//      them, beside the floor of any two-process job;
 //   5. peak memory and time per record at 1,000, 100,000 and 1,000,000 records.
 // The job: a sheet of 3 x 8 labels, each with six text items (bold, underlined, double width,
 // kanji, digit grouping) and an EAN-13 of three label lines with its text line.
