@@ -98,7 +98,7 @@ int draw_slot(int line, int slot, const LayoutItem& item) {
     // The part of the pattern that falls inside the bar area.
     const int from = x < 0 ? -x : 0;
     const int to = x + m > kBarAreaBytes ? kBarAreaBytes - x : m;
-    if (to > from) std::memcpy(bars + x + from, pattern + from, static_cast<size_t>(to - from));
+    if (to > from) std::memcpy(bars + (x + from), pattern + from, static_cast<size_t>(to - from));
     end = x + m;
   }
   if (end < 0) end = 0;
@@ -137,7 +137,7 @@ bool place_text(const char* value, int column) {
       int from = column < 0 ? -column : 0;
       int to = column + n > kTextColumns ? kTextColumns - column : n;
       if (to > from)
-        std::memcpy(barcode_bands_state.text_line + column + from, value + from,
+        std::memcpy(barcode_bands_state.text_line + (column + from), value + from,
                     static_cast<size_t>(to - from));
       return n > 0 && column + n > kTextColumns;
     }

@@ -254,6 +254,20 @@ TEST_F(Bands, Jan13GetsItsCheckDigitTheTextDoesNot) {
   EXPECT_EQ(run(0), device(expected));
 }
 
+// A value that starts left of the line (a negative left margin) loses the bars and characters
+// that fall before column 0; the rest are drawn where they belong.
+TEST_F(Bands, AValueLeftOfTheLineLosesWhatFallsBeforeIt) {
+  page_format_state.page_format[kLinePitch] = 20;
+  page_format_state.page_format[kLeftMargin] = -4;
+  item(0, 0, kItemEan13, 0, 1, 4);
+  slot_line(0, 0, "4901234567894,");
+  // The 12 pattern bytes start at byte -8: the last 4 remain.
+  Bytes bars = {0x89, 0x23, 0xA5, 0xCA};
+  std::string expected = band(bars, 4) + esc_t(4) + "\n" + band(bars, 0) + "234567894\r" +
+                         esc_t(16) + "\n" + esc_t(20);
+  EXPECT_EQ(run(0), device(expected));
+}
+
 TEST_F(Bands, Code39IsUpperCased) {
   item(0, 0, kItemCode39, 1, 1, 4);
   slot_line(0, 0, "*a1*,");
