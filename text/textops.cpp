@@ -190,17 +190,7 @@ size_t cut_copy(char* dst, size_t size, const char* src) {
 }
 
 void cut_text(char* text, size_t max) {
-  if (strnlen(text, max) < max) return;  // shorter than the cut: nothing changes
-  size_t i = 0;
-  while (i < max && text[i] != 0) {
-    if (is_lead_byte(static_cast<unsigned char>(text[i])) && text[i + 1] != 0) {
-      if (i + 2 > max) break;
-      i += 2;
-    } else {
-      ++i;
-    }
-  }
-  text[i] = 0;
+  text[cut_length(text, max)] = 0;  // a text shorter than the cut keeps its terminator there
 }
 
 int last_non_space(const char* text, int last) {

@@ -122,8 +122,8 @@ int fill_item_text(int line, int slot, int cut) {
   if (!kReferenceBuild && frame == nullptr) {
     // Grouped only: the length is known.
     if (cut >= 0 && length > static_cast<size_t>(cut)) {
-      cut_text(text, static_cast<size_t>(cut));
-      length = std::strlen(text);
+      length = cut_length(text, static_cast<size_t>(cut));
+      text[length] = 0;
     }
     return static_cast<int>(length);
   }
@@ -198,6 +198,14 @@ void keep_field_texts(Place* places, int used) {
   }
 }
 
+// The first column of label `label_index` of the row. 64 bits: widths, gaps and counts of 16 bits
+// may multiply past the range of int.
+int64_t label_pitch(int label_index) {
+  const int64_t width = page_format_state.page_format[kLabelWidth];
+  return (width + page_format_state.page_format[kLabelRight]) * label_index +
+         page_format_state.page_format[kLeftMargin];
+}
+
 // The column of a text item of `len` bytes on the label whose first column is `pitch`.
 int column_at(const LayoutItem& item, int len, int64_t pitch) {
   const int64_t width = page_format_state.page_format[kLabelWidth];
@@ -249,7 +257,7 @@ void place_text(const Place& place, const LayoutItem& item, int64_t pitch, int l
     len = safe_length(text, len, room);
     if (len < 1) return;
   }
-  char* slot_line = prn_line[line][slot];
+  char* slot_line = slot_line_ready(line, slot);
   write_slot(slot_line, x, item.leading, plen);
   write_slot(slot_line, x + plen, text, len);
   write_slot(slot_line, x + plen + len, item.trailing, slen);
@@ -261,7 +269,7 @@ void place_barcode_value(const Place& place, int len) {
   const int line = place.line;
   const int slot = place.slot;
   const char* text = place.text;
-  char* slot_line = prn_line[line][slot];
+  char* slot_line = slot_line_ready(line, slot);
   // After the last byte that is not a space, searched from where the line is known to be blank.
   int p = kSlotLimit;
   if (!kReferenceBuild && compose_state.ends_known) p = compose_state.slot_end[line][slot] - 1;
@@ -278,11 +286,7 @@ void place_barcode_value(const Place& place, int len) {
 }  // namespace
 
 int text_column(const LayoutItem& item, int len, int label_index) {
-  // 64 bits: widths, gaps and counts of 16 bits may multiply past the range of int.
-  int64_t width = page_format_state.page_format[kLabelWidth];
-  int64_t pitch = (width + page_format_state.page_format[kLabelRight]) * label_index +
-                  page_format_state.page_format[kLeftMargin];
-  return column_at(item, len, pitch);
+  return column_at(item, len, label_pitch(label_index));
 }
 
 void compose_labels() {
@@ -298,16 +302,11 @@ void compose_labels() {
   select_page_set(0);
   note_composed();
   for (int copy = 0; copy < copies; ++copy) {
-    // 64 bits: widths, gaps and counts of 16 bits may multiply past the range of int.
-    const int64_t pitch = (static_cast<int64_t>(page_format_state.page_format[kLabelWidth]) +
-                           page_format_state.page_format[kLabelRight]) *
-                              across_count +
-                          page_format_state.page_format[kLeftMargin];
+    const int64_t pitch = label_pitch(across_count);
     for (int i = 0; i < used; ++i) {
       const int line = places[i].line;
       const int slot = places[i].slot;
       compose_state.slot_written[line][slot] = true;
-      slot_line_ready(line, slot);
       if (kReferenceBuild) cut_text(prn_chr[line][slot], static_cast<size_t>(width));
       const int length = places[i].length >= 0 ? places[i].length
                                                : static_cast<int>(std::strlen(prn_chr[line][slot]));

@@ -10,18 +10,15 @@
 
 namespace {
 
-// EAN digit codes, 7 modules each, leftmost module in bit 6.
-constexpr uint8_t kEanL[10] = {0b0001101, 0b0011001, 0b0010011, 0b0111101, 0b0100011,
-                               0b0110001, 0b0101111, 0b0111011, 0b0110111, 0b0001011};
-constexpr uint8_t kEanG[10] = {0b0100111, 0b0110011, 0b0011011, 0b0100001, 0b0011101,
-                               0b0111001, 0b0000101, 0b0010001, 0b0001001, 0b0010111};
-constexpr uint8_t kEanR[10] = {0b1110010, 0b1100110, 0b1101100, 0b1000010, 0b1011100,
-                               0b1001110, 0b1010000, 0b1000100, 0b1001000, 0b1110100};
-// The L codes, then the G codes.
+// EAN digit codes, 7 modules each, leftmost module in bit 6: the L codes, then the G codes.
 constexpr uint8_t kEanLG[2][10] = {{0b0001101, 0b0011001, 0b0010011, 0b0111101, 0b0100011,
                                     0b0110001, 0b0101111, 0b0111011, 0b0110111, 0b0001011},
                                    {0b0100111, 0b0110011, 0b0011011, 0b0100001, 0b0011101,
                                     0b0111001, 0b0000101, 0b0010001, 0b0001001, 0b0010111}};
+constexpr const uint8_t (&kEanL)[10] = kEanLG[0];
+constexpr const uint8_t (&kEanG)[10] = kEanLG[1];
+constexpr uint8_t kEanR[10] = {0b1110010, 0b1100110, 0b1101100, 0b1000010, 0b1011100,
+                               0b1001110, 0b1010000, 0b1000100, 0b1001000, 0b1110100};
 // EAN-13: for each first digit, which of the six left-hand digits take G codes (bit 5 = 2nd digit).
 constexpr uint8_t kEan13Parity[10] = {0b000000, 0b001011, 0b001101, 0b001110, 0b010011,
                                       0b011001, 0b011100, 0b010101, 0b010110, 0b011010};
@@ -122,17 +119,7 @@ char ean13_check_digit(const char* value) {
 void add_ean13_check_digit(char* value) {
   const size_t length = strnlen(value, 13);
   if (length < 12) return;
-  if constexpr (kReferenceBuild) {
-    value[12] = ean13_check_digit(value);
-  } else {
-    // All twelve characters are there: weights 1 and 3 by turns, each by its distance from 0.
-    const unsigned char* v = reinterpret_cast<const unsigned char*>(value);
-    const int odd = v[0] + v[2] + v[4] + v[6] + v[8] + v[10] - 6 * '0';
-    const int even = v[1] + v[3] + v[5] + v[7] + v[9] + v[11] - 6 * '0';
-    int rest = (odd + 3 * even) % 10;
-    if (rest < 0) rest += 10;
-    value[12] = static_cast<char>('0' + (10 - rest) % 10);
-  }
+  value[12] = ean13_check_digit(value);
   if (length == 12) value[13] = 0;
 }
 
