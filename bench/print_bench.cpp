@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -217,20 +218,53 @@ Run best_of(int times, const std::vector<std::string>& args, const std::string& 
   return best;
 }
 
-// The median of many short runs; `before` runs ahead of each, untimed.
-template <typename Before>
-double median_of(int times, const std::vector<std::string>& args, const std::string& folder,
-                 bool* ok, Before before) {
-  std::vector<double> seconds;
-  *ok = true;
+// A program to time: its words, and what runs ahead of each of its runs, untimed.
+struct Timed {
+  std::vector<std::string> args;
+  std::function<void()> before = [] {};
+};
+
+// Each program run `times` times, the programs in turns, so that a peer and mok meet the same
+// moments of a busy machine. For each its fastest run (the least disturbed), or a failed one.
+std::vector<Run> best_of_each(int times, const std::vector<Timed>& programs,
+                              const std::string& folder) {
+  std::vector<Run> best(programs.size());
+  std::vector<bool> done(programs.size(), false);
   for (int i = 0; i < times; ++i) {
-    before();
-    Run r = run(args, folder);
-    if (!r.ok) *ok = false;
-    seconds.push_back(r.seconds);
+    for (size_t p = 0; p < programs.size(); ++p) {
+      if (done[p]) continue;
+      programs[p].before();
+      Run r = run(programs[p].args, folder);
+      if (i == 0 || !r.ok || r.seconds < best[p].seconds) best[p] = r;
+      if (!r.ok) done[p] = true;
+    }
   }
-  std::sort(seconds.begin(), seconds.end());
-  return seconds[seconds.size() / 2];
+  return best;
+}
+
+// Each program run `times` times, the programs in turns; for each the median time, `ok` when
+// every run of it succeeded.
+struct Median {
+  double seconds = 0;
+  bool ok = true;
+};
+std::vector<Median> medians_of_each(int times, const std::vector<Timed>& programs,
+                                    const std::string& folder) {
+  std::vector<std::vector<double>> seconds(programs.size());
+  std::vector<Median> medians(programs.size());
+  for (int i = 0; i < times; ++i) {
+    for (size_t p = 0; p < programs.size(); ++p) {
+      programs[p].before();
+      Run r = run(programs[p].args, folder);
+      if (!r.ok) medians[p].ok = false;
+      seconds[p].push_back(r.seconds);
+    }
+  }
+  for (size_t p = 0; p < programs.size(); ++p) {
+    std::sort(seconds[p].begin(), seconds[p].end());
+    medians[p].seconds = seconds[p][seconds[p].size() / 2];
+  }
+  return medians;
 }
 
 // A 64-bit digest of a file's bytes (for equality only); false when it cannot be read.
@@ -336,55 +370,76 @@ int main(int argc, char** argv) {
   bool failed = false;
   constexpr int kTimes = 5;
 
-  // 1. To a new file, against dd writing the same bytes to a new file.
+  // 1. To a new file, against dd writing the same bytes to a new file. A first run gives the
+  // bytes to compare with the reference and for dd to copy; then mok and dd take turns.
   std::printf("goal 1: %ld records to a new file\n", records);
-  Run file_run =
-      best_of(kTimes, {mok, "/M", "/Pout.prn", "BENCH.DEF"}, folder, [&] { remove_file(out); });
+  const Timed file_job{{mok, "/M", "/Pout.prn", "BENCH.DEF"}, [&] { remove_file(out); }};
+  file_job.before();
+  Run first = run(file_job.args, folder);
   uint64_t digest = 0, printed = 0;
-  if (!file_run.ok || !digest_of(out, &digest, &printed)) {
+  const std::string source = folder + "/source.prn";
+  if (!first.ok || !digest_of(out, &digest, &printed) || link(out.c_str(), source.c_str()) != 0) {
     std::printf("  mok failed\n");
     failed = true;
   } else {
-    std::printf("  mok  %8.3f s  %llu printer bytes, %.0f records/s\n", file_run.seconds,
-                static_cast<unsigned long long>(printed), records / file_run.seconds);
     all_same = same_as_reference(reference, folder, "BENCH.DEF", out) && all_same;
     std::string dd = on_path("dd");
+    std::vector<Timed> programs = {file_job};
+    if (!dd.empty())
+      programs.push_back(
+          {{dd, "if=" + source, "of=" + copy, "bs=1M", "status=none"}, [&] { remove_file(copy); }});
+    std::vector<Run> runs = best_of_each(kTimes, programs, folder);
+    if (!runs[0].ok) {
+      std::printf("  mok failed\n");
+      failed = true;
+    } else {
+      std::printf("  mok  %8.3f s  %llu printer bytes, %.0f records/s\n", runs[0].seconds,
+                  static_cast<unsigned long long>(printed), records / runs[0].seconds);
+    }
     if (dd.empty()) {
       std::printf("  dd not installed: skipped\n");
     } else {
-      Run dd_run = best_of(kTimes, {dd, "if=" + out, "of=" + copy, "bs=1M", "status=none"}, folder,
-                           [&] { remove_file(copy); });
-      remove_file(copy);
-      std::printf("  dd   %8.3f s  (bs=1M, the same bytes to a new file)\n", dd_run.seconds);
-      if (dd_run.ok) ratio_line("mok / dd", file_run.seconds / dd_run.seconds, "<=", 1.5);
+      std::printf("  dd   %8.3f s  (bs=1M, the same bytes to a new file)\n", runs[1].seconds);
+      if (runs[0].ok && runs[1].ok)
+        ratio_line("mok / dd", runs[0].seconds / runs[1].seconds, "<=", 1.5);
     }
   }
+  remove_file(copy);
+  remove_file(source);
   remove_file(out);
+  // The kernel writes back and frees what goal 1 left before the next goals are timed.
+  sync();
 
-  // 2. To NUL, against zint encoding the same numbers.
+  // 2. To NUL, against zint encoding the same numbers; NUL drops what it is given, so the engine
+  // builds no printer bytes for it: /dev/null, a file port for which every byte is built and
+  // written, is timed beside them.
   std::printf("goal 2: %ld records to NUL\n", records);
-  Run nul_run = best_of(kTimes, {mok, "/M", "/PNUL", "BENCH.DEF"}, folder, [] {});
-  if (!nul_run.ok) {
-    std::printf("  mok failed\n");
-    failed = true;
-  } else {
-    std::printf("  mok  %8.3f s  %.0f records/s\n", nul_run.seconds, records / nul_run.seconds);
+  {
     std::string zint = on_path("zint");
-    if (zint.empty()) {
-      std::printf("  zint not installed: skipped\n");
+    std::vector<Timed> programs = {{{mok, "/M", "/PNUL", "BENCH.DEF"}},
+                                   {{mok, "/M", "/P/dev/null", "BENCH.DEF"}}};
+    if (!zint.empty())
+      programs.push_back({{zint, "-b", "13", "--batch", "--dump", "-i", "ean.txt"}});
+    std::vector<Run> runs = best_of_each(kTimes, programs, folder);
+    const Run& nul_run = runs[0];
+    if (!nul_run.ok) {
+      std::printf("  mok failed\n");
+      failed = true;
     } else {
-      Run zint_run =
-          best_of(kTimes, {zint, "-b", "13", "--batch", "--dump", "-i", "ean.txt"}, folder, [] {});
-      std::printf("  zint %8.3f s  %.0f numbers/s (-b 13 --batch --dump)\n", zint_run.seconds,
-                  records / zint_run.seconds);
-      if (zint_run.ok)
-        ratio_line("mok throughput / zint", zint_run.seconds / nul_run.seconds, ">=", 2.0);
-      // NUL drops what it is given, so the engine builds no printer bytes for it; /dev/null is a
-      // file port, for which every byte is built and written.
-      Run devnull_run = best_of(kTimes, {mok, "/M", "/P/dev/null", "BENCH.DEF"}, folder, [] {});
-      if (devnull_run.ok && zint_run.ok)
-        std::printf("  mok to /dev/null, every byte built: %.3f s, %.2fx zint (for information)\n",
-                    devnull_run.seconds, zint_run.seconds / devnull_run.seconds);
+      std::printf("  mok  %8.3f s  %.0f records/s\n", nul_run.seconds, records / nul_run.seconds);
+      if (zint.empty()) {
+        std::printf("  zint not installed: skipped\n");
+      } else {
+        const Run& zint_run = runs[2];
+        std::printf("  zint %8.3f s  %.0f numbers/s (-b 13 --batch --dump)\n", zint_run.seconds,
+                    records / zint_run.seconds);
+        if (zint_run.ok)
+          ratio_line("mok throughput / zint", zint_run.seconds / nul_run.seconds, ">=", 2.0);
+        if (runs[1].ok && zint_run.ok)
+          std::printf(
+              "  mok to /dev/null, every byte built: %.3f s, %.2fx zint (for information)\n",
+              runs[1].seconds, zint_run.seconds / runs[1].seconds);
+      }
     }
   }
 
@@ -414,27 +469,31 @@ int main(int argc, char** argv) {
     std::printf("  %s\n", !pinned  ? "as the scheduler places them (one CPU could not be had)"
                           : judged ? "on one CPU"
                                    : "as the scheduler places them (for information)");
-    bool one_ok = false;
-    double one = median_of(kShortRuns, {mok, "/M", "/Pone.prn", "ONE.DEF"}, folder, &one_ok,
-                           [&] { remove_file(one_out); });
-    if (!one_ok) {
+    std::vector<Timed> programs = {
+        {{mok, "/M", "/Pone.prn", "ONE.DEF"}, [&] { remove_file(one_out); }}};
+    if (!truth.empty()) {
+      programs.push_back({{truth}});
+      programs.push_back({{self_path(), "--start", truth}});
+    }
+    std::vector<Median> medians = medians_of_each(kShortRuns, programs, folder);
+    if (!medians[0].ok) {
       std::printf("    mok failed\n");
       failed = true;
       break;
     }
+    const double one = medians[0].seconds;
     std::printf("    mok       %8.3f ms\n", one * 1000);
     if (judged) all_same = same_as_reference(reference, folder, "ONE.DEF", one_out) && all_same;
     if (truth.empty()) {
       std::printf("    /bin/true not installed: skipped\n");
       continue;
     }
-    bool true_ok = false, floor_ok = false;
-    double t = median_of(kShortRuns, {truth}, folder, &true_ok, [] {});
-    double two = median_of(kShortRuns, {self_path(), "--start", truth}, folder, &floor_ok, [] {});
+    const double t = medians[1].seconds;
+    const double two = medians[2].seconds;
     std::printf("    /bin/true %8.3f ms\n", t * 1000);
-    if (floor_ok)
+    if (medians[2].ok)
       std::printf("    two-process floor %8.3f ms (%.2fx /bin/true)\n", two * 1000, two / t);
-    if (!true_ok) continue;
+    if (!medians[1].ok) continue;
     if (judged) {
       ratio_line("mok / true", one / t, "<=", 3.0);
     } else {
