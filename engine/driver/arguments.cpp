@@ -1,8 +1,10 @@
 // The argument parser of the command line, of include lines and of OPTION, and the usage.
+#include "engine/driver/arguments.h"
+
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/startup.h"
+#include "engine/driver/run_state.h"
 #include "engine/io/messages.h"
 #include "engine/script/labels.h"
 #include "platform/console.h"

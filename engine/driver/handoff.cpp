@@ -8,9 +8,10 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/reader.h"
-#include "engine/driver/startup.h"
+#include "engine/driver/reader_state.h"
+#include "engine/driver/run_state.h"
 #include "engine/io/messages.h"
+#include "engine/script/labels.h"
 #include "engine/script/variables.h"
 #include "platform/private_file.h"
 #include "platform/textstream.h"

@@ -1,7 +1,7 @@
 // The engine program mok_ovl.
 #include <signal.h>
 
-#include "engine/driver/startup.h"
+#include "engine/driver/engine_run.h"
 #include "platform/std_descriptors.h"
 
 int main(int argc, char** argv) {

@@ -1,16 +1,16 @@
-// The definition file reader: the line loop, the label table, label search and include files.
+// The definition file reader: the line loop, label search, include files and the file list.
 #include "engine/driver/reader.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/check.h"
+#include "engine/driver/arguments.h"
 #include "engine/driver/handoff.h"
+#include "engine/driver/run_state.h"
 #include "engine/driver/sections.h"
 #include "engine/driver/start_line.h"
-#include "engine/driver/startup.h"
-#include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
 #include "engine/io/unconverted.h"
 #include "engine/layout/page_format.h"
@@ -22,8 +22,6 @@
 #include "platform/longname.h"
 #include "text/textops.h"
 #include "texts.h"
-
-ReaderState reader_state;
 
 namespace {
 
@@ -138,16 +136,14 @@ int handle_line(Read& r) {
       return kEndRun;
     }
     if (taken == kTaken) return kGoOn;
-    if (diagnostics_on()) return check_section_line(r.line);
-    return handle_section_line(r.line);
+    return reader_state.sink->section_line(r.line);
   }
   trim_line(r.line, kTrimLimit, false);
   upper_first_word(r.line);
   int taken = start_section(r.line, r.index);
   if (taken == kEndRun) return kEndRun;
   if (taken == kTaken) return kGoOn;
-  if (diagnostics_on()) return check_script_line(r.line);
-  return run_script_line(r.line, r.file, false);
+  return reader_state.sink->script_line(r.line, r.file);
 }
 
 // The end of the file with a label search pending. Result 0 when reading goes on (the file
@@ -182,6 +178,7 @@ int search_at_end(Read& r) {
 }
 
 int read_lines(Read& r) {
+  const ReadSink& sink = *reader_state.sink;
   for (;;) {
     if (startup_state.resume_position > 0) {
       int32_t offset = startup_state.resume_position;
@@ -199,11 +196,11 @@ int read_lines(Read& r) {
       return end_of_file();
     }
     labels_state.line_position = r.file.tell();
-    if (diagnostics_on()) check_line_read(r.name, r.line, got, r.count);
+    if (sink.line_read != nullptr) sink.line_read(r.name, r.line, got, r.count);
     if (report_unconverted(r.file, r.name) == kEndRun) return kEndRun;
     const int16_t section_before = reader_state.section;
     int result = handle_line(r);
-    if (diagnostics_on()) check_line_done(r.name, r.count, r.trimmed, section_before);
+    if (sink.line_done != nullptr) sink.line_done(r.name, r.count, r.trimmed, section_before);
     if (r.done) return r.result;
     if (result == kEndRun) return kEndRun;
   }
@@ -212,6 +209,7 @@ int read_lines(Read& r) {
 }  // namespace
 
 int read_definition_file(const char* name, int index) {
+  assert(reader_state.sink != nullptr && "a run installs its read sink before it reads");
   if (reader_state.read_depth > kMaxReadDepth) return report_errorf(texts::kNestTooDeep, name);
   Read r;
   cut_copy(r.name, sizeof r.name, name);
@@ -223,7 +221,7 @@ int read_definition_file(const char* name, int index) {
   ++reader_state.read_depth;
   int result = read_lines(r);
   --reader_state.read_depth;
-  if (diagnostics_on()) check_file_done(r.name, r.count);
+  if (reader_state.sink->file_done != nullptr) reader_state.sink->file_done(r.name, r.count);
   return result;
 }
 
@@ -243,14 +241,12 @@ int include_file(char* line, const char* current_name) {
   return read_definition_file(reader_state.print_file_name, 0);
 }
 
-int32_t handoff_position() {
-  return reader_state.read_depth > 1 ? reader_state.outer_position : labels_state.line_position;
-}
-
-void reset_reader_state() {
-  reset_labels_state();
-  reader_state.section = kSectionNone;
-  reader_state.print_file_name[0] = 0;
-  reader_state.read_depth = 0;
-  reader_state.outer_position = 0;
+int run_definition_files() {
+  if (startup_state.pfl == nullptr) return kGoOn;
+  for (int i = 0; i < kFileListSize; ++i) {
+    if (static_cast<unsigned char>(startup_state.pfl[i][0]) <= ' ') break;
+    startup_state.current_file_index = static_cast<int16_t>(i);
+    if (read_definition_file(startup_state.pfl[i], i) == kEndRun) return kEndRun;
+  }
+  return kGoOn;
 }

@@ -1,14 +1,13 @@
 // Section directives, the end of a section, and the content of /PRINT_MSG and /ECHO sections.
 #include "engine/driver/sections.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/check.h"
-#include "engine/driver/reader.h"
-#include "engine/driver/startup.h"
-#include "engine/io/diagnostics.h"
+#include "engine/driver/reader_state.h"
+#include "engine/driver/run_state.h"
 #include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
@@ -80,11 +79,11 @@ int start_section(char* line, int file_index) {
       if (start_print_data(file_index) == kEndRun) return kEndRun;
       break;
     case kSectionPrintMsg:
-      if (!diagnostics_on() && open_print_job() == kEndRun) return kEndRun;
+      if (reader_state.sink->open_message_job() == kEndRun) return kEndRun;
       break;
     case kSectionEcho:
       set_echo_header(line);
-      if (!diagnostics_on() && open_echo_port() == kEndRun) return kEndRun;
+      if (reader_state.sink->open_echo() == kEndRun) return kEndRun;
       break;
     case kSectionPrintFile: {
       store_name(reader_state.print_file_name, sizeof reader_state.print_file_name,
@@ -175,7 +174,10 @@ int start_print_data(int file_index) {
     show_message(messages_state.message_text);
   }
   reset_fields_state();
-  if (diagnostics_on()) return check_print_data_start();
+  return reader_state.sink->start_records();
+}
+
+int begin_print_job() {
   if (open_print_job() == kEndRun) return kEndRun;
   send_printer_code(kCodeStart);
   send_printer_code(kCodeLinePitch);
@@ -185,7 +187,10 @@ int start_print_data(int file_index) {
 int copy_print_file(const char* name) {
   TextReader file;
   if (!file.open(name)) return report_errorf(texts::kPrintFileOpenFailed, name);
-  if (diagnostics_on()) return kGoOn;  // a check run only sees that the file opens
+  return reader_state.sink->print_file(file);
+}
+
+int send_print_file(TextReader& file) {
   if (open_print_job() == kEndRun) return kEndRun;
   // Every byte read goes out, NUL bytes of printer codes included.
   char piece[kReadSize];
@@ -247,7 +252,8 @@ int end_label_format(const char* file_name) {
   // The header file may name another header while it is read.
   char name[sizeof page_format_state.header_name];
   std::memcpy(name, page_format_state.header_name, sizeof name);
-  return read_definition_file(name, 0) == kEndRun ? kEndRun : kGoOn;
+  assert(reader_state.read_nested != nullptr && "the driver wires the nested read");
+  return reader_state.read_nested(name, 0) == kEndRun ? kEndRun : kGoOn;
 }
 
 int open_print_job() {

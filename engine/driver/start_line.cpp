@@ -1,7 +1,7 @@
 // The start line of /L: reading begins at line L of the first file read.
 #include "engine/driver/start_line.h"
 
-#include "engine/driver/startup.h"
+#include "engine/driver/run_state.h"
 #include "engine/script/labels.h"
 
 bool skip_to_start_line(TextReader& file, char* line, int size) {

@@ -1,15 +1,15 @@
-// One engine run: the work buffers, the defaults, the launch marker, the definition files, and
-// the end of the run.
+// Engine start-up: the work buffers, the wiring, the defaults and every module's reset.
 #include "engine/driver/startup.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/driver/check.h"
+#include "engine/driver/arguments.h"
 #include "engine/driver/handoff.h"
+#include "engine/driver/print_sink.h"
 #include "engine/driver/reader.h"
+#include "engine/driver/reader_state.h"
 #include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
 #include "engine/layout/fields.h"
@@ -20,17 +20,11 @@
 #include "engine/memory/page_sets.h"
 #include "engine/print/barcode_bands.h"
 #include "engine/print/compose.h"
-#include "engine/print/page_output.h"
 #include "engine/script/commands.h"
 #include "engine/script/conditions.h"
 #include "engine/script/variables.h"
-#include "platform/build_options.h"
-#include "platform/console.h"
-#include "shared/launch.h"
 #include "text/decimal.h"
 #include "texts.h"
-
-StartupState startup_state;
 
 namespace {
 
@@ -105,56 +99,19 @@ void clear_buffers() {
   select_page_set(0);
 }
 
+}  // namespace
+
 void reset_run_state() {
   reset_conditions_state();
   reset_compose_state();
   reset_label_format_state();
 }
 
+namespace {
+
 // OPTION reads its words as arguments, filling the file list after the file being read.
 int option_arguments(int count, char** words) {
   return parse_arguments(count, words, 1, startup_state.current_file_index + 1);
-}
-
-void show_closing_message() {
-  std::snprintf(messages_state.message_text, sizeof messages_state.message_text, texts::kFinished,
-                kEsc, kBel);
-  show_message(messages_state.message_text);
-}
-
-// Start-up and the reading of the definition files; the run status.
-int run_engine(int argc, char** argv) {
-  if (reserve_work_buffers() == kEndRun) return kGoOn;
-  reset_run_state();
-  install_defaults();
-  if (argc < 2 || argv[1] == nullptr || std::strcmp(argv[1], kLaunchMarker) != 0) {
-    console_puts(texts::kNotFromLauncher);
-    return kGoOn;
-  }
-  if (argc == 2) {
-    show_usage();
-    return kGoOn;
-  }
-  if (parse_arguments(argc, argv, 2, 0) == kEndRun) return kGoOn;
-  load_label_table();
-  int status = run_definition_files();
-  if (status != kGoOn) return status;
-  // Output lost on the way ends the run as a failure, without the closing message. The job is
-  // closed first, so that a failure at its close is known; a job on the console sends its end code
-  // after the message.
-  close_echo_port_checked();
-  console_flush();
-  if (print_port_on_console()) {
-    if (output_lost() || console_output_failed()) return kEndRun;
-    show_closing_message();
-    finish_printing();
-    return kGoOn;
-  }
-  finish_printing();
-  console_flush();
-  if (output_lost() || console_output_failed()) return kEndRun;
-  show_closing_message();
-  return kGoOn;
 }
 
 }  // namespace
@@ -193,7 +150,7 @@ int reserve_work_buffers() {
   label_format_state.label_def = static_cast<char(*)[kLineSize]>(lines);
   startup_state.reserved = true;
   // The room is zeros until a run writes it; clearing it again would only touch every page.
-  if (kReferenceBuild || buffers_in_page_sets) {
+  if (buffers_in_page_sets) {
     clear_buffers();
   } else {
     label_lines_cleared();  // so the first reset clears none of the stored lines
@@ -202,21 +159,15 @@ int reserve_work_buffers() {
 }
 
 void wire_engine() {
+  reader_state.read_nested = read_definition_file;
   fields_state.record_ready = compose_labels;
   commands_state.script_hooks.option = option_arguments;
   commands_state.script_hooks.hand_off = write_handoff;
 }
 
-void reset_startup_state() {
-  if (startup_state.pfl != nullptr) std::memset(startup_state.pfl, 0, kPflBytes);
-  startup_state.start_line = 0;
-  startup_state.resume_position = 0;
-  startup_state.current_file_index = 0;
-}
-
 void reset_engine_state() {
   wire_engine();
-  reset_diagnostics_state();
+  install_read_sink(print_sink());
   reset_messages_state();
   reserve_work_buffers();
   if (startup_state.reserved) clear_buffers();
@@ -230,40 +181,6 @@ void reset_engine_state() {
   reset_barcode_bands_state();
   reset_run_state();
   install_defaults();
-}
-
-int run_definition_files() {
-  if (startup_state.pfl == nullptr) return kGoOn;
-  for (int i = 0; i < kFileListSize; ++i) {
-    if (static_cast<unsigned char>(startup_state.pfl[i][0]) <= ' ') break;
-    startup_state.current_file_index = static_cast<int16_t>(i);
-    if (read_definition_file(startup_state.pfl[i], i) == kEndRun) return kEndRun;
-  }
-  return kGoOn;
-}
-
-int engine_main(int argc, char** argv) {
-  wire_engine();
-  console_init();
-  if (is_check_command(argc, argv)) return run_check(argc - 3, argv + 3);
-  int status = run_engine(argc, argv);
-  finish_printing();
-  release_page_sets();
-  console_flush_all();
-  if (console_output_failed()) {
-    // Console output was lost (full, closed or a broken pipe): no success, and said where it
-    // can still be seen.
-    std::snprintf(messages_state.message_text, sizeof messages_state.message_text,
-                  texts::kPortWriteFailed, "CON");
-    console_error_line(messages_state.message_text);
-    status = kEndRun;
-  }
-  if (status == kEndRun) write_error_handoff();
-  close_echo_port();
-  messages_state.print_port.close();
-  messages_state.echo_port.close();
-  console_flush();
-  return status == kEndRun ? 1 : 0;
 }
 
 void install_defaults() {

@@ -7,19 +7,24 @@
 #include <cstring>
 
 #include "engine/common.h"
-#include "engine/io/diagnostics.h"
 #include "engine/io/keys.h"
-#include "engine/io/messages.h"
+#include "engine/io/port_state.h"
 #include "platform/console.h"
 #include "text/textops.h"
 #include "texts.h"
 
+namespace {
+
+ErrorAnswer installed_answer = nullptr;  // nullptr: the operator answers at the prompt
+
+}  // namespace
+
+void set_error_answer(ErrorAnswer answer) {
+  installed_answer = answer;
+}
+
 int report_error(const char* text) {
-  // A check run notes the message and goes on, as the operator's Continue would.
-  if (diagnostics_on()) {
-    report_problem(Problem::kEngineMessage, text, 0);
-    return kGoOn;
-  }
+  if (installed_answer != nullptr) return installed_answer(text);
   if (write_port_message(messages_state.error_port_name, text) == kEndRun) return kEndRun;
   if (std::strcmp(messages_state.error_port_name, kConsolePort) != 0) return kEndRun;
   char prompt[64];

@@ -47,10 +47,6 @@ extern DiagnosticsState diagnostics_state;
 // Puts every member back as a new run finds it: checking off, no handler, no places.
 void reset_diagnostics_state();
 
-inline bool diagnostics_on() {
-  return diagnostics_state.diagnostics_enabled;
-}
-
 // Installs the handler and turns checking on; nullptr turns it off.
 void set_problem_handler(ProblemHandler handler);
 // The line being read: every problem reported from now on is placed there.

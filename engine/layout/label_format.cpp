@@ -123,17 +123,15 @@ int read_barcode_size(const char* line, LayoutItem& item) {
     if (c == '=' || c == ')') {
       mark = s.i + 1;
     } else if (c == 'x') {
-      item.size = clamp_barcode(mark >= 0 ? decimal16(line + mark) : 0);
-      item.height = clamp_barcode(decimal16(line + s.i + 1));
-      if (diagnostics_on()) {
-        int written = mark >= 0 ? decimal16(line + mark) : 0;
-        if (written != item.size)
-          diagnose_stored(item.source_line - 1, Problem::kLabelSizeClamped, "magnification",
-                          written);
-        written = decimal16(line + s.i + 1);
-        if (written != item.height)
-          diagnose_stored(item.source_line - 1, Problem::kLabelSizeClamped, "height", written);
-      }
+      const int magnification = mark >= 0 ? decimal16(line + mark) : 0;
+      const int height = decimal16(line + s.i + 1);
+      item.size = clamp_barcode(magnification);
+      item.height = clamp_barcode(height);
+      if (magnification != item.size)
+        diagnose_stored(item.source_line - 1, Problem::kLabelSizeClamped, "magnification",
+                        magnification);
+      if (height != item.height)
+        diagnose_stored(item.source_line - 1, Problem::kLabelSizeClamped, "height", height);
       boundary = s.i;
     }
   }

@@ -22,31 +22,6 @@ CommandsState commands_state;
 
 namespace {
 
-enum Command {
-  kCommandIf,
-  kCommandGoto,
-  kCommandSet,
-  kCommandPause,
-  kCommandInkey,
-  kCommandInput,
-  kCommandBel,
-  kCommandCls,
-  kCommandExit,
-  kCommandType,
-  kCommandCom,
-  kCommandExe,
-  kCommandLocate,
-  kCommandColor,
-  kCommandChkLabel,
-  kCommandBlockIf,
-  kCommandBlockElse,
-  kCommandBlockEndif,
-  kCommandOption,
-  kCommandDefColor,
-  kCommandCount,
-  kNoCommand = kCommandCount,
-};
-
 // A trailing blank demands a blank after the command word.
 constexpr const char* kCommandTexts[kCommandCount] = {
     "IF ",       "GOTO ", "SET ",  "PAUSE",  "INKEY",   "INPUT",     "BEL",
@@ -183,6 +158,10 @@ int run_script_line(char* line, TextReader& file, bool skipping) {
   }
   if (skipping) return kGoOn;
   return run_command(command, count, words, copy_from_word, file);
+}
+
+Command script_command(const char* line) {
+  return static_cast<Command>(find_command(line));
 }
 
 const char* script_command_word(const char* line) {

@@ -40,6 +40,33 @@ void locate_cursor(int column, int row);
 // Runs the command line through the shell after flushing the ports. One that cannot be started
 // is reported. Result 0 or the answer of the report.
 int run_program(const char* command);
+// The commands of the command table, in its order.
+enum Command {
+  kCommandIf,
+  kCommandGoto,
+  kCommandSet,
+  kCommandPause,
+  kCommandInkey,
+  kCommandInput,
+  kCommandBel,
+  kCommandCls,
+  kCommandExit,
+  kCommandType,
+  kCommandCom,
+  kCommandExe,
+  kCommandLocate,
+  kCommandColor,
+  kCommandChkLabel,
+  kCommandBlockIf,
+  kCommandBlockElse,
+  kCommandBlockEndif,
+  kCommandOption,
+  kCommandDefColor,
+  kCommandCount,
+  kNoCommand = kCommandCount,
+};
+// The command that starts a trimmed line whose first word is upper-cased, or kNoCommand.
+Command script_command(const char* line);
 // The command word that starts a trimmed line whose first word is upper-cased (with the blank it
 // demands, as "GOTO "), or nullptr when the line starts with no command.
 const char* script_command_word(const char* line);

@@ -2,6 +2,7 @@
 // Input: one byte for the first word to look at and the next file slot, then the line.
 #include <vector>
 
+#include "engine/driver/arguments.h"
 #include "engine/io/messages.h"
 #include "tests/fuzz/fuzz_setup.h"
 #include "text/textops.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/driver/arguments.h"
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
 #include "engine/script/labels.h"

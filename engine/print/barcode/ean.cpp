@@ -116,6 +116,16 @@ char ean13_check_digit(const char* value) {
   return static_cast<char>('0' + (10 - rest) % 10);
 }
 
+char ean8_check_digit(const char* value) {
+  int sum = 0;
+  for (int i = 0; i < 7 && value[i] != 0; ++i) {
+    sum += (static_cast<unsigned char>(value[i]) - '0') * (i % 2 == 0 ? 3 : 1);
+  }
+  int rest = sum % 10;
+  if (rest < 0) rest += 10;
+  return static_cast<char>('0' + (10 - rest) % 10);
+}
+
 void add_ean13_check_digit(char* value) {
   const size_t length = strnlen(value, 13);
   if (length < 12) return;

@@ -1,0 +1,11 @@
+// The check of data records: the copy count and the values of the barcode items as the bars take
+// them.
+#pragma once
+
+namespace check {
+
+// A record of a /PRINT_DATA section, split into the fields as a run splits it; every finding is
+// placed at the line being handled.
+void check_record(const char* line);
+
+}  // namespace check

@@ -1,0 +1,90 @@
+// One engine run: the work buffers, the defaults, the launch marker, the definition files, and
+// the end of the run; or, for the check command, a check run.
+#include "engine/driver/engine_run.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/common.h"
+#include "engine/driver/arguments.h"
+#include "engine/driver/check.h"
+#include "engine/driver/handoff.h"
+#include "engine/driver/print_sink.h"
+#include "engine/driver/reader.h"
+#include "engine/driver/startup.h"
+#include "engine/io/messages.h"
+#include "engine/memory/page_sets.h"
+#include "engine/print/page_output.h"
+#include "platform/console.h"
+#include "shared/launch.h"
+#include "texts.h"
+
+namespace {
+
+void show_closing_message() {
+  std::snprintf(messages_state.message_text, sizeof messages_state.message_text, texts::kFinished,
+                kEsc, kBel);
+  show_message(messages_state.message_text);
+}
+
+// Start-up and the reading of the definition files; the run status.
+int run_engine(int argc, char** argv) {
+  if (reserve_work_buffers() == kEndRun) return kGoOn;
+  reset_run_state();
+  install_defaults();
+  if (argc < 2 || argv[1] == nullptr || std::strcmp(argv[1], kLaunchMarker) != 0) {
+    console_puts(texts::kNotFromLauncher);
+    return kGoOn;
+  }
+  if (argc == 2) {
+    show_usage();
+    return kGoOn;
+  }
+  if (parse_arguments(argc, argv, 2, 0) == kEndRun) return kGoOn;
+  load_label_table();
+  int status = run_definition_files();
+  if (status != kGoOn) return status;
+  // Output lost on the way ends the run as a failure, without the closing message. The job is
+  // closed first, so that a failure at its close is known; a job on the console sends its end code
+  // after the message.
+  close_echo_port_checked();
+  console_flush();
+  if (print_port_on_console()) {
+    if (output_lost() || console_output_failed()) return kEndRun;
+    show_closing_message();
+    finish_printing();
+    return kGoOn;
+  }
+  finish_printing();
+  console_flush();
+  if (output_lost() || console_output_failed()) return kEndRun;
+  show_closing_message();
+  return kGoOn;
+}
+
+}  // namespace
+
+int engine_main(int argc, char** argv) {
+  wire_engine();
+  install_read_sink(print_sink());
+  console_init();
+  if (is_check_command(argc, argv)) return run_check(argc - 3, argv + 3);
+  int status = run_engine(argc, argv);
+  finish_printing();
+  release_page_sets();
+  console_flush_all();
+  if (console_output_failed()) {
+    // Console output was lost (full, closed or a broken pipe): no success, and said where it
+    // can still be seen.
+    std::snprintf(messages_state.message_text, sizeof messages_state.message_text,
+                  texts::kPortWriteFailed, "CON");
+    console_error_line(messages_state.message_text);
+    status = kEndRun;
+  }
+  if (status == kEndRun) write_error_handoff();
+  close_echo_port();
+  messages_state.print_port.close();
+  messages_state.echo_port.close();
+  console_flush();
+  return status == kEndRun ? 1 : 0;
+}

@@ -1,0 +1,24 @@
+// The reader state shared by the driver's modules.
+#include "engine/driver/reader_state.h"
+
+#include "engine/script/labels.h"
+
+ReaderState reader_state;
+
+int32_t handoff_position() {
+  return reader_state.read_depth > 1 ? reader_state.outer_position : labels_state.line_position;
+}
+
+void install_read_sink(const ReadSink& sink) {
+  reader_state.sink = &sink;
+  set_problem_handler(sink.finding);
+  set_error_answer(sink.answer);
+}
+
+void reset_reader_state() {
+  reset_labels_state();
+  reader_state.section = kSectionNone;
+  reader_state.print_file_name[0] = 0;
+  reader_state.read_depth = 0;
+  reader_state.outer_position = 0;
+}
