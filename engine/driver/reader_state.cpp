@@ -1,6 +1,8 @@
 // The reader state shared by the driver's modules.
 #include "engine/driver/reader_state.h"
 
+#include <cassert>
+
 #include "engine/script/labels.h"
 
 ReaderState reader_state;
@@ -10,6 +12,10 @@ int32_t handoff_position() {
 }
 
 void install_read_sink(const ReadSink& sink) {
+  // The observers may be left out; every hook that acts for the reader must be there.
+  assert(sink.section_line != nullptr && sink.script_line != nullptr);
+  assert(sink.open_message_job != nullptr && sink.open_echo != nullptr);
+  assert(sink.start_records != nullptr && sink.print_file != nullptr);
   reader_state.sink = &sink;
   set_problem_handler(sink.finding);
   set_error_answer(sink.answer);

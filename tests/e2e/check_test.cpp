@@ -190,7 +190,7 @@ TEST(Check, IncludesThatNestTooDeepAreReported) {
   EXPECT_NE(r.console.find(":1: "), std::string::npos) << show(r.console);
 }
 
-TEST(Check, ExitCodes) {
+TEST(Check, ExitsTwoOnUsageOneOnAFindingZeroWhenClean) {
   Scratch s;
   s.write_def("ok.def", u8"BEL\n");
   RunResult none = s.run({"--check"});

@@ -73,7 +73,7 @@ TEST_F(Reader, AHundredThousandByteLine) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
-TEST_F(Reader, StartLine) {
+TEST_F(Reader, StartLineOptionBeginsTheReadAtThatLine) {
   // Lines 1 to 5; line 3 opens the section that line 4 prints in.
   const std::string a = "/PRINT_MSG\none\n/PRINT_MSG\nthree\n/END\n";
   struct Case {
@@ -179,7 +179,7 @@ TEST_F(Reader, StartLabelFromTheCommandLine) {
   }
 }
 
-TEST_F(Reader, StartLabelNotFound) {
+TEST_F(Reader, MissingStartLabelIsReportedAndTheNextFileReadFromItsTop) {
   s.write_def("A.DEF", msg("a"));
   s.write_def("B.DEF", msg("b"));
   RunResult r = run({":nowhere", "A.DEF", "B.DEF"}, "C");
@@ -214,7 +214,7 @@ TEST_F(Reader, LabelOfOneFileAppliedToAnother) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
-TEST_F(Reader, GotoSearches) {
+TEST_F(Reader, GotoFindsItsLabelOrTheAlternate) {
   struct Case {
     const char* what;
     std::string file;
@@ -285,7 +285,7 @@ TEST_F(Reader, IncludeDirectiveInAnyLetterCase) {
   }
 }
 
-TEST_F(Reader, IncludeLines) {
+TEST_F(Reader, IncludeLineNamesTheFileAndItsWordsActAsArguments) {
   struct Case {
     const char* what;
     std::string line;
@@ -325,7 +325,7 @@ TEST_F(Reader, IncludedFileKeepsItsName) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
-TEST_F(Reader, SkippedBlock) {
+TEST_F(Reader, SkippedBlockActsOnNoDirectiveButEntersItsLabels) {
   struct Case {
     const char* what;
     std::string file;
@@ -376,7 +376,7 @@ TEST_F(Reader, IncludedDataFileEndsItsPartialRow) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
-TEST_F(Reader, IncludeOfItself) {
+TEST_F(Reader, FileIncludingItselfIsReportedAndReadOn) {
   s.write_def("A.DEF", msg("a1") + "/INCLUDE_FILE=A.DEF\n" + msg("a2"));
   RunResult r = run({"A.DEF"}, "C");
   EXPECT_BYTES(r.console, sj(u8"ｲﾝｸﾙ-ﾄﾞﾌｧｲﾙ名(A.DEF)が不正です．{LF}{BEL}") + prompt());
@@ -403,14 +403,14 @@ TEST_F(Reader, IncludesNestSixteenDeep) {
   RunResult r = run({"F1.DEF"}, "C");
   std::string printed;
   // F1.DEF and sixteen nested files below it; the seventeenth include is refused.
-  for (int i = 1; i <= 17; ++i) printed += "f" + std::to_string(i) + "\r\n";
-  for (int i = 17; i >= 1; --i) printed += "e" + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 17; ++i) printed.append("f").append(std::to_string(i)).append("\r\n");
+  for (int i = 17; i >= 1; --i) printed.append("e").append(std::to_string(i)).append("\r\n");
   EXPECT_BYTES(s.printer(), printed);
   EXPECT_BYTES(r.console, sj(u8"ﾌｧｲﾙ(F18.DEF)の入れ子が深すぎます．{LF}") + prompt());
   EXPECT_EQ(r.exit_code, 0);
 }
 
-TEST_F(Reader, EscapedInclude) {
+TEST_F(Reader, BackslashBeforeIncludeKeepsTheLineAsText) {
   struct Case {
     const char* what;
     std::string file;
@@ -434,7 +434,7 @@ TEST_F(Reader, EscapedInclude) {
   }
 }
 
-TEST_F(Reader, AwkwardBytes) {
+TEST_F(Reader, OddBytesPassWhileNulEndsTheLineAndCtrlZTheFile) {
   const std::string nul(1, '\0');
   struct Case {
     const char* what;
@@ -479,7 +479,7 @@ TEST_F(Reader, LastLineWithoutALineEnd) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
-TEST_F(Reader, OnlyCtrlZ) {
+TEST_F(Reader, FileOfOnlyCtrlZReadsAsEmpty) {
   s.write_raw("A.DEF", "\x1a");
   s.write_def("B.DEF", msg("b"));
   RunResult r = run({"A.DEF", "B.DEF"});
@@ -488,7 +488,7 @@ TEST_F(Reader, OnlyCtrlZ) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
-TEST_F(Reader, FilesThatCannotBeRead) {
+TEST_F(Reader, FileThatCannotBeOpenedAsksAndContinueReadsTheNext) {
   struct Case {
     const char* name;
     std::string keys;
@@ -515,7 +515,7 @@ TEST_F(Reader, FilesThatCannotBeRead) {
   }
 }
 
-TEST_F(Reader, ProgressMessages) {
+TEST_F(Reader, ProgressNamesEachFileReadAndEachLabelSearch) {
   s.write_def("A.DEF", "/INCLUDE_FILE=SUB.DEF\n");
   s.write_def("SUB.DEF", "GOTO X\n:X\n");
   RunResult r = s.run({"A.DEF"});
@@ -525,7 +525,7 @@ TEST_F(Reader, ProgressMessages) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
-TEST_F(Reader, SearchMessages) {
+TEST_F(Reader, SearchMessageNamesEachLabelSearchedFor) {
   struct Case {
     const char* what;
     std::string file;

@@ -44,7 +44,7 @@ void run_cases(const std::vector<Case>& cases, const std::string& keys = "") {
   }
 }
 
-TEST(Sections, EndsOfASection) {
+TEST(Sections, OnlyAnEndWordEndsASection) {
   run_cases({
       {"only /END and /end end it",
        "/print_msg\n/End\n/ENDIF\n/endif\n\\/END\n  \\/end here\n/Endif\n/end\n" + msg("next"),
@@ -66,7 +66,7 @@ TEST(Sections, DirectivesAreRecognisedByTheirUpperCasedFirstWord) {
   });
 }
 
-TEST(Sections, PrintMessageLines) {
+TEST(Sections, PrintMessageLinesGoToThePrinterAsWritten) {
   run_cases({
       {"empty, comment, blanks and text",
        "/PRINT_MSG\n\n; only a comment\n   \nx ; y\n  indented\n/END\n",
@@ -75,7 +75,7 @@ TEST(Sections, PrintMessageLines) {
   });
 }
 
-TEST(Sections, EchoLines) {
+TEST(Sections, EchoLinesGoToTheConsoleIndentedByTheHeaderColumn) {
   run_cases({
       {"no position", "/ECHO\n\n; comment\ntext\n/END\n", "", "\n\ntext\n"},
       {"indented by the column", "/ECHO 5,2\n\n; comment\ntext\n   \n/END\n", "",
@@ -92,7 +92,7 @@ TEST(Sections, EchoLines) {
   });
 }
 
-TEST(Sections, EchoHeaderSequences) {
+TEST(Sections, EchoHeaderSendsItsCursorAndColourSequences) {
   struct EchoCase {
     const char* header;
     std::string console;
@@ -119,7 +119,7 @@ TEST(Sections, EchoHeaderSequences) {
   }
 }
 
-TEST(Sections, EchoToAFile) {
+TEST(Sections, EchoAfterAnArrowWritesToTheNamedFile) {
   Scratch s;
   s.write_def("A.DEF", "/ECHO 3,1 > echo.out\nhello\n\n/END\n/ECHO\nconsole\n/END\n");
   RunResult r = s.run({"/M", "A.DEF"});
@@ -128,7 +128,7 @@ TEST(Sections, EchoToAFile) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
-TEST(Sections, PrintFile) {
+TEST(Sections, PrintFileCopiesTheNamedFileToThePrinter) {
   const std::string notes = "hello\r\nA" + std::string(1, '\0') + "B\r\n" + std::string(300, 'n') +
                             "\r\nlast\x1a" + "after the end";
   struct FileCase {
@@ -162,7 +162,7 @@ TEST(Sections, PrintFile) {
   }
 }
 
-TEST(Sections, PrintFileAborted) {
+TEST(Sections, MissingPrintFileAbortedEndsTheRunWithNothingPrinted) {
   Scratch s;
   s.write_def("A.DEF", "/PRINT_FILE=MISSING.TXT\n" + msg("x"));
   RunResult r = s.run({"/M", "A.DEF"}, "A");

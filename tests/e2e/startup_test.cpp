@@ -64,7 +64,7 @@ TEST(Startup, TheUsageIsReadableInAUtf8Locale) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
-TEST(Startup, OptionWords) {
+TEST(Startup, OptionWordsChangeWhatTheRunShows) {
   const std::string kReadA = "reading(A.DEF)...{ESC}[K{CR}read{LF}";
   struct Case {
     const char* name;
@@ -106,7 +106,7 @@ TEST(Startup, ElevenFilesAreTooMany) {
   Scratch s;
   std::vector<std::string> args;
   for (int i = 1; i <= 11; ++i) {
-    std::string name = "F" + std::to_string(i) + ".DEF";
+    std::string name = std::string("F").append(std::to_string(i)) + ".DEF";
     s.write_def(name, "");
     args.push_back(name);
   }

@@ -144,7 +144,7 @@ TEST_F(Arguments, OnlyTheSecondByteDecides) {
 TEST_F(Arguments, TenFilesFitAndTheEleventhIsAnError) {
   std::vector<std::string> words = {"mok_ovl", "MARKER"};
   std::vector<std::string> ten;
-  for (int i = 0; i < 10; ++i) ten.push_back("F" + std::to_string(i) + ".DEF");
+  for (int i = 0; i < 10; ++i) ten.push_back(std::string("F").append(std::to_string(i)) + ".DEF");
   words.insert(words.end(), ten.begin(), ten.end());
   Expect e;
   e.files = ten;

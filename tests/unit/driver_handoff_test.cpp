@@ -69,7 +69,7 @@ TEST_F(HandoffFiles, TheFileListEndsAtABlankEntryAndAfterTen) {
   EXPECT_EQ(read_file("mok_tmp.$$$"), std::string("mok_ovl ") + kLaunchMarker + " /S0 F7");
 }
 
-TEST_F(HandoffFiles, LoadLabelTable) {
+TEST_F(HandoffFiles, LabelTableIsLoadedFromItsFileWhichIsThenDeleted) {
   EXPECT_EQ(load_label_table(), -1);  // no file, no message
 
   std::string text = ":A\r\n12\r\n" + std::string(100, 'L') + "\r\n-5\r\n:LAST\r\n";
