@@ -56,7 +56,7 @@ struct Read {
   int leading = 0;
   bool done = false;  // the file was closed early; its result is in `result`
   int result = 0;
-  LineCount count;  // lines as an editor numbers them, kept in a check run
+  LineCount count;  // lines as an editor numbers them, kept by the sink's observers
 };
 
 // The lines of a partial row are printed when a file ends; an open section stays open.
