@@ -10,6 +10,8 @@
 namespace mokview {
 namespace {
 
+using render::PageImage;
+
 using namespace std::string_literals;
 
 // A 40 x 32 sheet with ink at (0, 0), (9, 1) and (39, 31).

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mokview {
+namespace render {
 
 struct Glyph {
   int width = 0;      // 8 or 16 dots
@@ -34,4 +34,4 @@ class Font {
 // The first font found of /usr/share/unifont/unifont_jp.hex, unifont.hex (or their .gz), or "".
 std::string find_default_font();
 
-}  // namespace mokview
+}  // namespace render

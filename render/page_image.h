@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace mokview {
+namespace render {
 
 class PageImage {
  public:
@@ -51,4 +51,4 @@ class PageImage {
   std::vector<uint8_t> bits_;
 };
 
-}  // namespace mokview
+}  // namespace render

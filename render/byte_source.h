@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mokview {
+namespace render {
 
 class ByteSource {
  public:
@@ -37,4 +37,4 @@ class ByteSource {
   int errno_ = 0;
 };
 
-}  // namespace mokview
+}  // namespace render
