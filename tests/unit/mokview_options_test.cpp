@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/mokview/options.h"
+#include "tools/mokview/output_names.h"
 
 namespace mokview {
 namespace {

@@ -14,6 +14,7 @@
 #include "render/printer.h"
 #include "tools/mokview/options.h"
 #include "tools/mokview/output_file.h"
+#include "tools/mokview/output_names.h"
 #include "tools/mokview/sheet_pipeline.h"
 #include "tools/mokview/sinks.h"
 

@@ -1,13 +1,12 @@
 #include "tools/mokview/options.h"
 
 #include <getopt.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+
+#include "tools/mokview/option_values.h"
+#include "tools/mokview/output_names.h"
 
 namespace mokview {
 
@@ -55,66 +54,6 @@ const char kUsage[] =
 const char kVersion[] = "mokview 1.0\n";
 
 namespace {
-
-bool parse_double(const std::string& text, double* value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(text.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-  *value = v;
-  return true;
-}
-
-// "AxB" or, when one is allowed, "A" for both.
-bool parse_pair(const std::string& text, bool single_allowed, double* a, double* b) {
-  const size_t x = text.find_first_of("xX");
-  if (x == std::string::npos) {
-    if (!single_allowed || !parse_double(text, a)) return false;
-    *b = *a;
-    return true;
-  }
-  return parse_double(text.substr(0, x), a) && parse_double(text.substr(x + 1), b);
-}
-
-bool parse_format(const std::string& text, Format* format) {
-  if (text == "pdf") {
-    *format = Format::kPdf;
-  } else if (text == "png") {
-    *format = Format::kPng;
-  } else if (text == "pbm" || text == "pnm") {
-    *format = Format::kPbm;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool ends_with(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
-
-// The format named by an output file's extension, if any.
-bool format_of_name(const std::string& name, Format* format) {
-  const std::string n = lower(name);
-  if (ends_with(n, ".pdf")) {
-    *format = Format::kPdf;
-  } else if (ends_with(n, ".png")) {
-    *format = Format::kPng;
-  } else if (ends_with(n, ".pbm") || ends_with(n, ".pnm")) {
-    *format = Format::kPbm;
-  } else {
-    return false;
-  }
-  return true;
-}
 
 constexpr int kMinDots = 32;  // per side of a sheet
 constexpr int kMaxDots = 30000;
@@ -213,18 +152,9 @@ std::string letter_mistake(const std::string& word, bool missing_value) {
   return "unknown option '-" + rest + "'";
 }
 
-bool parse_long_integer(const std::string& text, long* value) {
-  char* end = nullptr;
-  errno = 0;
-  const long n = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno != 0) return false;
-  *value = n;
-  return true;
-}
-
 // Each option's value taken into *o; false with *message when it is not one.
 bool take_format(const std::string& value, Options* o, std::string* message) {
-  if (!parse_format(value, &o->format)) {
+  if (!read_format(value, &o->format)) {
     *message = "unknown format '" + value + "' (pdf, png or pbm)";
     return false;
   }
@@ -233,7 +163,7 @@ bool take_format(const std::string& value, Options* o, std::string* message) {
 }
 
 bool take_resolution(const std::string& value, Options* o, std::string* message) {
-  if (!parse_pair(value, true, &o->dpi_x, &o->dpi_y) || o->dpi_x < 1 || o->dpi_y < 1 ||
+  if (!read_pair(value, true, &o->dpi_x, &o->dpi_y) || o->dpi_x < 1 || o->dpi_y < 1 ||
       o->dpi_x > 2400 || o->dpi_y > 2400) {
     *message = "bad resolution '" + value + "' (dots per inch, such as 160x120)";
     return false;
@@ -242,7 +172,7 @@ bool take_resolution(const std::string& value, Options* o, std::string* message)
 }
 
 bool take_page_size(const std::string& value, Options* o, std::string* message) {
-  if (!parse_pair(value, false, &o->page_width_mm, &o->page_height_mm) || o->page_width_mm <= 0 ||
+  if (!read_pair(value, false, &o->page_width_mm, &o->page_height_mm) || o->page_width_mm <= 0 ||
       o->page_height_mm <= 0) {
     *message = "bad page size '" + value + "' (millimetres, such as 210x297)";
     return false;
@@ -251,7 +181,7 @@ bool take_page_size(const std::string& value, Options* o, std::string* message) 
 }
 
 bool take_paper(const std::string& value, Options* o, std::string* message) {
-  const std::string paper = lower(value);
+  const std::string paper = lower_ascii(value);
   if (paper == "a4") {
     o->paper = PaperChoice::kA4;
   } else if (paper == "letter") {
@@ -265,7 +195,7 @@ bool take_paper(const std::string& value, Options* o, std::string* message) {
 
 bool take_max_pages(const std::string& value, Options* o, std::string* message) {
   long n = 0;
-  if (!parse_long_integer(value, &n) || n < 0) {
+  if (!read_integer(value, &n) || n < 0) {
     *message = "bad page count '" + value + "'";
     return false;
   }
@@ -416,13 +346,6 @@ Action parse_options(const std::vector<std::string>& arguments, Options* o, std:
   return check_whole_line(files, o, message);
 }
 
-bool sheets_in_one_stream(const Options& o) {
-  if (o.output == "-") return true;
-  struct stat st;
-  return !o.output.empty() && stat(o.output.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
-         !S_ISDIR(st.st_mode);
-}
-
 namespace {
 int dots(double mm, double dpi) {
   const double d = std::floor(mm / 25.4 * dpi + 0.5);
@@ -435,41 +358,6 @@ int page_width_dots(const Options& o) {
 }
 int page_height_dots(const Options& o) {
   return dots(o.page_height_mm, o.dpi_y);
-}
-
-const char* format_extension(Format format) {
-  switch (format) {
-    case Format::kPng:
-      return "png";
-    case Format::kPbm:
-      return "pbm";
-    case Format::kPdf:
-      break;
-  }
-  return "pdf";
-}
-
-std::string default_output(const std::string& input, Format format) {
-  std::string name = input.substr(input.find_last_of('/') + 1);
-  const size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  if (name.empty() || name == "." || name == "..") name = "mokview";
-  return name + "." + format_extension(format);
-}
-
-std::string page_file_name(const std::string& output, Format format, long page) {
-  // Built by appending: g++'s optimiser warns (-Wrestrict) of a string inserted in front.
-  std::string ext = ".";
-  ext += format_extension(format);
-  std::string name;
-  Format named;
-  const bool has_extension = format_of_name(output, &named) && named == format;
-  const size_t dot = has_extension ? output.size() - ext.size() : output.size();
-  name.append(output, 0, dot);
-  name += '-';
-  name += std::to_string(page);
-  name.append(has_extension ? output.substr(dot) : ext);
-  return name;
 }
 
 }  // namespace mokview

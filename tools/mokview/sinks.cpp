@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "tools/mokview/output_names.h"
+
 namespace mokview {
 
 FileSink::FileSink(const Options& options, int threads) : options_(options) {
