@@ -10,49 +10,6 @@
 
 namespace mokview {
 
-const char kUsage[] =
-    "Usage: mokview [OPTION]... FILE\n"
-    "Render a print-port file of the label printing system (default printer codes) as the\n"
-    "16-dot dot-matrix printer would print it: one PDF of all sheets, or one PNG or PBM\n"
-    "file per sheet. FILE - reads standard input. A form feed ends a sheet.\n"
-    "\n"
-    "  -o, --output=NAME        output file (default: FILE's name with .pdf, .png or .pbm);\n"
-    "                           PNG and PBM sheets are NAME-1.png, NAME-2.png, ...;\n"
-    "                           - writes a PDF, or all PBM sheets, to standard output\n"
-    "                           (so does a device or pipe); a file is replaced only when\n"
-    "                           it is complete, and kept as it was when writing fails\n"
-    "  -f, --format=FORMAT      pdf, png or pbm (default: from NAME's extension, else pdf)\n"
-    "  -r, --resolution=HxV     dots per inch across and down (default 160x120); one\n"
-    "                           number sets both\n"
-    "  -s, --page-size=WxH      sheet size in millimetres (default 345.44x279.4: 136\n"
-    "                           columns wide, 11 inches long)\n"
-    "      --paper=PAPER        PDF pages of a4 or letter paper instead of the sheet's\n"
-    "                           size: the sheet keeps its real size at the paper's top\n"
-    "                           left corner, scaled down (aspect kept) only when it is\n"
-    "                           larger; the paper is turned when that scales it less\n"
-    "      --font=FILE          16-dot glyphs in .hex or .hex.gz form (default: GNU Unifont\n"
-    "                           from /usr/share/unifont; boxes when none is found)\n"
-    "      --no-text            draw graphics only; text moves the head but leaves no ink\n"
-    "      --max-pages=N        stop after N sheets (default 1000; 0: no limit)\n"
-    "  -q, --quiet              no warnings or messages; errors are still reported\n"
-    "  -v, --verbose            name each file written\n"
-    "  -h, --help               show this help and exit\n"
-    "  -V, --version            show the version and exit\n"
-    "\n"
-    "Text cells are 16 dots wide (double-byte characters two cells), glyphs 16 dots high;\n"
-    "glyph dots are drawn two dots wide (8x16 glyphs fill a cell; narrower glyphs are\n"
-    "centred). ESC T counts dot rows; graphics bands are 16 rows.\n"
-    "Unknown codes are skipped and counted on standard error.\n"
-    "\n"
-    "Print a job on any printer, e.g. through CUPS:\n"
-    "  MOK_PRINTER='|mokview -q --paper=a4 -o - - | lp -d office'\n"
-    "\n"
-    "Exit status: 0 when the sheets were written (warnings included), 1 when the input or\n"
-    "the font could not be read, nothing was printed, or the output could not be written,\n"
-    "2 on a usage error.\n";
-
-const char kVersion[] = "mokview 1.0\n";
-
 namespace {
 
 constexpr int kMinDots = 32;  // per side of a sheet
@@ -131,11 +88,17 @@ struct Tables {
   }
 };
 
+// The name of a long option as written: "--name" or "--name=value".
+std::string long_name(const std::string& word) {
+  const size_t eq = word.find('=');
+  return word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+}
+
 // What is wrong with a long option as written ("--name" or "--name=value"), read as a whole
 // name: a value it needs is missing, it has a value it does not take, or it is unknown.
 std::string long_option_mistake(const std::string& word) {
   const size_t eq = word.find('=');
-  const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+  const std::string name = long_name(word);
   const Spec* spec = spec_named(name);
   if (spec != nullptr && spec->takes_value && eq == std::string::npos) {
     return "option '" + word + "' needs a value";
@@ -144,10 +107,14 @@ std::string long_option_mistake(const std::string& word) {
   return "unknown option '" + word + "'";
 }
 
-// What is wrong with a group of letters ("-qz", "-qo"): the first letter that is not a flag is
+// The letters that let a group go on: flags other than -h and -V, which end the reading.
+constexpr char kGroupFlags[] = "qv";
+
+// What is wrong with a group of letters ("-qz", "-qo"): the first letter after the flags is
 // unknown, told with the rest of the group, or it is the last and needs a value.
 std::string letter_mistake(const std::string& word, bool missing_value) {
-  const std::string rest = word.substr(std::min(word.find_first_not_of("qv", 1), word.size()));
+  const size_t at = std::min(word.find_first_not_of(kGroupFlags, 1), word.size());
+  const std::string rest = word.substr(at);
   if (missing_value) return "option '-" + rest + "' needs a value";
   return "unknown option '-" + rest + "'";
 }
@@ -278,12 +245,6 @@ Action check_whole_line(const std::vector<std::string>& files, Options* o, std::
     return Action::kUsageError;
   }
   return Action::kRun;
-}
-
-// The name of a long option as written: "--name" or "--name=value".
-std::string long_name(const std::string& word) {
-  const size_t eq = word.find('=');
-  return word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
 }
 
 // One answer of getopt_long other than a file or the end: `c` for the option that `word` (the
