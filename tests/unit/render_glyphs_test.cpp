@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "render/font.h"
@@ -78,6 +79,12 @@ TEST(GlyphMapping, ShiftJisToUnicode) {
     EXPECT_EQ(map.to_unicode(code), expected) << std::hex << code;
   }
   EXPECT_EQ(map.find(0x41), nullptr);  // no font: no glyph
+
+  // Another thread converts through a descriptor of its own.
+  long on_thread = 0;
+  std::thread worker([&] { on_thread = map.to_unicode(0x82A0); });
+  worker.join();
+  EXPECT_EQ(on_thread, 0x3042);
 }
 
 }  // namespace
