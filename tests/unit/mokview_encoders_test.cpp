@@ -51,7 +51,7 @@ TEST(MokviewPbm, HeaderAndRowsWithInkAsOne) {
   EXPECT_EQ(pbm, expected + rows);
 }
 
-TEST(MokviewPng, ChunksAndRows) {
+TEST(MokviewPng, ChunksWithTheirCrcsAndRowsWithInkAsZero) {
   const std::string png = encode_png(sample_sheet(), 160, 120);
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n"s);

@@ -208,7 +208,7 @@ TEST(RenderPrinterPages, FormFeedReturnsTheHeadToTheLeft) {
   EXPECT_EQ(row(r.pages[1], 0, 0, 18), rep('#', 16) + "..");
 }
 
-TEST(RenderPrinterPages, HowManySheets) {
+TEST(RenderPrinterPages, ASheetOnlyWhenSomethingWasPrintedOrThePaperMoved) {
   struct Case {
     const char* stream;
     size_t pages;
