@@ -6,6 +6,7 @@
 
 namespace render {
 
+// One reader per stream; not shared between threads.
 class ByteSource {
  public:
   explicit ByteSource(std::FILE* file);         // not owned; read in blocks

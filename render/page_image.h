@@ -7,6 +7,7 @@
 
 namespace render {
 
+// A copy is a sheet of its own (its strip included); encoders read it through row().
 class PageImage {
  public:
   // Rows below the sheet kept for the next one: a graphics band or a glyph with its underline.

@@ -15,6 +15,7 @@
 
 namespace render {
 
+// The paper the stream is printed on and whether text leaves ink.
 struct PrinterSettings {
   int page_width = 2176;   // dots
   int page_height = 1320;  // dots
