@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/mokview/byte_source.h"
-#include "tools/mokview/font.h"
-#include "tools/mokview/glyph_map.h"
-#include "tools/mokview/printer.h"
+#include "render/byte_source.h"
+#include "render/font.h"
+#include "render/glyph_map.h"
+#include "render/printer.h"
 
 extern char** environ;
 
@@ -88,9 +88,9 @@ uint64_t digest_rows(const unsigned char* rows, int width, int height, size_t st
 }
 
 // The slow, plain path: the printer's sheets themselves, no encoder, no thread.
-class DigestSink : public mokview::PageSink {
+class DigestSink : public render::PageSink {
  public:
-  bool put_page(const mokview::PageImage& page) override {
+  bool put_page(const render::PageImage& page) override {
     digests.push_back(digest_rows(page.row(0), page.width(), page.height(),
                                   static_cast<size_t>(page.stride()), false));
     return true;
@@ -134,9 +134,9 @@ uint32_t be32(const std::string& s, size_t at) {
          static_cast<unsigned char>(s[at + 3]);
 }
 
-class NullSink : public mokview::PageSink {
+class NullSink : public render::PageSink {
  public:
-  bool put_page(const mokview::PageImage&) override { return true; }
+  bool put_page(const render::PageImage&) override { return true; }
 };
 
 // A 1-bit greyscale PNG decoded (filter type 0 only, as mokview writes): the digest of its dots,
@@ -324,22 +324,22 @@ int main(int argc, char** argv) {
   mkdir((dir + "/gs").c_str(), 0700);
 
   // The reference: the sheets as the printer lays them, with the font mokview finds itself.
-  mokview::Font font;
+  render::Font font;
   std::string error;
-  const std::string font_path = mokview::find_default_font();
+  const std::string font_path = render::find_default_font();
   const bool have_font = !font_path.empty() && font.load(font_path, &error);
-  mokview::GlyphMap glyphs(&font);
-  mokview::PrinterSettings settings;
+  render::GlyphMap glyphs(&font);
+  render::PrinterSettings settings;
   settings.max_pages = 0;
   DigestSink reference;
   {
-    mokview::Printer printer(settings, &glyphs, &reference);
-    mokview::ByteSource in(job);
+    render::Printer printer(settings, &glyphs, &reference);
+    render::ByteSource in(job);
     printer.run(in);
   }
   NullSink null_sink;
-  mokview::Printer printer(settings, &glyphs, &null_sink);
-  mokview::ByteSource in(job);
+  render::Printer printer(settings, &glyphs, &null_sink);
+  render::ByteSource in(job);
   const auto start = std::chrono::steady_clock::now();
   printer.run(in);
   const double interpret =

@@ -161,3 +161,51 @@ void InputConverter::finish(std::string& out) {
   out += pending_;
   pending_.clear();
 }
+
+namespace {
+
+// One thread's descriptor from CP932 to UTF-32 (little-endian, no byte order mark).
+struct CodePointDecoder {
+  iconv_t cd = iconv_open("UTF-32LE", "CP932");
+  CodePointDecoder() = default;
+  ~CodePointDecoder() {
+    if (cd != kNoConversion) iconv_close(cd);
+  }
+  CodePointDecoder(const CodePointDecoder&) = delete;
+  CodePointDecoder& operator=(const CodePointDecoder&) = delete;
+};
+
+iconv_t code_point_decoder() {
+  thread_local CodePointDecoder decoder;
+  return decoder.cd;
+}
+
+}  // namespace
+
+long cp932_code_point(unsigned code) {
+  const iconv_t cd = code_point_decoder();
+  if (cd == kNoConversion || code > 0xFFFF) return -1;
+  char in[2];
+  size_t in_left = 1;
+  if (code < 0x100) {
+    in[0] = static_cast<char>(code);
+  } else {
+    in[0] = static_cast<char>(code >> 8);
+    in[1] = static_cast<char>(code & 0xFF);
+    in_left = 2;
+  }
+  unsigned char out[8];
+  char* in_ptr = in;
+  char* out_ptr = reinterpret_cast<char*>(out);
+  size_t out_left = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  const size_t r = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+  // Exactly one character must come out of the whole input.
+  if (r == static_cast<size_t>(-1) || in_left != 0 || sizeof out - out_left != 4) return -1;
+  return static_cast<long>(out[0] | out[1] << 8 | out[2] << 16 |
+                           static_cast<unsigned long>(out[3]) << 24);
+}
+
+bool cp932_code_points_available() {
+  return code_point_decoder() != kNoConversion;
+}

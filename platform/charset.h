@@ -57,3 +57,12 @@ class InputConverter {
   iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
   std::string pending_;
 };
+
+// The Unicode code point of one CP932 character: a single byte (code below 0x100) or a
+// double-byte one (lead << 8 | trail). -1 when the character has none, when code is above 0xFFFF,
+// or when iconv has no CP932 here. Each thread converts through a descriptor of its own, opened
+// at its first call and closed when the thread ends.
+long cp932_code_point(unsigned code);
+
+// Whether iconv converts CP932 to Unicode here (cp932_code_point() then answers).
+bool cp932_code_points_available();

@@ -121,7 +121,7 @@ TEST(MokviewOutput, ReplacingAFileKeepsLinksAndGivesANewFileMode) {
   EXPECT_EQ(r.errors, "mokview: cannot write .: Is a directory\n");
 }
 
-TEST(MokviewOutput, StandardInputAndOutput) {
+TEST(MokviewOutput, DashReadsStandardInputAndWritesTheSamePdfToStandardOutput) {
   Scratch s;
   s.write_raw("job.prn", kSheet);
   RunResult r = s.run_program(mokview(), {"-q", "job.prn"});
@@ -145,7 +145,7 @@ TEST(MokviewOutput, StandardInputAndOutput) {
   EXPECT_EQ(s.files(), (std::vector<std::string>{"job.pdf", "job.prn"}));
 }
 
-TEST(MokviewOutput, ClosedStandardDescriptors) {
+TEST(MokviewOutput, ClosedStandardDescriptorsLoseNoFileAndNeverTakeThePdf) {
   Scratch s;
   s.write_raw("job.prn", kSheet);
   RunResult r = s.run_program(mokview(), {"-o", "want.pdf", "job.prn"});
@@ -170,7 +170,7 @@ TEST(MokviewOutput, ClosedStandardDescriptors) {
 }
 
 // The default sheet, 2176 x 1320 dots at 160 x 120 dots per inch, is 979.20 x 792.00 points.
-TEST(MokviewOutput, PaperSizes) {
+TEST(MokviewOutput, PaperKeepsTheSheetsRealSizeOrScalesItDownTurned) {
   struct Case {
     std::vector<std::string> args;
     const char* media_box;

@@ -148,7 +148,7 @@ TEST(MokviewSheets, BandsAsPbmSheets) {
   EXPECT_EQ(two.column(0, 0, 9), rep('.', 9));
 }
 
-TEST(MokviewSheets, PageSizeAndResolution) {
+TEST(MokviewSheets, PageSizeInMillimetresAtTheResolutionGivesTheDots) {
   Scratch s;
   s.write_raw("job.prn", kBands);
   const RunResult r = s.run_program(

@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "tools/mokview/font.h"
+#include "render/font.h"
 
 namespace {
 
-void check(const mokview::Font& font) {
+void check(const render::Font& font) {
   for (uint32_t cp = 0; cp < 0x10000; cp += 0x101) {
-    const mokview::Glyph* g = font.find(cp);
+    const render::Glyph* g = font.find(cp);
     if (g != nullptr && g->width != 8 && g->width != 16) std::abort();
   }
   if (font.find(0x10000) != nullptr || font.find(0xFFFFFFFF) != nullptr) std::abort();
@@ -39,7 +39,7 @@ std::string& path() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  mokview::Font memory;
+  render::Font memory;
   memory.add_hex(text);
   check(memory);
 
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
     close(fd);
   }
-  mokview::Font file;
+  render::Font file;
   std::string error;
   const bool loaded = file.load(path(), &error);
   if (loaded != error.empty()) std::abort();  // a message exactly when it fails

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/mokview/options.h"
+#include "tools/mokview/output_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args(1);

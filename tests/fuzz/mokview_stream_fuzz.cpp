@@ -7,18 +7,18 @@
 #include <string>
 #include <string_view>
 
-#include "tools/mokview/byte_source.h"
+#include "render/byte_source.h"
+#include "render/font.h"
+#include "render/glyph_map.h"
+#include "render/printer.h"
 #include "tools/mokview/encoders.h"
-#include "tools/mokview/font.h"
-#include "tools/mokview/glyph_map.h"
-#include "tools/mokview/printer.h"
 
 namespace {
 
-class CheckingSink : public mokview::PageSink {
+class CheckingSink : public render::PageSink {
  public:
   explicit CheckingSink(bool png) : png_(png) {}
-  bool put_page(const mokview::PageImage& page) override {
+  bool put_page(const render::PageImage& page) override {
     const std::string pbm = mokview::encode_pbm(page);
     const size_t rows = static_cast<size_t>(page.stride()) * page.height();
     if (pbm.size() < rows) std::abort();
@@ -30,9 +30,9 @@ class CheckingSink : public mokview::PageSink {
   bool png_;
 };
 
-const mokview::Font& font() {
-  static mokview::Font f = [] {
-    mokview::Font font;
+const render::Font& font() {
+  static render::Font f = [] {
+    render::Font font;
     font.add_hex(
         "0041:0000000018242442427E424242420000\n"
         "3042:00000000000000000000000000000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
@@ -46,15 +46,15 @@ const mokview::Font& font() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  static mokview::GlyphMap glyphs(&font());
-  mokview::PrinterSettings settings;
+  static render::GlyphMap glyphs(&font());
+  render::PrinterSettings settings;
   settings.page_width = 32 + data[0] * 2;
   settings.page_height = 32 + data[1] * 2;
   settings.draw_text = (data[2] & 1) == 0;
   settings.max_pages = 16;
   CheckingSink sink((data[2] & 2) != 0);
-  mokview::Printer printer(settings, &glyphs, &sink);
-  mokview::ByteSource in(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
+  render::Printer printer(settings, &glyphs, &sink);
+  render::ByteSource in(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
   if (!printer.run(in)) std::abort();  // the sink never fails here
   if (printer.report().pages > settings.max_pages) std::abort();
   return 0;

@@ -10,6 +10,8 @@
 namespace mokview {
 namespace {
 
+using render::PageImage;
+
 using namespace std::string_literals;
 
 // A 40 x 32 sheet with ink at (0, 0), (9, 1) and (39, 31).
@@ -49,7 +51,7 @@ TEST(MokviewPbm, HeaderAndRowsWithInkAsOne) {
   EXPECT_EQ(pbm, expected + rows);
 }
 
-TEST(MokviewPng, ChunksAndRows) {
+TEST(MokviewPng, ChunksWithTheirCrcsAndRowsWithInkAsZero) {
   const std::string png = encode_png(sample_sheet(), 160, 120);
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n"s);

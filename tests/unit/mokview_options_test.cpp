@@ -1,15 +1,12 @@
-// The preview's command line, output names, font files and character conversion.
+// mokview's command line: options, their messages, output names.
 #include <gtest/gtest.h>
-#include <unistd.h>
-#include <zlib.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "tools/mokview/font.h"
-#include "tools/mokview/glyph_map.h"
 #include "tools/mokview/options.h"
+#include "tools/mokview/output_names.h"
 
 namespace mokview {
 namespace {
@@ -18,7 +15,7 @@ Action parse(std::vector<std::string> args, Options* o, std::string* message) {
   return parse_options(args, o, message);
 }
 
-TEST(MokviewOptions, Defaults) {
+TEST(MokviewOptions, WithoutOptionsAPdfOf136ColumnsBy11Inches) {
   Options o;
   std::string message;
   ASSERT_EQ(parse({"prn.out"}, &o, &message), Action::kRun);
@@ -30,7 +27,7 @@ TEST(MokviewOptions, Defaults) {
   EXPECT_EQ(page_height_dots(o), 1320);
 }
 
-TEST(MokviewOptions, Values) {
+TEST(MokviewOptions, ValuesLongShortAttachedSeparateAndBundled) {
   Options o;
   std::string message;
   ASSERT_EQ(parse({"--no-text", "-o", "band.pbm", "--resolution=320x240", "-s", "210x297",
@@ -64,7 +61,7 @@ TEST(MokviewOptions, Values) {
   EXPECT_EQ(q.format, Format::kPng);
 }
 
-TEST(MokviewOptions, HelpAndVersion) {
+TEST(MokviewOptions, HelpAndVersionWhereverTheyStand) {
   Options o;
   std::string message;
   EXPECT_EQ(parse({"--help"}, &o, &message), Action::kHelp);
@@ -73,7 +70,7 @@ TEST(MokviewOptions, HelpAndVersion) {
   EXPECT_EQ(parse({"-V"}, &o, &message), Action::kVersion);
 }
 
-TEST(MokviewOptions, UsageErrors) {
+TEST(MokviewOptions, BadCommandLinesAreUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"a", "b"},
@@ -102,7 +99,107 @@ TEST(MokviewOptions, UsageErrors) {
   }
 }
 
-TEST(MokviewOptions, OutputNames) {
+// The message of each kind of mistake, exactly; the first mistake in the line is the one told.
+TEST(MokviewOptions, UsageErrorMessages) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "no input file"},
+      {{"a", "b"}, "one input file only ('b' is one too many)"},
+      {{"--bogus", "a"}, "unknown option '--bogus'"},
+      {{"--bogus=1", "a"}, "option '--bogus' takes no value"},
+      {{"---x", "a"}, "unknown option '---x'"},
+      {{"--=x", "a"}, "option '--' takes no value"},
+      // Long names are taken whole, never abbreviated.
+      {{"--verb", "a"}, "unknown option '--verb'"},
+      {{"--out=x.pdf", "a"}, "option '--out' takes no value"},
+      {{"--out", "x.pdf", "a"}, "unknown option '--out'"},
+      {{"--p=a4", "a"}, "option '--p' takes no value"},
+      {{"-z", "a"}, "unknown option '-z'"},
+      {{"-zq", "a"}, "unknown option '-zq'"},
+      {{"-qz", "a"}, "unknown option '-z'"},
+      {{"-vqzo", "a"}, "unknown option '-zo'"},
+      {{"-:", "a"}, "unknown option '-:'"},
+      {{"-\xc3\xa9", "a"}, "unknown option '-\xc3\xa9'"},
+      {{"-o"}, "option '-o' needs a value"},
+      {{"a", "-qo"}, "option '-o' needs a value"},
+      {{"a", "--output"}, "option '--output' needs a value"},
+      {{"a", "--o"}, "option '--o' needs a value"},
+      {{"--no-text=1", "a"}, "option '--no-text' takes no value"},
+      {{"--quiet=", "a"}, "option '--quiet' takes no value"},
+      {{"--format=gif", "a"}, "unknown format 'gif' (pdf, png or pbm)"},
+      {{"-f", "PDF", "a"}, "unknown format 'PDF' (pdf, png or pbm)"},
+      {{"--resolution=0x120", "a"}, "bad resolution '0x120' (dots per inch, such as 160x120)"},
+      {{"-r", "2401", "a"}, "bad resolution '2401' (dots per inch, such as 160x120)"},
+      {{"--page-size=210", "a"}, "bad page size '210' (millimetres, such as 210x297)"},
+      {{"--paper=a5", "a"}, "unknown paper 'a5' (a4 or letter)"},
+      {{"--max-pages=x", "a"}, "bad page count 'x'"},
+      {{"--max-pages=", "a"}, "bad page count ''"},
+      // 1 mm is 6.3 dots at 160 per inch and 4.7 at 120.
+      {{"--page-size=1x1", "a"}, "the sheet would be 6x5 dots; each side must be 32 to 30000"},
+      {{"-"}, "reading standard input needs an output name (-o)"},
+      {{"--paper=a4", "-f", "png", "a"}, "--paper is for PDF output"},
+      {{"-o", "-", "-f", "png", "a"},
+       "PNG sheets need a file name; use pdf or pbm for standard output"},
+      // Options are read in order, then the files are counted.
+      {{"a", "b", "--bogus", "-f", "gif"}, "unknown option '--bogus'"},
+      {{"a", "b", "-f", "gif", "--bogus"}, "unknown format 'gif' (pdf, png or pbm)"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string message;
+    EXPECT_EQ(parse(c.args, &o, &message), Action::kUsageError) << testing::PrintToString(c.args);
+    EXPECT_EQ(message, c.message) << testing::PrintToString(c.args);
+  }
+}
+
+// Single letters written as long options, values that begin with '-', and options after the
+// file, even when the environment asks for POSIX order.
+TEST(MokviewOptions, LettersAsLongNamesAndValuesThatLookLikeOptions) {
+  Options o;
+  std::string message;
+  ASSERT_EQ(parse({"--o=x.png", "--q", "--v", "in"}, &o, &message), Action::kRun) << message;
+  EXPECT_EQ(o.output, "x.png");
+  EXPECT_EQ(o.format, Format::kPng);
+  EXPECT_TRUE(o.quiet);
+  EXPECT_TRUE(o.verbose);
+
+  Options p;
+  ASSERT_EQ(parse({"-o", "--", "--font", "-q", "in"}, &p, &message), Action::kRun) << message;
+  EXPECT_EQ(p.output, "--");
+  EXPECT_EQ(p.font, "-q");
+  EXPECT_FALSE(p.quiet);
+  EXPECT_EQ(p.input, "in");
+
+  Options empty;
+  ASSERT_EQ(parse({"", "--output="}, &empty, &message), Action::kRun) << message;
+  EXPECT_EQ(empty.input, "");
+  EXPECT_EQ(empty.output, "");
+
+  EXPECT_EQ(parse({"--h"}, &o, &message), Action::kHelp);
+  EXPECT_EQ(parse({"-help"}, &o, &message), Action::kHelp);
+  EXPECT_EQ(parse({"--V"}, &o, &message), Action::kVersion);
+  EXPECT_EQ(parse({"-qV", "--bogus"}, &o, &message), Action::kVersion);
+
+  const char* posix = std::getenv("POSIXLY_CORRECT");
+  const std::string saved = posix != nullptr ? posix : "";
+  setenv("POSIXLY_CORRECT", "1", 1);
+  Options late;
+  const Action action = parse({"in", "-q", "--format", "pbm"}, &late, &message);
+  if (posix != nullptr) {
+    setenv("POSIXLY_CORRECT", saved.c_str(), 1);
+  } else {
+    unsetenv("POSIXLY_CORRECT");
+  }
+  ASSERT_EQ(action, Action::kRun) << message;
+  EXPECT_EQ(late.input, "in");
+  EXPECT_TRUE(late.quiet);
+  EXPECT_EQ(late.format, Format::kPbm);
+}
+
+TEST(MokviewOptions, OutputNamesFromTheInputAndNumberedSheets) {
   struct Case {
     const char* input;
     Format format;
@@ -124,72 +221,6 @@ TEST(MokviewOptions, OutputNames) {
       {"sheet.pdf", Format::kPng, "sheet.pdf-2.png"},
   };
   for (const Case& c : pages) EXPECT_EQ(page_file_name(c.input, c.format, 2), c.expected);
-}
-
-TEST(MokviewFontFile, ReadsHexAndGzip) {
-  const std::string hex =
-      "0041:FF0000000000000000000000000000C3\n"
-      "3042:80010000000000000000000000000000000000000000000000000000000000FF\r\n"
-      "zz41:FF0000000000000000000000000000C3\n"
-      "20000:FF0000000000000000000000000000C3\n";
-  Font text;
-  EXPECT_EQ(text.add_hex(hex), 2);
-  const Glyph* a = text.find(0x41);
-  ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->width, 8);
-  EXPECT_EQ(a->rows[0], 0xFF00);
-  EXPECT_EQ(a->rows[15], 0xC300);
-  const Glyph* hiragana = text.find(0x3042);
-  ASSERT_NE(hiragana, nullptr);
-  EXPECT_EQ(hiragana->width, 16);
-  EXPECT_EQ(hiragana->rows[0], 0x8001);
-  EXPECT_EQ(hiragana->rows[15], 0x00FF);
-  EXPECT_EQ(text.find(0x42), nullptr);
-  EXPECT_EQ(text.find(0x20000), nullptr);
-
-  char name[] = "/tmp/mokview_font_XXXXXX";
-  const int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  gzFile gz = gzdopen(fd, "wb");
-  gzwrite(gz, hex.data(), static_cast<unsigned>(hex.size()));
-  gzclose(gz);
-  Font packed;
-  std::string error;
-  EXPECT_TRUE(packed.load(name, &error)) << error;
-  ASSERT_NE(packed.find(0x3042), nullptr);
-  EXPECT_EQ(packed.find(0x3042)->rows[15], 0x00FF);
-  std::remove(name);
-
-  Font missing;
-  EXPECT_FALSE(missing.load("/nonexistent/font.hex", &error));
-  EXPECT_NE(error.find("/nonexistent/font.hex"), std::string::npos);
-}
-
-TEST(MokviewFontFile, FileWithoutGlyphsIsRefused) {
-  char name[] = "/tmp/mokview_font_XXXXXX";
-  const int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  const char junk[] = "random text\n\x01\x02\x03";
-  ASSERT_EQ(write(fd, junk, sizeof junk - 1), static_cast<ssize_t>(sizeof junk - 1));
-  close(fd);
-  Font font;
-  std::string error;
-  EXPECT_FALSE(font.load(name, &error));
-  EXPECT_FALSE(error.empty());
-  std::remove(name);
-}
-
-TEST(MokviewGlyphMapping, ShiftJisToUnicode) {
-  GlyphMap map(nullptr);
-  const std::pair<unsigned, long> cases[] = {
-      {0x41, 0x41},     {0x5C, 0x5C},     {0x7E, 0x7E},     {0xB1, 0xFF71},
-      {0x82A0, 0x3042}, {0x8140, 0x3000}, {0x815F, 0xFF3C}, {0x889F, 0x4E9C},
-      {0x80, -1},       {0xA0, -1},       {0xFD, -1},       {0x8540, -1},
-  };
-  for (const auto& [code, expected] : cases) {
-    EXPECT_EQ(map.to_unicode(code), expected) << std::hex << code;
-  }
-  EXPECT_EQ(map.find(0x41), nullptr);  // no font: no glyph
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 namespace mokview {
 namespace {
 
+using render::PageImage;
+
 // The sheet's number is its width less 32; encoding takes longer for some sheets than others.
 void encode(const PageImage& page, EncodedSheet* out) {
   const int n = page.width() - 32;

@@ -78,7 +78,7 @@ std::string points(double dots, double dpi) {
 
 }  // namespace
 
-std::string encode_png(const PageImage& page, double dpi_x, double dpi_y) {
+std::string encode_png(const render::PageImage& page, double dpi_x, double dpi_y) {
   const size_t stride = static_cast<size_t>(page.stride());
   std::string png("\x89PNG\r\n\x1a\n", 8);
   std::string ihdr;
@@ -114,13 +114,13 @@ std::string encode_png(const PageImage& page, double dpi_x, double dpi_y) {
   return png;
 }
 
-std::string encode_pdf_image(const PageImage& page) {
+std::string encode_pdf_image(const render::PageImage& page) {
   // The rows lie one after another in the image, 1 for ink as the page's Decode array wants.
   return deflate_bytes(thread_deflater(), page.row(0),
                        static_cast<size_t>(page.stride()) * static_cast<size_t>(page.height()));
 }
 
-std::string encode_pbm(const PageImage& page) {
+std::string encode_pbm(const render::PageImage& page) {
   char header[64];
   std::snprintf(header, sizeof header, "P4\n%d %d\n", page.width(), page.height());
   std::string pbm(header);
@@ -153,7 +153,7 @@ bool PdfWriter::begin() {
   return write("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
 }
 
-bool PdfWriter::add_page(const PageImage& page) {
+bool PdfWriter::add_page(const render::PageImage& page) {
   return add_image_page(page.width(), page.height(), encode_pdf_image(page));
 }
 

@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "tools/mokview/page_image.h"
+#include "render/page_image.h"
 
 namespace mokview {
 
 // A PNG of the sheet: 1-bit greyscale, white paper, black ink; pixels per metre from the dots
 // per inch so that viewers know the real size.
-std::string encode_png(const PageImage& page, double dpi_x, double dpi_y);
+std::string encode_png(const render::PageImage& page, double dpi_x, double dpi_y);
 
 // A raw PBM (P4) of the sheet: 1 is ink.
-std::string encode_pbm(const PageImage& page);
+std::string encode_pbm(const render::PageImage& page);
 
 // The image data of a sheet as a PDF page holds it: the rows, 1 for ink, in a zlib stream.
-std::string encode_pdf_image(const PageImage& page);
+std::string encode_pdf_image(const render::PageImage& page);
 
 // A paper size in points, portrait.
 struct Paper {
@@ -39,7 +39,7 @@ class PdfWriter {
   // Each writes its part of the file and returns false once any write has failed: begin the
   // header and the catalogue, add_page one page with its content and image.
   bool begin();
-  bool add_page(const PageImage& page);
+  bool add_page(const render::PageImage& page);
   // A page from the sheet's size in dots and its encode_pdf_image() data.
   bool add_image_page(int width, int height, const std::string& data);
   bool finish();  // the page tree, the cross-reference table and the trailer

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "tools/mokview/byte_source.h"
-#include "tools/mokview/font.h"
-#include "tools/mokview/glyph_map.h"
+#include "platform/std_descriptors.h"
+#include "render/byte_source.h"
+#include "render/font.h"
+#include "render/glyph_map.h"
+#include "render/printer.h"
 #include "tools/mokview/options.h"
 #include "tools/mokview/output_file.h"
-#include "tools/mokview/printer.h"
+#include "tools/mokview/output_names.h"
 #include "tools/mokview/sheet_pipeline.h"
 #include "tools/mokview/sinks.h"
-#include "tools/mokview/std_fds.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void warn(const mokview::Options& o, const std::string& text) {
   if (!o.quiet) std::fprintf(stderr, "mokview: warning: %s\n", text.c_str());
 }
 
-void report_stream(const mokview::Options& o, const mokview::PrinterReport& r) {
+void report_stream(const mokview::Options& o, const render::PrinterReport& r) {
   if (r.unknown_escapes > 0) {
     warn(o, std::to_string(r.unknown_escapes) + " unknown escape sequence(s) skipped");
   }
@@ -61,7 +62,9 @@ bool same_file(const std::string& input, const std::string& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  mokview::reopen_closed_standard_descriptors();
+  reopen_closed_std_descriptors();
+  // A standard output that was closed at start is lost: writing "-" then fails.
+  if (std_descriptor_was_closed(1)) mokview::set_standard_output_lost();
   mokview::install_output_cleanup();
   mokview::Options options;
   std::string message;
@@ -110,7 +113,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  mokview::Font font;
+  render::Font font;
   if (options.draw_text) {
     std::string error;
     if (!options.font.empty()) {
@@ -119,7 +122,7 @@ int main(int argc, char** argv) {
         return kFailed;
       }
     } else {
-      const std::string path = mokview::find_default_font();
+      const std::string path = render::find_default_font();
       if (path.empty()) {
         warn(options,
              "no font found in /usr/share/unifont (package unifont); characters are drawn as boxes "
@@ -129,20 +132,20 @@ int main(int argc, char** argv) {
       }
     }
   }
-  mokview::GlyphMap glyphs(&font);
+  render::GlyphMap glyphs(&font);
   if (!font.empty() && !glyphs.can_convert()) {
     warn(options, "iconv cannot convert CP932 here; characters are drawn as boxes");
   }
 
-  mokview::PrinterSettings settings;
+  render::PrinterSettings settings;
   settings.page_width = mokview::page_width_dots(options);
   settings.page_height = mokview::page_height_dots(options);
   settings.draw_text = options.draw_text;
   settings.max_pages = options.max_pages;
 
   mokview::FileSink sink(options, mokview::SheetPipeline::default_threads());
-  mokview::Printer printer(settings, &glyphs, &sink);
-  mokview::ByteSource source(in);
+  render::Printer printer(settings, &glyphs, &sink);
+  render::ByteSource source(in);
   const bool printed = printer.run(source);
   const bool read_failed = source.read_error();
   if (in != stdin) std::fclose(in);

@@ -1,230 +1,220 @@
 #include "tools/mokview/options.h"
 
-#include <sys/stat.h>
+#include <getopt.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+
+#include "tools/mokview/option_values.h"
+#include "tools/mokview/output_names.h"
 
 namespace mokview {
 
-const char kUsage[] =
-    "Usage: mokview [OPTION]... FILE\n"
-    "Render a print-port file of the label printing system (default printer codes) as the\n"
-    "16-dot dot-matrix printer would print it: one PDF of all sheets, or one PNG or PBM\n"
-    "file per sheet. FILE - reads standard input. A form feed ends a sheet.\n"
-    "\n"
-    "  -o, --output=NAME        output file (default: FILE's name with .pdf, .png or .pbm);\n"
-    "                           PNG and PBM sheets are NAME-1.png, NAME-2.png, ...;\n"
-    "                           - writes a PDF, or all PBM sheets, to standard output\n"
-    "                           (so does a device or pipe); a file is replaced only when\n"
-    "                           it is complete, and kept as it was when writing fails\n"
-    "  -f, --format=FORMAT      pdf, png or pbm (default: from NAME's extension, else pdf)\n"
-    "  -r, --resolution=HxV     dots per inch across and down (default 160x120); one\n"
-    "                           number sets both\n"
-    "  -s, --page-size=WxH      sheet size in millimetres (default 345.44x279.4: 136\n"
-    "                           columns wide, 11 inches long)\n"
-    "      --paper=PAPER        PDF pages of a4 or letter paper instead of the sheet's\n"
-    "                           size: the sheet keeps its real size at the paper's top\n"
-    "                           left corner, scaled down (aspect kept) only when it is\n"
-    "                           larger; the paper is turned when that scales it less\n"
-    "      --font=FILE          16-dot glyphs in .hex or .hex.gz form (default: GNU Unifont\n"
-    "                           from /usr/share/unifont; boxes when none is found)\n"
-    "      --no-text            draw graphics only; text moves the head but leaves no ink\n"
-    "      --max-pages=N        stop after N sheets (default 1000; 0: no limit)\n"
-    "  -q, --quiet              no warnings or messages; errors are still reported\n"
-    "  -v, --verbose            name each file written\n"
-    "  -h, --help               show this help and exit\n"
-    "  -V, --version            show the version and exit\n"
-    "\n"
-    "Text cells are 16 dots wide (double-byte characters two cells), glyphs 16 dots high;\n"
-    "glyph dots are drawn two dots wide (8x16 glyphs fill a cell; narrower glyphs are\n"
-    "centred). ESC T counts dot rows; graphics bands are 16 rows.\n"
-    "Unknown codes are skipped and counted on standard error.\n"
-    "\n"
-    "Print a job on any printer, e.g. through CUPS:\n"
-    "  MOK_PRINTER='|mokview -q --paper=a4 -o - - | lp -d office'\n"
-    "\n"
-    "Exit status: 0 when the sheets were written (warnings included), 1 when the input or\n"
-    "the font could not be read, nothing was printed, or the output could not be written,\n"
-    "2 on a usage error.\n";
-
-const char kVersion[] = "mokview 1.0\n";
-
 namespace {
-
-bool parse_double(const std::string& text, double* value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(text.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-  *value = v;
-  return true;
-}
-
-// "AxB" or, when one is allowed, "A" for both.
-bool parse_pair(const std::string& text, bool single_allowed, double* a, double* b) {
-  const size_t x = text.find_first_of("xX");
-  if (x == std::string::npos) {
-    if (!single_allowed || !parse_double(text, a)) return false;
-    *b = *a;
-    return true;
-  }
-  return parse_double(text.substr(0, x), a) && parse_double(text.substr(x + 1), b);
-}
-
-bool parse_format(const std::string& text, Format* format) {
-  if (text == "pdf") {
-    *format = Format::kPdf;
-  } else if (text == "png") {
-    *format = Format::kPng;
-  } else if (text == "pbm" || text == "pnm") {
-    *format = Format::kPbm;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool ends_with(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
-
-// The format named by an output file's extension, if any.
-bool format_of_name(const std::string& name, Format* format) {
-  const std::string n = lower(name);
-  if (ends_with(n, ".pdf")) {
-    *format = Format::kPdf;
-  } else if (ends_with(n, ".png")) {
-    *format = Format::kPng;
-  } else if (ends_with(n, ".pbm") || ends_with(n, ".pnm")) {
-    *format = Format::kPbm;
-  } else {
-    return false;
-  }
-  return true;
-}
 
 constexpr int kMinDots = 32;  // per side of a sheet
 constexpr int kMaxDots = 30000;
 
-}  // namespace
+// Every option: its long name, its letter (0 for none) and whether it takes a value.
+enum class Id {
+  kOutput,
+  kFormat,
+  kResolution,
+  kPageSize,
+  kPaper,
+  kFont,
+  kNoText,
+  kMaxPages,
+  kQuiet,
+  kVerbose,
+  kHelp,
+  kVersion
+};
+struct Spec {
+  const char* name;
+  char letter;
+  bool takes_value;
+  Id id;
+};
+constexpr Spec kSpecs[] = {
+    {"output", 'o', true, Id::kOutput},
+    {"format", 'f', true, Id::kFormat},
+    {"resolution", 'r', true, Id::kResolution},
+    {"page-size", 's', true, Id::kPageSize},
+    {"paper", 0, true, Id::kPaper},
+    {"font", 0, true, Id::kFont},
+    {"no-text", 0, false, Id::kNoText},
+    {"max-pages", 0, true, Id::kMaxPages},
+    {"quiet", 'q', false, Id::kQuiet},
+    {"verbose", 'v', false, Id::kVerbose},
+    {"help", 'h', false, Id::kHelp},
+    {"version", 'V', false, Id::kVersion},
+};
+constexpr int kSpecCount = static_cast<int>(sizeof kSpecs / sizeof kSpecs[0]);
 
-Action parse_options(const std::vector<std::string>& arguments, Options* o, std::string* message) {
-  std::vector<std::string> args(arguments);
-  std::vector<std::string> files;
-  bool options_done = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string a = args[i];
-    if (options_done || a == "-" || a.empty() || a[0] != '-') {
-      files.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      options_done = true;
-      continue;
-    }
-    // The option's name and, when it takes one, its value (attached or the next argument).
-    std::string name;
-    std::string value;
-    bool has_value = false;
-    if (a[1] == '-') {
-      const size_t eq = a.find('=');
-      name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-      if (eq != std::string::npos) {
-        value = a.substr(eq + 1);
-        has_value = true;
-      }
-    } else {
-      name = a.substr(1, 1);
-      if (a.size() > 2 && std::string("qvhV").find(a[1]) != std::string::npos) {
-        // Flags bundled as in -qv: the rest is read as the next option.
-        args.insert(args.begin() + static_cast<long>(i) + 1, "-" + a.substr(2));
-      } else if (a.size() > 2) {
-        value = a.substr(2);
-        has_value = true;
-      }
-    }
-    static const char* const kWithValue[] = {"o",    "output",     "f",    "format",
-                                             "r",    "resolution", "s",    "page-size",
-                                             "font", "max-pages",  "paper"};
-    bool takes_value = false;
-    for (const char* v : kWithValue) takes_value = takes_value || name == v;
-    if (takes_value && !has_value) {
-      if (i + 1 >= args.size()) {
-        *message = "option '" + a + "' needs a value";
-        return Action::kUsageError;
-      }
-      value = args[++i];
-    } else if (!takes_value && has_value) {
-      *message =
-          a[1] == '-' ? "option '--" + name + "' takes no value" : "unknown option '" + a + "'";
-      return Action::kUsageError;
-    }
+// getopt_long's answers for a long name: above every byte value, two per option (its name,
+// then its letter written as a long name: "--o" is "-o"), so that they never meet a letter.
+constexpr int kLongBase = 256;
 
-    if (name == "h" || name == "help") return Action::kHelp;
-    if (name == "V" || name == "version") return Action::kVersion;
-    if (name == "o" || name == "output") {
-      o->output = value;
-    } else if (name == "f" || name == "format") {
-      if (!parse_format(value, &o->format)) {
-        *message = "unknown format '" + value + "' (pdf, png or pbm)";
-        return Action::kUsageError;
-      }
-      o->format_given = true;
-    } else if (name == "r" || name == "resolution") {
-      if (!parse_pair(value, true, &o->dpi_x, &o->dpi_y) || o->dpi_x < 1 || o->dpi_y < 1 ||
-          o->dpi_x > 2400 || o->dpi_y > 2400) {
-        *message = "bad resolution '" + value + "' (dots per inch, such as 160x120)";
-        return Action::kUsageError;
-      }
-    } else if (name == "s" || name == "page-size") {
-      if (!parse_pair(value, false, &o->page_width_mm, &o->page_height_mm) ||
-          o->page_width_mm <= 0 || o->page_height_mm <= 0) {
-        *message = "bad page size '" + value + "' (millimetres, such as 210x297)";
-        return Action::kUsageError;
-      }
-    } else if (name == "paper") {
-      const std::string paper = lower(value);
-      if (paper == "a4") {
-        o->paper = PaperChoice::kA4;
-      } else if (paper == "letter") {
-        o->paper = PaperChoice::kLetter;
-      } else {
-        *message = "unknown paper '" + value + "' (a4 or letter)";
-        return Action::kUsageError;
-      }
-    } else if (name == "font") {
-      o->font = value;
-    } else if (name == "no-text") {
-      o->draw_text = false;
-    } else if (name == "max-pages") {
-      char* end = nullptr;
-      errno = 0;
-      const long n = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || errno != 0 || n < 0) {
-        *message = "bad page count '" + value + "'";
-        return Action::kUsageError;
-      }
-      o->max_pages = n;
-    } else if (name == "q" || name == "quiet") {
-      o->quiet = true;
-    } else if (name == "v" || name == "verbose") {
-      o->verbose = true;
-    } else {
-      *message = "unknown option '" + a + "'";
-      return Action::kUsageError;
+// The option a name written after "--" means, taken whole: a long name or a letter.
+const Spec* spec_named(const std::string& name) {
+  for (const Spec& spec : kSpecs) {
+    if (name == spec.name || (spec.letter != 0 && name.size() == 1 && name[0] == spec.letter)) {
+      return &spec;
     }
   }
+  return nullptr;
+}
+
+// The getopt_long tables of kSpecs: "-:" first (files in order as argument 1, a missing value
+// as ':'), then the letters.
+struct Tables {
+  std::string letters = "-:";
+  std::vector<option> longs;
+  std::vector<std::string> letter_names;  // the one-letter long names, kept alive
+  Tables() {
+    letter_names.reserve(kSpecCount);
+    for (int i = 0; i < kSpecCount; ++i) {
+      const Spec& spec = kSpecs[i];
+      const int has_arg = spec.takes_value ? required_argument : no_argument;
+      longs.push_back({spec.name, has_arg, nullptr, kLongBase + 2 * i});
+      if (spec.letter == 0) continue;
+      letters += spec.letter;
+      if (spec.takes_value) letters += ':';
+      letter_names.emplace_back(1, spec.letter);
+      longs.push_back({letter_names.back().c_str(), has_arg, nullptr, kLongBase + 2 * i + 1});
+    }
+    longs.push_back({nullptr, 0, nullptr, 0});
+  }
+};
+
+// The name of a long option as written: "--name" or "--name=value".
+std::string long_name(const std::string& word) {
+  const size_t eq = word.find('=');
+  return word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+}
+
+// What is wrong with a long option as written ("--name" or "--name=value"), read as a whole
+// name: a value it needs is missing, it has a value it does not take, or it is unknown.
+std::string long_option_mistake(const std::string& word) {
+  const size_t eq = word.find('=');
+  const std::string name = long_name(word);
+  const Spec* spec = spec_named(name);
+  if (spec != nullptr && spec->takes_value && eq == std::string::npos) {
+    return "option '" + word + "' needs a value";
+  }
+  if (eq != std::string::npos) return "option '--" + name + "' takes no value";
+  return "unknown option '" + word + "'";
+}
+
+// The letters that let a group go on: flags other than -h and -V, which end the reading.
+constexpr char kGroupFlags[] = "qv";
+
+// What is wrong with a group of letters ("-qz", "-qo"): the first letter after the flags is
+// unknown, told with the rest of the group, or it is the last and needs a value.
+std::string letter_mistake(const std::string& word, bool missing_value) {
+  const size_t at = std::min(word.find_first_not_of(kGroupFlags, 1), word.size());
+  const std::string rest = word.substr(at);
+  if (missing_value) return "option '-" + rest + "' needs a value";
+  return "unknown option '-" + rest + "'";
+}
+
+// Each option's value taken into *o; false with *message when it is not one.
+bool take_format(const std::string& value, Options* o, std::string* message) {
+  if (!read_format(value, &o->format)) {
+    *message = "unknown format '" + value + "' (pdf, png or pbm)";
+    return false;
+  }
+  o->format_given = true;
+  return true;
+}
+
+bool take_resolution(const std::string& value, Options* o, std::string* message) {
+  if (!read_pair(value, true, &o->dpi_x, &o->dpi_y) || o->dpi_x < 1 || o->dpi_y < 1 ||
+      o->dpi_x > 2400 || o->dpi_y > 2400) {
+    *message = "bad resolution '" + value + "' (dots per inch, such as 160x120)";
+    return false;
+  }
+  return true;
+}
+
+bool take_page_size(const std::string& value, Options* o, std::string* message) {
+  if (!read_pair(value, false, &o->page_width_mm, &o->page_height_mm) || o->page_width_mm <= 0 ||
+      o->page_height_mm <= 0) {
+    *message = "bad page size '" + value + "' (millimetres, such as 210x297)";
+    return false;
+  }
+  return true;
+}
+
+bool take_paper(const std::string& value, Options* o, std::string* message) {
+  const std::string paper = lower_ascii(value);
+  if (paper == "a4") {
+    o->paper = PaperChoice::kA4;
+  } else if (paper == "letter") {
+    o->paper = PaperChoice::kLetter;
+  } else {
+    *message = "unknown paper '" + value + "' (a4 or letter)";
+    return false;
+  }
+  return true;
+}
+
+bool take_max_pages(const std::string& value, Options* o, std::string* message) {
+  long n = 0;
+  if (!read_integer(value, &n) || n < 0) {
+    *message = "bad page count '" + value + "'";
+    return false;
+  }
+  o->max_pages = n;
+  return true;
+}
+
+// Applies one option: kRun to read on, kHelp or kVersion to stop there, kUsageError with
+// *message.
+Action apply(Id id, const std::string& value, Options* o, std::string* message) {
+  bool ok = true;
+  switch (id) {
+    case Id::kHelp:
+      return Action::kHelp;
+    case Id::kVersion:
+      return Action::kVersion;
+    case Id::kOutput:
+      o->output = value;
+      break;
+    case Id::kFormat:
+      ok = take_format(value, o, message);
+      break;
+    case Id::kResolution:
+      ok = take_resolution(value, o, message);
+      break;
+    case Id::kPageSize:
+      ok = take_page_size(value, o, message);
+      break;
+    case Id::kPaper:
+      ok = take_paper(value, o, message);
+      break;
+    case Id::kFont:
+      o->font = value;
+      break;
+    case Id::kNoText:
+      o->draw_text = false;
+      break;
+    case Id::kMaxPages:
+      ok = take_max_pages(value, o, message);
+      break;
+    case Id::kQuiet:
+      o->quiet = true;
+      break;
+    case Id::kVerbose:
+      o->verbose = true;
+      break;
+  }
+  return ok ? Action::kRun : Action::kUsageError;
+}
+
+// The checks of the whole line once every option is read, in this order.
+Action check_whole_line(const std::vector<std::string>& files, Options* o, std::string* message) {
   if (files.empty()) {
     *message = "no input file";
     return Action::kUsageError;
@@ -257,11 +247,64 @@ Action parse_options(const std::vector<std::string>& arguments, Options* o, std:
   return Action::kRun;
 }
 
-bool sheets_in_one_stream(const Options& o) {
-  if (o.output == "-") return true;
-  struct stat st;
-  return !o.output.empty() && stat(o.output.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
-         !S_ISDIR(st.st_mode);
+// One answer of getopt_long other than a file or the end: `c` for the option that `word` (the
+// word it was read from) holds, `index` its entry in the long table.
+Action read_option(const Tables& tables, int c, int index, const std::string& word, Options* o,
+                   std::string* message) {
+  const bool mistake = c == '?' || c == ':';
+  const std::string value = optarg != nullptr && !mistake ? optarg : "";
+  if (c >= kLongBase || (mistake && (optopt == 0 || optopt >= kLongBase))) {
+    // getopt_long also takes abbreviations; only whole names are options here.
+    if (mistake || long_name(word) != tables.longs[static_cast<size_t>(index)].name) {
+      *message = long_option_mistake(word);
+      return Action::kUsageError;
+    }
+    return apply(kSpecs[(c - kLongBase) / 2].id, value, o, message);
+  }
+  const Spec* spec = nullptr;
+  for (const Spec& s : kSpecs) {
+    if (s.letter != 0 && s.letter == c) spec = &s;
+  }
+  if (mistake || spec == nullptr) {
+    *message = letter_mistake(word, c == ':');
+    return Action::kUsageError;
+  }
+  return apply(spec->id, value, o, message);
+}
+
+}  // namespace
+
+// getopt_long reads the words in order ("-" first in its letters): each file as it comes,
+// options after files too, whatever POSIXLY_CORRECT says; "--" ends the options.
+Action parse_options(const std::vector<std::string>& arguments, Options* o, std::string* message) {
+  static const Tables tables;
+  // A writable argv with the program's name first.
+  std::vector<std::string> words(1, "mokview");
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
+  std::vector<std::string> files;
+  opterr = 0;
+  optind = 0;  // a fresh scan (glibc), whatever an earlier call left
+  for (;;) {
+    // The word this call reads: a group of letters takes several calls, a word one or two.
+    const size_t at = static_cast<size_t>(std::max(optind, 1));
+    int index = -1;
+    const int c =
+        getopt_long(argc, argv.data(), tables.letters.c_str(), tables.longs.data(), &index);
+    if (c == -1) break;
+    if (c == 1) {
+      files.emplace_back(optarg);
+      continue;
+    }
+    const Action action = read_option(tables, c, index, words[at], o, message);
+    if (action != Action::kRun) return action;
+  }
+  for (int i = optind; i < argc; ++i) files.push_back(words[static_cast<size_t>(i)]);
+  return check_whole_line(files, o, message);
 }
 
 namespace {
@@ -276,37 +319,6 @@ int page_width_dots(const Options& o) {
 }
 int page_height_dots(const Options& o) {
   return dots(o.page_height_mm, o.dpi_y);
-}
-
-const char* format_extension(Format format) {
-  switch (format) {
-    case Format::kPng:
-      return "png";
-    case Format::kPbm:
-      return "pbm";
-    case Format::kPdf:
-      break;
-  }
-  return "pdf";
-}
-
-std::string default_output(const std::string& input, Format format) {
-  std::string name = input.substr(input.find_last_of('/') + 1);
-  const size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  if (name.empty() || name == "." || name == "..") name = "mokview";
-  return name + "." + format_extension(format);
-}
-
-std::string page_file_name(const std::string& output, Format format, long page) {
-  const std::string ext = std::string(".") + format_extension(format);
-  const std::string number = "-" + std::to_string(page);
-  Format named;
-  if (format_of_name(output, &named) && named == format) {
-    const size_t dot = output.size() - ext.size();
-    return output.substr(0, dot) + number + output.substr(dot);
-  }
-  return output + number + ext;
 }
 
 }  // namespace mokview

@@ -29,27 +29,16 @@ struct Options {
 
 enum class Action { kRun, kHelp, kVersion, kUsageError };
 
-// Reads the arguments after the program name; on a usage error *message tells why.
+// Reads the arguments after the program name (getopt_long, GNU style: options and the file in
+// any order, "--" ends the options, long names whole, never abbreviated); on a usage error
+// *message tells why. Not for two threads at once (getopt's state is global).
 Action parse_options(const std::vector<std::string>& args, Options* options, std::string* message);
 
 // The sheet size in dots.
 int page_width_dots(const Options& options);
 int page_height_dots(const Options& options);
 
-// The file extension of a format, without the dot.
-const char* format_extension(Format format);
-
-// The output name when none is given: the input's file name, its extension replaced.
-std::string default_output(const std::string& input, Format format);
-
-// The file of sheet `page` (from 1) of PNG or PBM output: "-N" before the extension, which is
-// added when missing ("sheet.png" -> "sheet-2.png", "sheet" -> "sheet-2.png").
-std::string page_file_name(const std::string& output, Format format, long page);
-
-// Whether every sheet goes into the one output, one after another: standard output, or a
-// device or pipe named by the output (only PDF and PBM can be written so).
-bool sheets_in_one_stream(const Options& options);
-
+// The text of --help and of --version, each ending with a line end.
 extern const char kUsage[];
 extern const char kVersion[];
 

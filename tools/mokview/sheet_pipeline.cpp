@@ -70,7 +70,7 @@ void SheetPipeline::deliver_in_order() {
   }
 }
 
-bool SheetPipeline::put(const PageImage& page) {
+bool SheetPipeline::put(const render::PageImage& page) {
   if (workers_.empty()) {
     if (failed_) return false;
     encode_(page, &slots_[0].sheet);

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/mokview/page_image.h"
+#include "render/page_image.h"
 
 namespace mokview {
 
@@ -22,7 +22,7 @@ struct EncodedSheet {
 
 class SheetPipeline {
  public:
-  using Encode = std::function<void(const PageImage& page, EncodedSheet* out)>;
+  using Encode = std::function<void(const render::PageImage& page, EncodedSheet* out)>;
   // Takes the next sheet in order; false stops the pipeline (put() and finish() return false).
   using Deliver = std::function<bool(EncodedSheet& sheet)>;
 
@@ -36,7 +36,7 @@ class SheetPipeline {
   // Queues a copy of the sheet; waits while the queue is full. With workers, the sheets are
   // delivered in order on a thread of their own, so `deliver` runs beside the caller. False once
   // a delivery failed.
-  bool put(const PageImage& page);
+  bool put(const render::PageImage& page);
   // Waits until every queued sheet is delivered; false when a delivery failed.
   bool finish();
 
@@ -46,7 +46,7 @@ class SheetPipeline {
 
  private:
   struct Slot {
-    PageImage page;
+    render::PageImage page;
     EncodedSheet sheet;
     bool done = false;
   };

@@ -4,11 +4,13 @@
 
 #include <cerrno>
 
+#include "tools/mokview/output_names.h"
+
 namespace mokview {
 
 FileSink::FileSink(const Options& options, int threads) : options_(options) {
   pipeline_ = std::make_unique<SheetPipeline>(
-      [this](const PageImage& page, EncodedSheet* out) { encode(page, out); },
+      [this](const render::PageImage& page, EncodedSheet* out) { encode(page, out); },
       [this](EncodedSheet& sheet) { return deliver(sheet); }, threads);
 }
 
@@ -21,7 +23,7 @@ void FileSink::fail(const std::string& message) {
 }
 
 // Runs on a worker thread: touches nothing but the sheet and its result.
-void FileSink::encode(const PageImage& page, EncodedSheet* out) const {
+void FileSink::encode(const render::PageImage& page, EncodedSheet* out) const {
   out->width = page.width();
   out->height = page.height();
   switch (options_.format) {
@@ -110,7 +112,7 @@ bool FileSink::deliver(EncodedSheet& sheet) {
   return false;
 }
 
-bool FileSink::put_page(const PageImage& page) {
+bool FileSink::put_page(const render::PageImage& page) {
   return pipeline_->put(page);
 }
 

@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "render/page_sink.h"
 #include "tools/mokview/encoders.h"
 #include "tools/mokview/options.h"
 #include "tools/mokview/output_file.h"
-#include "tools/mokview/printer.h"
 #include "tools/mokview/sheet_pipeline.h"
 
 namespace mokview {
 
-class FileSink : public PageSink {
+class FileSink : public render::PageSink {
  public:
   // Writes to options.output in options.format; options must outlive the sink. `threads` as for
   // SheetPipeline.
@@ -20,7 +20,7 @@ class FileSink : public PageSink {
   ~FileSink() override;
   // The PDF is opened at the first sheet; PNG and PBM write one file per sheet. False with
   // error() set when a write failed.
-  bool put_page(const PageImage& page) override;
+  bool put_page(const render::PageImage& page) override;
   // Writes the sheets still queued and completes the output (the PDF's trailer); false when
   // anything failed. Nothing is left half-written: a failed file is not renamed into place.
   bool finish();
@@ -31,7 +31,7 @@ class FileSink : public PageSink {
   const std::string& error() const { return error_; }
 
  private:
-  void encode(const PageImage& page, EncodedSheet* out) const;
+  void encode(const render::PageImage& page, EncodedSheet* out) const;
   bool deliver(EncodedSheet& sheet);
   bool open_pdf();
   bool write_sheet_file(const std::string& name, const std::string& bytes);

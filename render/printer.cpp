@@ -1,11 +1,11 @@
-#include "tools/mokview/printer.h"
+#include "render/printer.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "tools/mokview/sjis.h"
+#include "render/sjis.h"
 
-namespace mokview {
+namespace render {
 
 namespace {
 
@@ -311,4 +311,4 @@ bool Printer::emit_page() {
   return true;
 }
 
-}  // namespace mokview
+}  // namespace render

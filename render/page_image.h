@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace mokview {
+namespace render {
 
+// A copy is a sheet of its own (its strip included); encoders read it through row().
 class PageImage {
  public:
   // Rows below the sheet kept for the next one: a graphics band or a glyph with its underline.
@@ -51,4 +52,4 @@ class PageImage {
   std::vector<uint8_t> bits_;
 };
 
-}  // namespace mokview
+}  // namespace render

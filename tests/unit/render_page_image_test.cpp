@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "tools/mokview/page_image.h"
+#include "render/page_image.h"
 
-namespace mokview {
+namespace render {
 namespace {
 
 struct BandCase {
@@ -23,12 +23,12 @@ void PrintTo(const BandCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class MokviewPageColumns : public testing::TestWithParam<BandCase> {};
+class RenderPageColumns : public testing::TestWithParam<BandCase> {};
 
 constexpr int kWidth = 45;   // not a whole number of bytes: the last byte has padding
 constexpr int kHeight = 40;  // and 32 rows of strip below
 
-TEST_P(MokviewPageColumns, SameDotsAsOneDotAtATime) {
+TEST_P(RenderPageColumns, SameDotsAsOneDotAtATime) {
   const BandCase& c = GetParam();
   std::mt19937 random(static_cast<unsigned>(c.x * 131 + c.y * 7 + c.count));
   std::vector<uint16_t> masks(c.count);
@@ -57,7 +57,7 @@ TEST_P(MokviewPageColumns, SameDotsAsOneDotAtATime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MokviewBands, MokviewPageColumns,
+    RenderBands, RenderPageColumns,
     testing::Values(BandCase{"AlignedInside", 8, 3, 24}, BandCase{"UnalignedStart", 3, 0, 30},
                     BandCase{"ShorterThanEight", 16, 5, 5}, BandCase{"RunsOffTheRight", 29, 2, 30},
                     BandCase{"StartsOffTheRight", 45, 2, 8}, BandCase{"AboveTheTop", 0, -9, 24},
@@ -76,11 +76,11 @@ void PrintTo(const PatternCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class MokviewPagePattern : public testing::TestWithParam<PatternCase> {};
+class RenderPagePattern : public testing::TestWithParam<PatternCase> {};
 
 constexpr int kWideWidth = 301;  // 38 bytes a row, room for the word path and the edge
 
-TEST_P(MokviewPagePattern, SameDotsAsOneDotAtATime) {
+TEST_P(RenderPagePattern, SameDotsAsOneDotAtATime) {
   const PatternCase& c = GetParam();
   const uint64_t hi = 0xC3A5'0000'FFFF'8001ull;
   const uint64_t lo = c.lo;
@@ -103,7 +103,7 @@ TEST_P(MokviewPagePattern, SameDotsAsOneDotAtATime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MokviewGlyphRows, MokviewPagePattern,
+    RenderGlyphRows, RenderPagePattern,
     testing::Values(PatternCase{"Aligned", 16, 0}, PatternCase{"Unaligned", 5, 3},
                     PatternCase{"LastWordBeforeTheEdge", 167, 7},
                     PatternCase{"AcrossTheLastByte", 170, 7},
@@ -113,4 +113,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PatternCase>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace mokview
+}  // namespace render

@@ -8,19 +8,14 @@
 #pragma once
 #include <vector>
 
-#include "tools/mokview/byte_source.h"
-#include "tools/mokview/glyph_map.h"
-#include "tools/mokview/page_image.h"
+#include "render/byte_source.h"
+#include "render/glyph_map.h"
+#include "render/page_image.h"
+#include "render/page_sink.h"
 
-namespace mokview {
+namespace render {
 
-class PageSink {
- public:
-  virtual ~PageSink() = default;
-  // Takes one finished sheet; false when it could not be written.
-  virtual bool put_page(const PageImage& page) = 0;
-};
-
+// The paper the stream is printed on and whether text leaves ink.
 struct PrinterSettings {
   int page_width = 2176;   // dots
   int page_height = 1320;  // dots
@@ -45,7 +40,8 @@ class Printer {
   static constexpr int kCellDots = 16;
   static constexpr int kDefaultLineSpacing = 20;
 
-  // glyphs may be null: every character is then drawn as a box.
+  // glyphs may be null: every character is then drawn as a box. glyphs and sink must outlive
+  // the printer. One printer renders one stream; it is not shared between threads.
   Printer(const PrinterSettings& settings, GlyphMap* glyphs, PageSink* sink);
 
   // Prints the whole stream; false when the sink failed (the report tells the rest).
@@ -80,4 +76,4 @@ class Printer {
   bool sink_failed_ = false;
 };
 
-}  // namespace mokview
+}  // namespace render

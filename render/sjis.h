@@ -3,7 +3,7 @@
 
 #include "text/sjis.h"
 
-namespace mokview {
+namespace render {
 
 // A byte that starts a double-byte character (0x81-0x9F, 0xE0-0xFC).
 using ::is_lead_byte;
@@ -13,4 +13,4 @@ inline bool is_trail_byte(unsigned char b) {
   return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
 
-}  // namespace mokview
+}  // namespace render

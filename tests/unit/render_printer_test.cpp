@@ -1,4 +1,4 @@
-// The preview's printer: which dots a small hand-written print stream sets.
+// The printer: which dots a small hand-written print stream sets.
 // Streams use octal escapes (\033 ESC, \016 SO, \014 FF) where a letter follows a code byte,
 // since a hex escape would take the letter in.
 #include <gtest/gtest.h>
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/mokview/font.h"
-#include "tools/mokview/glyph_map.h"
-#include "tools/mokview/printer.h"
+#include "render/font.h"
+#include "render/glyph_map.h"
+#include "render/printer.h"
 
-namespace mokview {
+namespace render {
 namespace {
 
 using namespace std::string_literals;
@@ -54,8 +54,8 @@ PrinterSettings small_sheet() {
   return s;
 }
 
-Rendered render(const std::string& stream, PrinterSettings settings = small_sheet(),
-                bool with_font = true) {
+Rendered print_stream(const std::string& stream, PrinterSettings settings = small_sheet(),
+                      bool with_font = true) {
   static Font font;
   if (font.empty()) font.add_hex(kTestFont);
   GlyphMap glyphs(with_font ? &font : nullptr);
@@ -98,17 +98,17 @@ void PrintTo(const RowCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class MokviewPrinterRows : public testing::TestWithParam<RowCase> {};
+class RenderPrinterRows : public testing::TestWithParam<RowCase> {};
 
-TEST_P(MokviewPrinterRows, SetsTheDotsOfTheRow) {
+TEST_P(RenderPrinterRows, SetsTheDotsOfTheRow) {
   const RowCase& c = GetParam();
-  const Rendered r = render(c.stream);
+  const Rendered r = print_stream(c.stream);
   ASSERT_EQ(r.pages.size(), 1u);
   EXPECT_EQ(row(r.pages[0], c.y, c.x0, c.x1), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MokviewText, MokviewPrinterRows,
+    RenderText, RenderPrinterRows,
     testing::Values(
         // An 8x16 glyph fills its 16-dot cell twice as wide.
         RowCase{"HalfWidthTop", "A", 0, 0, 18, rep('#', 16) + ".."},
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
-    MokviewGraphics, MokviewPrinterRows,
+    RenderGraphics, RenderPrinterRows,
     testing::Values(
         // Two bytes per column: the first holds rows 0 to 7, bit 0 at the top.
         RowCase{"TopRow", "\x1bI0003\x01\x00\x00\x80\xff\xff"s, 0, 0, 4, "#.#."},
@@ -172,11 +172,11 @@ void PrintTo(const ColumnCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class MokviewPrinterColumns : public testing::TestWithParam<ColumnCase> {};
+class RenderPrinterColumns : public testing::TestWithParam<ColumnCase> {};
 
-TEST_P(MokviewPrinterColumns, SetsTheDotsOfTheBand) {
+TEST_P(RenderPrinterColumns, SetsTheDotsOfTheBand) {
   const ColumnCase& c = GetParam();
-  const Rendered r = render(c.stream);
+  const Rendered r = print_stream(c.stream);
   ASSERT_EQ(r.pages.size(), 1u);
   EXPECT_EQ(column(r.pages[0], c.x, 0, 16), c.expected);
   EXPECT_EQ(r.report.truncated, false);
@@ -184,7 +184,7 @@ TEST_P(MokviewPrinterColumns, SetsTheDotsOfTheBand) {
 
 // The stream carries each data byte 10 as 13, 10; a 13 before anything else stays 13.
 INSTANTIATE_TEST_SUITE_P(
-    MokviewLineEnds, MokviewPrinterColumns,
+    RenderLineEnds, RenderPrinterColumns,
     testing::Values(
         ColumnCase{"CarriageReturnLineFeedIsTen", "\x1bI0001\r\n\0"s, 0, ".#.#............"},
         ColumnCase{"LoneCarriageReturnStays", "\x1bI0001\r\r\n", 0, "#.##.....#.#...."},
@@ -193,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"HighByteTen", "\x1bI0001\xff\r\n", 0, "########.#.#...."}),
     [](const testing::TestParamInfo<ColumnCase>& info) { return info.param.name; });
 
-TEST(MokviewPrinterPages, FormFeedEndsTheSheet) {
-  const Rendered r = render("A\014BA\014");
+TEST(RenderPrinterPages, FormFeedEndsTheSheet) {
+  const Rendered r = print_stream("A\014BA\014");
   ASSERT_EQ(r.pages.size(), 2u);
   EXPECT_EQ(row(r.pages[0], 0, 0, 18), rep('#', 16) + "..");
   EXPECT_EQ(row(r.pages[1], 0, 0, 34), rep('.', 16) + rep('#', 16) + "..");  // B has no row 0
@@ -202,13 +202,13 @@ TEST(MokviewPrinterPages, FormFeedEndsTheSheet) {
   EXPECT_EQ(r.report.pages, 2);
 }
 
-TEST(MokviewPrinterPages, FormFeedReturnsTheHeadToTheLeft) {
-  const Rendered r = render("AAAA\014A");
+TEST(RenderPrinterPages, FormFeedReturnsTheHeadToTheLeft) {
+  const Rendered r = print_stream("AAAA\014A");
   ASSERT_EQ(r.pages.size(), 2u);
   EXPECT_EQ(row(r.pages[1], 0, 0, 18), rep('#', 16) + "..");
 }
 
-TEST(MokviewPrinterPages, HowManySheets) {
+TEST(RenderPrinterPages, ASheetOnlyWhenSomethingWasPrintedOrThePaperMoved) {
   struct Case {
     const char* stream;
     size_t pages;
@@ -224,42 +224,42 @@ TEST(MokviewPrinterPages, HowManySheets) {
       {"\x0c\x0c\x0c", 3},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(render(c.stream).pages.size(), c.pages)
+    EXPECT_EQ(print_stream(c.stream).pages.size(), c.pages)
         << "stream: " << testing::PrintToString(c.stream);
   }
 }
 
-TEST(MokviewPrinterPages, PrintOverTheBottomEdgeGoesOnTheNextSheet) {
+TEST(RenderPrinterPages, PrintOverTheBottomEdgeGoesOnTheNextSheet) {
   PrinterSettings s = small_sheet();
   s.page_height = 40;
-  const Rendered r = render("\x1bT30\r\nA", s);
+  const Rendered r = print_stream("\x1bT30\r\nA", s);
   ASSERT_EQ(r.pages.size(), 2u);
   EXPECT_EQ(row(r.pages[0], 30, 0, 18), rep('#', 16) + "..");
   EXPECT_EQ(row(r.pages[1], 5, 0, 18), "####........####..");  // glyph row 15 at 30 + 15 - 40
   EXPECT_EQ(row(r.pages[1], 6, 0, 18), rep('.', 18));
 }
 
-TEST(MokviewPrinterPages, LineFeedsPastTheBottomStartANewSheet) {
+TEST(RenderPrinterPages, LineFeedsPastTheBottomStartANewSheet) {
   PrinterSettings s = small_sheet();
   s.page_height = 40;
-  const Rendered r = render("\x1bT30\r\n\r\nA", s);  // 60 rows down: row 20 of sheet 2
+  const Rendered r = print_stream("\x1bT30\r\n\r\nA", s);  // 60 rows down: row 20 of sheet 2
   ASSERT_EQ(r.pages.size(), 2u);
   EXPECT_FALSE(r.pages[0].has_ink());
   EXPECT_EQ(row(r.pages[1], 20, 0, 18), rep('#', 16) + "..");
 }
 
-TEST(MokviewPrinterPages, StopsAtThePageLimit) {
+TEST(RenderPrinterPages, StopsAtThePageLimit) {
   PrinterSettings s = small_sheet();
   s.max_pages = 3;
-  Rendered r = render(std::string(10, '\x0c'), s);
+  Rendered r = print_stream(std::string(10, '\x0c'), s);
   EXPECT_EQ(r.pages.size(), 3u);
   EXPECT_TRUE(r.report.page_limit);
-  r = render(std::string(3, '\x0c'), s);
+  r = print_stream(std::string(3, '\x0c'), s);
   EXPECT_EQ(r.pages.size(), 3u);
   EXPECT_FALSE(r.report.page_limit);
 }
 
-TEST(MokviewPrinterPages, SinkFailureStopsTheRun) {
+TEST(RenderPrinterPages, SinkFailureStopsTheRun) {
   Font font;
   GlyphMap glyphs(&font);
   Pages sink;
@@ -270,22 +270,22 @@ TEST(MokviewPrinterPages, SinkFailureStopsTheRun) {
   EXPECT_EQ(printer.report().pages, 0);
 }
 
-TEST(MokviewPrinterText, WithoutTextOnlyTheBandsLeaveInk) {
+TEST(RenderPrinterText, WithoutTextOnlyTheBandsLeaveInk) {
   PrinterSettings s = small_sheet();
   s.draw_text = false;
-  const Rendered r = render("\x1bXA\x1bI0001\xff\xff", s);
+  const Rendered r = print_stream("\x1bXA\x1bI0001\xff\xff", s);
   ASSERT_EQ(r.pages.size(), 1u);
   EXPECT_EQ(row(r.pages[0], 0, 0, 18), rep('.', 16) + "#.");
   EXPECT_EQ(row(r.pages[0], 16, 0, 16), rep('.', 16));
 }
 
-TEST(MokviewPrinterText, WithoutAFontEveryCharacterIsABox) {
-  const Rendered r = render("A\x82\xa0", small_sheet(), false);
+TEST(RenderPrinterText, WithoutAFontEveryCharacterIsABox) {
+  const Rendered r = print_stream("A\x82\xa0", small_sheet(), false);
   ASSERT_EQ(r.pages.size(), 1u);
   EXPECT_EQ(row(r.pages[0], 1, 0, 48), ".." + rep('#', 12) + "...." + rep('#', 28) + "..");
 }
 
-TEST(MokviewPrinterInput, BadCodesAreSkippedAndCounted) {
+TEST(RenderPrinterInput, BadCodesAreSkippedAndCounted) {
   struct Case {
     const char* name;
     std::string stream;
@@ -306,7 +306,7 @@ TEST(MokviewPrinterInput, BadCodesAreSkippedAndCounted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Rendered r = render(c.stream);
+    const Rendered r = print_stream(c.stream);
     ASSERT_EQ(r.pages.size(), 1u);
     EXPECT_EQ(r.report.unknown_escapes, c.escapes);
     EXPECT_EQ(r.report.unknown_controls, c.controls);
@@ -316,8 +316,8 @@ TEST(MokviewPrinterInput, BadCodesAreSkippedAndCounted) {
   }
 }
 
-TEST(MokviewPrinterInput, TruncatedGraphicsGiveABestEffortSheet) {
-  const Rendered r = render("\x1bI0010\xff\xff\xff");
+TEST(RenderPrinterInput, TruncatedGraphicsGiveABestEffortSheet) {
+  const Rendered r = print_stream("\x1bI0010\xff\xff\xff");
   ASSERT_EQ(r.pages.size(), 1u);
   EXPECT_TRUE(r.report.truncated);
   EXPECT_EQ(r.report.missing_columns, 9);
@@ -325,9 +325,9 @@ TEST(MokviewPrinterInput, TruncatedGraphicsGiveABestEffortSheet) {
   EXPECT_EQ(column(r.pages[0], 1, 0, 16), rep('.', 16));
 }
 
-TEST(MokviewPrinterInput, HugeColumnCountIsClippedAtTheEdge) {
+TEST(RenderPrinterInput, HugeColumnCountIsClippedAtTheEdge) {
   std::string stream = "\x1bI9999" + std::string(2 * 9999, '\xff') + "A\rA";
-  const Rendered r = render(stream);
+  const Rendered r = print_stream(stream);
   ASSERT_EQ(r.pages.size(), 1u);
   EXPECT_TRUE(r.report.clipped);
   EXPECT_FALSE(r.report.truncated);
@@ -335,7 +335,7 @@ TEST(MokviewPrinterInput, HugeColumnCountIsClippedAtTheEdge) {
   EXPECT_EQ(column(r.pages[0], 0, 16, 32), rep('.', 16));  // the A went over the band, not below
 }
 
-TEST(MokviewPrinterInput, RandomBytesNeverBreakIt) {
+TEST(RenderPrinterInput, RandomBytesNeverBreakIt) {
   PrinterSettings s = small_sheet();
   s.max_pages = 40;
   uint32_t state = 12345;
@@ -344,7 +344,7 @@ TEST(MokviewPrinterInput, RandomBytesNeverBreakIt) {
     state = state * 1103515245u + 12345u;
     c = static_cast<char>(state >> 16);
   }
-  const Rendered r = render(stream, s);
+  const Rendered r = print_stream(stream, s);
   EXPECT_TRUE(r.ok);
   EXPECT_GE(r.pages.size(), 1u);
   EXPECT_LE(r.pages.size(), 40u);
@@ -352,4 +352,4 @@ TEST(MokviewPrinterInput, RandomBytesNeverBreakIt) {
 }
 
 }  // namespace
-}  // namespace mokview
+}  // namespace render

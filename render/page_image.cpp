@@ -1,10 +1,10 @@
-#include "tools/mokview/page_image.h"
+#include "render/page_image.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-namespace mokview {
+namespace render {
 
 void PageImage::reset(int width, int height) {
   width_ = std::max(width, 1);
@@ -167,4 +167,4 @@ void PageImage::next_sheet() {
   strip_used_ = false;
 }
 
-}  // namespace mokview
+}  // namespace render

@@ -6,13 +6,15 @@
 #include <string_view>
 #include <vector>
 
-namespace mokview {
+namespace render {
 
+// One glyph of 16 rows.
 struct Glyph {
   int width = 0;      // 8 or 16 dots
   uint16_t rows[16];  // top row first; the leftmost dot in bit 15
 };
 
+// Glyphs by code point; read-only once loaded, so threads may share one.
 class Font {
  public:
   // Reads a .hex or .hex.gz file; false with a message when it cannot be read or holds no glyph.
@@ -34,4 +36,4 @@ class Font {
 // The first font found of /usr/share/unifont/unifont_jp.hex, unifont.hex (or their .gz), or "".
 std::string find_default_font();
 
-}  // namespace mokview
+}  // namespace render

@@ -1,8 +1,8 @@
-#include "tools/mokview/byte_source.h"
+#include "render/byte_source.h"
 
 #include <cerrno>
 
-namespace mokview {
+namespace render {
 
 namespace {
 constexpr size_t kBlockSize = 1 << 16;
@@ -31,4 +31,4 @@ bool ByteSource::refill() {
   return true;
 }
 
-}  // namespace mokview
+}  // namespace render

@@ -1,11 +1,11 @@
-#include "tools/mokview/font.h"
+#include "render/font.h"
 
 #include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstdint>
 
-namespace mokview {
+namespace render {
 
 namespace {
 
@@ -161,4 +161,4 @@ std::string find_default_font() {
   return "";
 }
 
-}  // namespace mokview
+}  // namespace render

@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
-namespace mokview {
+namespace render {
 
+// One reader per stream; not shared between threads.
 class ByteSource {
  public:
   explicit ByteSource(std::FILE* file);         // not owned; read in blocks
@@ -37,4 +38,4 @@ class ByteSource {
   int errno_ = 0;
 };
 
-}  // namespace mokview
+}  // namespace render
