@@ -9,6 +9,7 @@
 #include "engine/driver/arguments.h"
 #include "engine/driver/check.h"
 #include "engine/driver/handoff.h"
+#include "engine/driver/preview.h"
 #include "engine/driver/print_sink.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/startup.h"
@@ -69,6 +70,7 @@ int engine_main(int argc, char** argv) {
   install_read_sink(print_sink());
   console_init();
   if (is_check_command(argc, argv)) return run_check(argc - 3, argv + 3);
+  if (is_preview_command(argc, argv)) return run_preview(argc == 4 ? argv[3] : nullptr);
   int status = run_engine(argc, argv);
   finish_printing();
   release_page_sets();

@@ -29,12 +29,16 @@ int close_echo_stream() {
 
 int open_print_port() {
   flush_ports();
-  if (!messages_state.print_port.open(messages_state.print_port_name)) {
-    return report_errorf(texts::kPortOpenFailed, messages_state.print_port_name);
-  }
+  // A preview prints into the pipe it was given, whatever the definition names.
+  const bool opened =
+      messages_state.print_capture > 0
+          ? messages_state.print_port.open_descriptor(messages_state.print_capture - 1)
+          : messages_state.print_port.open(messages_state.print_port_name);
+  if (!opened) return report_errorf(texts::kPortOpenFailed, messages_state.print_port_name);
   cut_copy(messages_state.opened_print_name, sizeof messages_state.opened_print_name,
            messages_state.print_port_name);
-  messages_state.print_on_console = is_device_name(messages_state.print_port_name) &&
+  messages_state.print_on_console = messages_state.print_capture == 0 &&
+                                    is_device_name(messages_state.print_port_name) &&
                                     strcasecmp(messages_state.print_port_name, kConsolePort) == 0;
   return kGoOn;
 }

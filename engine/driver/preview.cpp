@@ -1,0 +1,105 @@
+// The preview run: the reader is served by hooks that compile the definition sections and print
+// the records as a run does, and that run nothing else: of the script only SET acts (records read
+// the variables as a run reads them), echo sections and the listing show nothing, and an error is
+// answered Continue, as the check answers it. The print port is the pipe of kPreviewStream.
+#include "engine/driver/preview.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/common.h"
+#include "engine/driver/reader.h"
+#include "engine/driver/sections.h"
+#include "engine/driver/startup.h"
+#include "engine/io/messages.h"
+#include "engine/print/page_output.h"
+#include "engine/script/commands.h"
+#include "platform/dosname.h"
+#include "shared/launch.h"
+#include "text/textops.h"
+
+namespace {
+
+std::vector<std::string> files_read;  // the paths of the files the read opened, in order
+
+void note_file(const char* file, const char*, int, LineCount&) {
+  std::string path = resolve_dos_name(file);
+  if (std::find(files_read.begin(), files_read.end(), path) == files_read.end())
+    files_read.push_back(path);
+}
+
+// Sections compile and records print; an /ECHO section's lines go nowhere.
+int section_line(char* line) {
+  if (reader_state.section == kSectionEcho) return kGoOn;
+  return handle_section_line(line);
+}
+
+int script_line(char* line, TextReader&) {
+  if (script_command(line) != kCommandSet) return kGoOn;
+  static TextReader none;
+  run_script_line(line, none, false);
+  return kGoOn;
+}
+
+int no_echo() {
+  return kGoOn;
+}
+
+int go_on(const char*) {
+  return kGoOn;
+}
+
+constexpr ReadSink kPreviewSink = {
+    .line_read = note_file,
+    .line_done = nullptr,
+    .file_done = nullptr,
+    .section_line = section_line,
+    .script_line = script_line,
+    .open_message_job = open_print_job,
+    .open_echo = no_echo,
+    .start_records = begin_print_job,
+    .print_file = send_print_file,
+    .finding = nullptr,
+    .answer = go_on,
+};
+
+void write_all(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+bool is_preview_command(int argc, char** argv) {
+  return argc >= 3 && argv[1] != nullptr && argv[2] != nullptr &&
+         std::strcmp(argv[1], kLaunchMarker) == 0 && std::strcmp(argv[2], kPreviewOption) == 0;
+}
+
+int run_preview(const char* file) {
+  if (file == nullptr || file[0] == 0) return 2;
+  if (reserve_work_buffers() == kEndRun) return 2;
+  reset_engine_state();
+  install_read_sink(kPreviewSink);
+  messages_state.messages_off = 1;  // no listing, no progress, no colours
+  messages_state.ports_fixed = 1;
+  messages_state.print_capture = kPreviewStream + 1;
+  files_read.clear();
+  cut_copy(startup_state.pfl[0], kNameSize, file);
+  const int status = run_definition_files();
+  finish_printing();
+  std::string names;
+  for (const std::string& name : files_read) names += name + '\n';
+  write_all(kPreviewFiles, names);
+  reset_engine_state();
+  return status == kEndRun ? 1 : 0;
+}

@@ -1,0 +1,11 @@
+// The preview run (mok --preview FILE): a definition file read as the check reads it (no program
+// run, no key read, no screen shown, no hand-off file) while its records print as a run prints
+// them, into the pipe the preview server holds instead of a port.
+#pragma once
+
+// True for the engine command line "mok_ovl MARKER --preview FILE".
+bool is_preview_command(int argc, char** argv);
+// Prints `file` into the descriptor kPreviewStream and writes the names of the definition,
+// include and header files it read, one a line, to kPreviewFiles. Result: the exit status, 0 when
+// the read went to its end, 1 when the run ended early, 2 on a usage error.
+int run_preview(const char* file);
