@@ -24,9 +24,24 @@
 
 namespace {
 
+// Lines one preview reads at most: more than any job needs, so a read that goes on past them is
+// a loop with no end (includes that include each other over and over).
+constexpr long kLineBudget = 1000000;
+constexpr int kLineBudgetStatus = 3;  // the exit status of a preview stopped at its budget
+
 std::vector<std::string> files_read;  // the paths of the files the read opened, in order
+long lines_read = 0;
+
+void write_all(int fd, const std::string& text);
+void write_files_read();
 
 void note_file(const char* file, const char*, int, LineCount&) {
+  if (++lines_read > kLineBudget) {
+    // What was printed so far is kept; the server reports the budget.
+    finish_printing();
+    write_files_read();
+    _exit(kLineBudgetStatus);
+  }
   std::string path = resolve_dos_name(file);
   if (std::find(files_read.begin(), files_read.end(), path) == files_read.end())
     files_read.push_back(path);
@@ -78,6 +93,12 @@ void write_all(int fd, const std::string& text) {
   }
 }
 
+void write_files_read() {
+  std::string names;
+  for (const std::string& name : files_read) names += name + '\n';
+  write_all(kPreviewFiles, names);
+}
+
 }  // namespace
 
 bool is_preview_command(int argc, char** argv) {
@@ -94,12 +115,11 @@ int run_preview(const char* file) {
   messages_state.ports_fixed = 1;
   messages_state.print_capture = kPreviewStream + 1;
   files_read.clear();
+  lines_read = 0;
   cut_copy(startup_state.pfl[0], kNameSize, file);
   const int status = run_definition_files();
   finish_printing();
-  std::string names;
-  for (const std::string& name : files_read) names += name + '\n';
-  write_all(kPreviewFiles, names);
+  write_files_read();
   reset_engine_state();
   return status == kEndRun ? 1 : 0;
 }

@@ -1,0 +1,27 @@
+// The preview's run loop.
+#include "preview/run_loop.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "preview/sheets.h"
+
+namespace preview {
+
+void run_loop(const LoopSettings& settings, Board& board, Watcher& watcher,
+              render::GlyphMap* glyphs) {
+  for (;;) {
+    JobOutput job = run_job(settings.engine, settings.file, settings.limits);
+    // The file itself is watched whatever the run read, so that a file missing for a moment
+    // (between an editor's remove and its rename) is seen again.
+    std::vector<std::string> files = job.files;
+    if (std::find(files.begin(), files.end(), settings.file) == files.end())
+      files.insert(files.begin(), settings.file);
+    watcher.watch(files);
+    Sheets sheets = render_pngs(job.stream, glyphs);
+    board.publish(next_snapshot(*board.current(), job, std::move(sheets), settings.file));
+    if (!watcher.wait_change(settings.quiet_ms, settings.longest_ms)) return;
+  }
+}
+
+}  // namespace preview
