@@ -14,3 +14,12 @@ inline constexpr char kUsage[] =
     "    /P[PortName]  印刷出力ポートの指定(PRN, CON, file)．{LF}"
     "    /E[PortName]  エラー出力ポートの指定(PRN, CON, file)．{LF}"
     "    /M            メッセージの停止(Msg)．{LF}";
+// The first progress message of a run of A.DEF.
+inline constexpr char kReading[] = "reading(A.DEF)...{ESC}[K{CR}";
+// The rule of 79 dashes that the listing draws between its parts.
+inline constexpr char kSeparator[] =
+    "-------------------------------------------------------------------------------{LF}";
+// The prompt after the listing, before printing starts.
+inline constexpr char kStartPrompt[] = " [RETERN]キーで、印刷開始(else Quit){CR}";
+// The end of a label line on the printer with the default printer codes.
+inline constexpr char kLineEnd[] = "{ESC}T16{ESC}T16{ESC}T20{ESC}T20{CRLF}";

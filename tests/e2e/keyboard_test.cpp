@@ -9,8 +9,6 @@ namespace {
 
 using Keyboard = ScriptRun;
 
-const char kReading[] = "reading(A.DEF)...{ESC}[K{CR}";
-
 TEST_F(Keyboard, Pause) {
   run_cases({
       {"alone writes nothing and takes a key", "PAUSE\nBEL\n", "x", "{BEL}", 0},

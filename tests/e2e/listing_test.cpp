@@ -2,13 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
-const char kSeparator[] =
-    "-------------------------------------------------------------------------------{LF}";
-const char kPrompt[] = " [RETERN]キーで、印刷開始(else Quit){CR}";
 const char kStopped[] = " 印刷を中止しました．               {LF}{BEL}";
 
 const char kDefaultPage[] =
@@ -29,13 +27,13 @@ std::string screen(const std::string& page, const std::string& files, const std:
             "--------------------------------【ページ定義】---------------------------------{LF}" +
             page + "{TAB}印刷(定義)ﾌｧｲﾙ= " + files + "{LF}" +
             "--------------------------------【ラベル定義】---------------------------------{LF}" +
-            labels + kSeparator + kPrompt);
+            labels + kSeparator + kStartPrompt);
 }
 
 // The part of the console from the clear-screen sequence to the end of the prompt.
 std::string screen_of(const std::string& console) {
   size_t from = console.find(sj("{ESC}[2J"));
-  std::string prompt = sj(kPrompt);
+  std::string prompt = sj(kStartPrompt);
   size_t to = console.find(prompt);
   if (from == std::string::npos || to == std::string::npos || to < from) return console;
   return console.substr(from, to + prompt.size() - from);
@@ -151,7 +149,7 @@ TEST(Listing, ItemsOnlyBeyondTheLabelLinesGiveTheDefaultLayout) {
               "/END\n");
   RunResult r = s.run({"A.DEF"}, "\r");
   std::string shown = screen_of(r.console);
-  std::string no_label = sj(kNoLabel) + sj(kSeparator) + sj(kPrompt);
+  std::string no_label = sj(kNoLabel) + sj(kSeparator) + sj(kStartPrompt);
   ASSERT_GE(shown.size(), no_label.size());
   EXPECT_BYTES(shown.substr(shown.size() - no_label.size()), no_label);
   EXPECT_EQ(r.exit_code, 0);
@@ -189,7 +187,7 @@ TEST(Listing, OnlyEnterStartsPrinting) {
     Scratch s;
     s.write_def("A.DEF", "/PRINT_DATA\nqq1\n/END\n");
     RunResult r = s.run({"A.DEF"}, sj(c.keys));
-    std::string prompt = sj(kPrompt);
+    std::string prompt = sj(kStartPrompt);
     size_t at = r.console.find(prompt);
     ASSERT_NE(at, std::string::npos) << show(r.console);
     std::string after = r.console.substr(at + prompt.size());

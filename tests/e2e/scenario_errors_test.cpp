@@ -9,7 +9,6 @@
 
 namespace {
 
-const char kReading[] = "reading(A.DEF)...{ESC}[K{CR}";
 const char kNoInclude[] = "印刷(定義)ﾌｧｲﾙ(NONE.DEF)がオープンできません．{LF}";
 
 const char kIncludeThenMessage[] =
