@@ -184,7 +184,7 @@ TEST(Check, IncludesThatNestTooDeepAreReported) {
   EXPECT_NE(r.console.find(":1: "), std::string::npos) << show(r.console);
 }
 
-TEST(Check, ExitCodes) {
+TEST(Check, EndsWithTwoOnAUsageErrorOneOnAFindingAndZeroWhenClean) {
   Scratch s;
   s.write_def("ok.def", u8"BEL\n");
   RunResult none = s.run({"--check"});

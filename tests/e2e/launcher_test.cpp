@@ -76,7 +76,7 @@ TEST_F(FakeEngine, StaleHandOffFilesAreDeletedFirst) {
 
 // Two hand-offs: the engine runs three times, the programs in between, and the code of the last
 // engine run is the launcher's.
-TEST_F(FakeEngine, HandOffCycle) {
+TEST_F(FakeEngine, TwoHandOffsRunTheEngineThriceAndTheLastRunGivesTheExitCode) {
   engine(
       "case $N in\n"
       "1) printf 'echo first >> programs.log\\r\\n' > mok_prg.\\$\\$\\$\n"

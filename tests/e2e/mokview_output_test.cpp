@@ -162,7 +162,7 @@ TEST(MokviewOutput, ClosedStandardDescriptors) {
 }
 
 // The default sheet, 2176 x 1320 dots at 160 x 120 dots per inch, is 979.20 x 792.00 points.
-TEST(MokviewOutput, PaperSizes) {
+TEST(MokviewOutput, APaperPageHoldsTheSheetTopLeftScaledDownOnlyToFit) {
   struct Case {
     std::vector<std::string> args;
     const char* media_box;

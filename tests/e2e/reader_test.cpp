@@ -445,7 +445,7 @@ TEST_F(Reader, EscapedInclude) {
   }
 }
 
-TEST_F(Reader, AwkwardBytes) {
+TEST_F(Reader, ANulEndsALineCtrlZEndsTheFileAndOtherBytesPassAsTheyStand) {
   const std::string nul(1, '\0');
   struct Case {
     const char* what;
