@@ -351,6 +351,8 @@ int main(int argc, char** argv) {
   }
   if (records <= 0) records = 100000;
   setenv("LC_ALL", "C", 1);
+  // The jobs run in a scratch folder: a relative path names a program from here.
+  if (!reference.empty()) reference = std::filesystem::absolute(reference).string();
   if (!reference.empty() && !executable(reference)) {
     std::fprintf(stderr, "print_bench: %s is not an executable\n", reference.c_str());
     return 2;
