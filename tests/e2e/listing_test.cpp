@@ -4,30 +4,15 @@
 
 #include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/support.h"
 
 namespace {
 
 const char kStopped[] = " 印刷を中止しました．               {LF}{BEL}";
 
-const char kDefaultPage[] =
-    "{TAB}１行= 20 ドット{TAB}{TAB}{TAB}文字間= 0 ドット{LF}"
-    "{TAB}頭送り= 0 行{TAB}{TAB}{TAB}左空き= 0 文字{LF}"
-    "{TAB}横枚数= 4 枚{TAB}{TAB}{TAB}縦枚数= 6 枚{LF}"
-    "{TAB}ラベル横幅= 33 文字{TAB}{TAB}ラベル行数= 8 行{LF}"
-    "{TAB}ラベル右= 2 文字{TAB}{TAB}ラベル下= 3 行{LF}"
-    "{TAB}ページ送り= 1 (0/1){TAB}{TAB}括弧カット= 1 (0/1){LF}"
-    "{TAB}ＴＡＢ= 8 文字{TAB}{TAB}{TAB}ヘッダ= NON{LF}"
-    "{TAB}ポート= PRN{TAB}{TAB}{TAB}エラーポート= CON{LF}";
-const char kNoLabel[] = "{TAB}ラベル未設定(既定値){LF}";
-
 // The screen from its clear-screen sequence up to the prompt.
 std::string screen(const std::string& page, const std::string& files, const std::string& labels) {
-  return sj(std::string("{ESC}[2J") + kSeparator +
-            "         タグ印刷ユーティリティー(MOK.EXE ver 1.0){LF}"
-            "--------------------------------【ページ定義】---------------------------------{LF}" +
-            page + "{TAB}印刷(定義)ﾌｧｲﾙ= " + files + "{LF}" +
-            "--------------------------------【ラベル定義】---------------------------------{LF}" +
-            labels + kSeparator + kStartPrompt);
+  return sj(listing_screen(page, files, labels));
 }
 
 // The part of the console from the clear-screen sequence to the end of the prompt.

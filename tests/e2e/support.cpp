@@ -44,6 +44,16 @@ std::string abort_prompt() {
   return sj(kAbortPrompt);
 }
 
+std::string listing_screen(const std::string& page, const std::string& files,
+                           const std::string& labels) {
+  return std::string("{ESC}[2J") + kSeparator +
+         "         タグ印刷ユーティリティー(MOK.EXE ver 1.0){LF}"
+         "--------------------------------【ページ定義】---------------------------------{LF}" +
+         page + "{TAB}印刷(定義)ﾌｧｲﾙ= " + files + "{LF}" +
+         "--------------------------------【ラベル定義】---------------------------------{LF}" +
+         labels + kSeparator + kStartPrompt;
+}
+
 std::string mokview() {
   return build_dir() + "/mokview";
 }

@@ -28,6 +28,11 @@ std::string print_msg_section(const std::string& text);
 // The abort prompt after an error message, as the console shows it (Shift-JIS bytes).
 std::string abort_prompt();
 
+// The listing screen, from its clear-screen sequence to the start prompt, in the notation of
+// sj(): the page keys `page`, the file line naming `files`, the layout lines `labels`.
+std::string listing_screen(const std::string& page, const std::string& files,
+                           const std::string& labels);
+
 // The preview program of the build.
 std::string mokview();
 
