@@ -335,7 +335,7 @@ namespace {
 
 TEST(ConsoleErrors, ArgumentErrorsPromptAndEndTheRunWithoutAnErrorFile) {
   std::vector<std::string> eleven;
-  for (int i = 0; i < 11; ++i) eleven.push_back("F" + std::to_string(i) + ".DEF");
+  for (int i = 0; i < 11; ++i) eleven.push_back(std::string("F") + std::to_string(i) + ".DEF");
   struct Case {
     const char* name;
     std::vector<std::string> args;

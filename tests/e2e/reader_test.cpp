@@ -413,8 +413,8 @@ TEST_F(Reader, IncludesNestSixteenDeep) {
   RunResult r = run({"F1.DEF"}, "C");
   std::string printed;
   // F1.DEF and sixteen nested files below it; the seventeenth include is refused.
-  for (int i = 1; i <= 17; ++i) printed += "f" + std::to_string(i) + "\r\n";
-  for (int i = 17; i >= 1; --i) printed += "e" + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 17; ++i) printed += std::string("f") + std::to_string(i) + "\r\n";
+  for (int i = 17; i >= 1; --i) printed += std::string("e") + std::to_string(i) + "\r\n";
   EXPECT_BYTES(s.printer(), printed);
   EXPECT_BYTES(r.console, sj(u8"ﾌｧｲﾙ(F18.DEF)の入れ子が深すぎます．{LF}") + abort_prompt());
   EXPECT_EQ(r.exit_code, 0);

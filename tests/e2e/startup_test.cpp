@@ -106,7 +106,7 @@ TEST(Startup, ElevenFilesAreTooMany) {
   Scratch s;
   std::vector<std::string> args;
   for (int i = 1; i <= 11; ++i) {
-    std::string name = "F" + std::to_string(i) + ".DEF";
+    std::string name = std::string("F") + std::to_string(i) + ".DEF";
     s.write_def(name, "");
     args.push_back(name);
   }
