@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/build_options.h"
 #include "platform/write_behind.h"
 
 struct stat;
@@ -107,7 +106,7 @@ class TextWriter {
     if (kind_ == Kind::kNull) return;
     // A short text (a printer code, its parameter) goes straight into the buffer when both
     // bytes of each of its line ends fit.
-    if (!kReferenceBuild && n <= kShortWrite && (kind_ == Kind::kFile || kind_ == Kind::kPipe) &&
+    if (n <= kShortWrite && (kind_ == Kind::kFile || kind_ == Kind::kPipe) &&
         kBufferSize - used_ >= 2 * n) {
       // Through a local pointer: a store of a char could be a store into used_ itself.
       char* out = fill_ + used_;

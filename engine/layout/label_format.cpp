@@ -7,9 +7,7 @@
 #include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
-#include "engine/layout/used_items.h"
 #include "engine/memory/page_sets.h"
-#include "platform/build_options.h"
 #include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
@@ -26,7 +24,7 @@ constexpr int kTextLimit = 20;
 
 // Zeros every stored line, touching only those that were written since the last clearing.
 void clear_label_lines() {
-  const int lines = kReferenceBuild ? kLabelDefLines : label_format_state.label_lines_written;
+  const int lines = label_format_state.label_lines_written;
   select_page_set(1);
   std::memset(label_format_state.label_def, 0, static_cast<size_t>(lines) * kLineSize);
   select_page_set(0);
@@ -308,6 +306,11 @@ void reset_label_format_state() {
   if (l_def != nullptr) std::memset(l_def, 0, sizeof(LayoutLine) * kLayoutLines);
   layout_changed();
   if (label_format_state.label_def != nullptr) clear_label_lines();
+}
+
+void layout_changed() {
+  ++label_format_state.generation;
+  if (label_format_state.generation == 0) label_format_state.generation = 1;
 }
 
 void label_lines_cleared() {

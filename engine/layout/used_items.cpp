@@ -5,11 +5,6 @@
 
 UsedItemsState used_items_state;
 
-void layout_changed() {
-  ++used_items_state.generation;
-  if (used_items_state.generation == 0) used_items_state.generation = 1;
-}
-
 const UsedItems& list_used_items() {
   UsedItems& list = used_items_state.list;
   int16_t used = 0;
@@ -25,6 +20,6 @@ const UsedItems& list_used_items() {
   }
   list.first[kLayoutLines] = used;
   list.count = used;
-  list.generation = used_items_state.generation;
+  list.generation = layout_generation();
   return list;
 }
