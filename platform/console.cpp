@@ -15,7 +15,6 @@
 
 #include "platform/charset.h"
 #include "platform/format.h"
-#include "platform/locale_names.h"
 #include "platform/std_descriptors.h"
 #include "text/sjis.h"
 

@@ -12,9 +12,8 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/dosname.h"
+#include "platform/file_names.h"
 #include "platform/format.h"
-#include "platform/longname.h"
 #include "platform/port_file.h"
 #include "platform/private_file.h"
 #include "platform/process.h"

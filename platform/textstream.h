@@ -22,8 +22,8 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // Opens a file by its DOS name (see dosname.h) to read its bytes as stored. Fails on folders,
-  // unreadable files and names that were cut to fit their field (longname.h).
+  // Opens a file by its DOS name (file_names.h) to read its bytes as stored. Fails on folders,
+  // unreadable files and names that were cut to fit their field.
   bool open(const char* dos_name);
   // Opens as open() does a file that people write (definition, include, data and TYPE files):
   // when MOK_CHARSET or its first 64 KB say it is UTF-8 (utf8_input.h), its lines read as

@@ -9,6 +9,7 @@
 #include "engine/driver/reader.h"
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
+#include "engine/script/commands.h"
 #include "engine/script/conditions.h"
 #include "engine/script/variables.h"
 #include "text/textops.h"
@@ -27,11 +28,15 @@ class Conditions : public ::testing::Test {
     for (const std::string& name : files_) std::remove(name.c_str());
   }
 
-  // Splits the line as run_script_line does and evaluates it.
+  // Splits the line as run_script_line does and evaluates it: a block IF opens its level, a
+  // plain IF runs the line it gives when its condition holds.
   int eval(const std::string& text, bool block) {
     std::snprintf(line_, sizeof line_, "%s", text.c_str());
     count_ = split_words(line_, words_, 256);
-    return eval_condition(count_, words_, file_, block);
+    if (block) return open_if_block(count_, words_);
+    char then[kScriptLineSize];
+    if (!if_line_to_run(count_, words_, then, sizeof then)) return 0;
+    return run_script_line(then, file_, false);
   }
   std::string variable(const char* name) {
     char n[80];

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
-#include "platform/dosname.h"
+#include "platform/file_names.h"
 #include "tests/unit/platform_test_util.h"
 
 using platform_test::TempDir;
