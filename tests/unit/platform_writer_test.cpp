@@ -212,7 +212,7 @@ TEST(TextWriter, UnsetPrinterWithoutLpOrDevice) {
 TEST(TextWriter, ConsoleGetsLoneLineFeedsInOrder) {
   TempDir tmp;
   StdoutCatcher out(tmp.path("stdout"));
-  console_reset_for_tests();
+  reset_console_state();
   console_puts("<");
   ASSERT_TRUE(write_job("con", "a\nb"));
   console_puts(">\n");
