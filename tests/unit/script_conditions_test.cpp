@@ -250,3 +250,42 @@ TEST_F(Conditions, DuplicateLabelWithTheErrorPortElsewhereEndsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IfLine, TheWordsAfterAHoldingConditionAreJoinedAsFarAsTheyFit) {
+  const struct {
+    const char* line;
+    size_t size;         // of the line to run
+    const char* to_run;  // null: nothing to run
+  } cases[] = {
+      {"IF NOT X==1 SET A=1", 512, "SET A=1"},
+      {"IF NOT X==1   SET   A=1  B", 512, "SET A=1 B"},
+      {"IF NOT X==1 SET A=1 B", 10, "SET A=1 B"},  // nine bytes and the zero
+      {"IF NOT X==1 SET A=1 B", 9, "SET A=1"},     // a word that does not fit is left off
+      {"IF NOT X==1 SET", 3, ""},
+      {"IF X==1 SET A=1", 512, nullptr},
+      {"IF NOT X==1", 512, nullptr},
+  };
+  for (const auto& c : cases) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s", c.line);
+    char* words[256];
+    const int count = split_words(text, words, 256);
+    char line[512];
+    std::memset(line, 'G', sizeof line);
+    const bool runs = if_line_to_run(count, words, line, c.size);
+    EXPECT_EQ(runs, c.to_run != nullptr) << c.line;
+    if (runs && c.to_run != nullptr) {
+      EXPECT_STREQ(line, c.to_run) << c.line;
+    }
+    for (size_t i = c.size; i < sizeof line; ++i) {
+      if (line[i] != 'G') {
+        ADD_FAILURE() << c.line << ": written past the line at " << i;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace

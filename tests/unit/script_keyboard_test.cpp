@@ -72,7 +72,7 @@ class TypedLine : public ::testing::Test {
   test_env::SavedVariable locale_{"LC_ALL"};
 };
 
-TEST_F(TypedLine, Table) {
+TEST_F(TypedLine, AControlByteEndsItBackspaceErasesAndOnlyWhatFitsIsKept) {
   const TypedCase cases[] = {
       {"return ends it", "abc\r", 256, "abc", 13, "abc\r"},
       {"escape ends it", "ab\x1b", 256, "ab", 27, "ab\x1b"},
