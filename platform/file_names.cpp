@@ -28,6 +28,7 @@ std::set<std::string>& cut_names() {
 }  // namespace
 
 bool store_name(char* field, size_t size, const char* name) {
+  assert(field != nullptr && name != nullptr);
   if (size == 0) return false;
   const size_t kept = cut_copy(field, size, name);
   if (name[kept] == 0) return true;

@@ -1,5 +1,6 @@
 // DOS text streams: reading definition and data files, writing ports and files.
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -133,7 +134,10 @@ class TextWriter {
   // gather bytes (console, NUL) or the buffer has not that much room left; the caller then uses
   // write().
   char* reserve(size_t n);
-  void commit(size_t n) { used_ += n; }
+  void commit(size_t n) {
+    assert(n <= kBufferSize - used_);  // no more than reserve() gave room for
+    used_ += n;
+  }
   void puts(const char* text);
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Writes out the bytes gathered so far and waits until every byte handed to the writing thread

@@ -1,6 +1,7 @@
 // Data record fields: the field buffer, the splitter and the handling of a data line.
 #include "engine/layout/fields.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -113,6 +114,7 @@ int split_over(const char* text, char (*fields)[kFieldSize]) {
 }  // namespace
 
 int split_fields(const char* text, char (*fields)[kFieldSize]) {
+  assert(text != nullptr && fields != nullptr);
   return split_over(text, fields);
 }
 

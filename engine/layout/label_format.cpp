@@ -1,6 +1,7 @@
 // The label format: stored lines, the compiled layout l_def and the compiler.
 #include "engine/layout/label_format.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "engine/common.h"
@@ -207,6 +208,7 @@ void begin_label_format(char* rest) {
 }
 
 int store_label_line(char* line) {
+  assert(label_format_state.label_def != nullptr);  // reserved at start-up
   trim_line(line, kLineLimit, false);
   if (label_format_state.label_line_count < kLabelDefLines) {
     note_stored_line(label_format_state.label_line_count);
@@ -228,6 +230,7 @@ int store_label_line(char* line) {
 }
 
 int compile_label_format() {
+  assert(l_def != nullptr);  // reserved at start-up
   std::memset(l_def, 0, sizeof(LayoutLine) * kLayoutLines);
   layout_changed();
   reset_memory();
@@ -252,6 +255,8 @@ int compile_label_format() {
 }
 
 void compile_layout_line(int source_line, int type, const char* line) {
+  assert(type >= kItemNewline && type <= kItemCode39);
+  assert(source_line >= 1 && source_line <= kLabelDefLines);
   int column = 0;
   int row = 0;
   read_position(line, column, row);

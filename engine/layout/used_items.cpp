@@ -1,6 +1,7 @@
 // The slots of l_def that hold an item, listed once per change of the layout.
 #include "engine/layout/used_items.h"
 
+#include <cassert>
 #include <cstring>
 
 UsedItemsState used_items_state;
@@ -18,6 +19,7 @@ const UsedItems& list_used_items() {
                          static_cast<int8_t>(strnlen(item.trailing, sizeof item.trailing - 1))};
     }
   }
+  assert(used <= kLayoutLines * kLayoutSlots);
   list.first[kLayoutLines] = used;
   list.count = used;
   list.generation = layout_generation();

@@ -110,6 +110,7 @@ int open_if_block(int count, char** words) {
 }
 
 int else_block() {
+  assert(conditions_state.if_stack.depth >= 0 && conditions_state.if_stack.depth <= kIfLevels);
   if (conditions_state.if_stack.depth > 0) {
     IfLevel& top = conditions_state.if_stack.level[conditions_state.if_stack.depth];
     top = top == kLevelSkipping ? kLevelTaking : kLevelSkipping;
@@ -118,6 +119,7 @@ int else_block() {
 }
 
 int endif_block() {
+  assert(conditions_state.if_stack.depth >= 0 && conditions_state.if_stack.depth <= kIfLevels);
   if (conditions_state.if_stack.depth > 0) {
     conditions_state.if_stack.level[conditions_state.if_stack.depth] = kLevelClosed;
     --conditions_state.if_stack.depth;
