@@ -9,7 +9,6 @@
 
 #include "engine/common.h"
 #include "engine/io/keys.h"
-#include "engine/io/messages.h"
 #include "engine/script/variables.h"
 #include "platform/console.h"
 #include "text/textops.h"
