@@ -19,7 +19,7 @@
 #include "engine/script/commands.h"
 #include "engine/script/conditions.h"
 #include "engine/script/variables.h"
-#include "platform/longname.h"
+#include "platform/file_names.h"
 #include "text/textops.h"
 #include "texts.h"
 

@@ -17,7 +17,7 @@
 #include "engine/print/compose.h"
 #include "engine/print/page_output.h"
 #include "engine/script/commands.h"
-#include "platform/longname.h"
+#include "platform/file_names.h"
 #include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"

@@ -41,13 +41,13 @@ class Messages : public ::testing::Test {
     locale_.set("C");
     reset_engine_state();
     console_flush();
-    console_reset_for_tests();
+    reset_console_state();
   }
   void TearDown() override {
     reset_messages_state();
     console_flush();
     locale_.restore();
-    console_reset_for_tests();
+    reset_console_state();
   }
 
   // Runs `step` with `keys` as the whole of standard input; returns what reached the console.
@@ -58,12 +58,12 @@ class Messages : public ::testing::Test {
     std::string out;
     {
       platform_test::StdinSwap swap(fd);
-      console_reset_for_tests();
+      reset_console_state();
       platform_test::StdoutCatcher catcher(dir.path("out"));
       step();
       console_flush();
       out = catcher.text();
-      console_reset_for_tests();
+      reset_console_state();
     }
     close(fd);
     return out;

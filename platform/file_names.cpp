@@ -1,14 +1,52 @@
-#include "platform/dosname.h"
+// Which file a name means: DOS names read on Linux, and names cut to fit their field.
+#include "platform/file_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cassert>
+#include <cstring>
+#include <set>
+#include <string>
+
 #include "platform/charset.h"
-#include "platform/locale_names.h"
-#include "platform/longname.h"
 #include "text/sjis.h"
+#include "text/textops.h"
+
+// ---- names cut to fit ----
+
+namespace {
+
+// The texts that store_name had to cut, kept for the run.
+std::set<std::string>& cut_names() {
+  static std::set<std::string> names;
+  return names;
+}
+
+}  // namespace
+
+bool store_name(char* field, size_t size, const char* name) {
+  assert(field != nullptr && name != nullptr);
+  if (size == 0) return false;
+  const size_t kept = cut_copy(field, size, name);
+  if (name[kept] == 0) return true;
+  cut_names().insert(std::string(field, kept));
+  // The name as a definition line gives it, without the blanks around it, is cut too.
+  std::string bare(field, kept);
+  trim_line(bare.data(), static_cast<int>(kept), false);
+  bare.resize(std::strlen(bare.c_str()));
+  if (!bare.empty()) cut_names().insert(bare);
+  return false;
+}
+
+bool is_cut_name(const char* name) {
+  if (name == nullptr || cut_names().empty()) return false;
+  return cut_names().count(name) > 0;
+}
+
+// ---- DOS names ----
 
 namespace {
 
@@ -55,10 +93,6 @@ std::string find_entry(const std::string& dir, const std::string& component) {
   return found;
 }
 
-}  // namespace
-
-namespace {
-
 // The name with each lone `\` read as `/`; the second byte of a double-byte character (表 is
 // 95 5C) stays as it is.
 std::string with_slashes(const char* name) {
@@ -71,6 +105,14 @@ std::string with_slashes(const char* name) {
     }
   }
   return path;
+}
+
+// The UTF-8 form of a Shift-JIS name; empty when it holds no byte above 127 or does not convert.
+std::string sjis_name_as_utf8(const std::string& name) {
+  if (!has_high_byte(name.data(), name.size())) return "";
+  std::string converted;
+  if (!convert_text("UTF-8", "CP932", name, converted)) return "";
+  return converted;
 }
 
 // The path as given when it exists, else the case-insensitive match, else the path.

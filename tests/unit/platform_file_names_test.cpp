@@ -2,10 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "gtest/gtest.h"
-#include "platform/dosname.h"
+#include "platform/file_names.h"
 #include "tests/unit/platform_test_util.h"
 
 using platform_test::TempDir;
@@ -28,7 +29,7 @@ class DosNames : public ::testing::Test {
   TempDir tmp;
 };
 
-TEST_F(DosNames, Resolution) {
+TEST_F(DosNames, BackslashesAreFoldersAndCaseIsMatchedWhenTheNameIsMissing) {
   struct Case {
     const char* given;
     const char* expected;  // relative to the folder
@@ -59,7 +60,7 @@ TEST_F(DosNames, RelativeNamesResolveInTheCurrentFolder) {
   ASSERT_EQ(chdir(saved), 0);
 }
 
-TEST_F(DosNames, Readable) {
+TEST_F(DosNames, OnlyExistingFilesAndDevicesAreReadable) {
   EXPECT_TRUE(dos_file_readable(dos("DATA\\SUB\\HELP.TXT").c_str()));
   EXPECT_FALSE(dos_file_readable(dos("DATA\\SUB").c_str()));
   EXPECT_FALSE(dos_file_readable(dos("DATA\\MISSING.TXT").c_str()));
@@ -72,6 +73,47 @@ TEST_F(DosNames, RemoveFindsTheFileAndIgnoresAMissingOne) {
   dos_remove(dos("DATA\\SUB\\HELP.TXT").c_str());
   dos_remove(dos("NOWHERE\\X").c_str());
   EXPECT_TRUE(std::filesystem::exists(tmp.path("Data/Sub")));
+}
+
+TEST(CutNames, ALongNameKeepsWholeCharactersAndIsRemembered) {
+  const struct {
+    const char* name;
+    size_t size;           // of the field
+    const char* kept;      // what the field holds
+    bool whole;            // store_name's result
+    const char* also_cut;  // the kept text with its blanks trimmed, remembered too (or null)
+  } cases[] = {
+      {"SHORT.TXT", 16, "SHORT.TXT", true, nullptr},
+      {"EXACT.TXT", 10, "EXACT.TXT", true, nullptr},
+      {"LONGER.TXT", 7, "LONGER", false, nullptr},
+      {"AB\x95\x5C.TXT", 4, "AB", false, nullptr},  // 表 would be split: left out whole
+      {"AB\x95\x5C.TXT", 5, "AB\x95\x5C", false, nullptr},
+      {"  PAD NAME.TXT", 8, "  PAD N", false, "PAD N"},
+  };
+  for (const auto& c : cases) {
+    char field[32];
+    std::memset(field, 'X', sizeof field);
+    EXPECT_EQ(store_name(field, c.size, c.name), c.whole) << c.name;
+    EXPECT_STREQ(field, c.kept) << c.name;
+    EXPECT_EQ(is_cut_name(c.kept), !c.whole) << c.name;
+    if (c.also_cut != nullptr) {
+      EXPECT_TRUE(is_cut_name(c.also_cut)) << c.name;
+    }
+  }
+  EXPECT_FALSE(is_cut_name(nullptr));
+  EXPECT_FALSE(is_cut_name("NEVER.CUT"));
+}
+
+TEST(CutNames, NoFileIsFoundUnderACutName) {
+  TempDir tmp;
+  const std::string dir = tmp.dir() + "/";
+  write_file(dir + "CUT", "a file whose name is the cut text");
+  char field[64];
+  const std::string name = dir + "CUT_OFF_HERE.TXT";
+  ASSERT_FALSE(store_name(field, dir.size() + 4, name.c_str()));
+  ASSERT_EQ(std::string(field), dir + "CUT");
+  EXPECT_FALSE(dos_file_exists(field));
+  EXPECT_FALSE(dos_file_readable(field));
 }
 
 }  // namespace
