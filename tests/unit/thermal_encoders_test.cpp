@@ -130,6 +130,10 @@ TEST(ThermalEncoders, ReadBackEqualsImageOnStock) {
     EXPECT_EQ(d.copies, c.copies);
     EXPECT_EQ(d.darkness, c.darkness ? std::optional<long>(*c.darkness) : std::nullopt);
     EXPECT_EQ(d.speed, c.speed ? std::optional<long>(*c.speed) : std::nullopt);
+    if (c.language == L::kZpl) {
+      // ^GFA holds at most 99999 bytes: 101 bytes a row make 990 rows a field.
+      EXPECT_EQ(d.images, c.height > 990 ? 2 : 1);
+    }
   }
 }
 
