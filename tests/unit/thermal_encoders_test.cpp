@@ -187,6 +187,16 @@ TEST(ThermalEncoders, ZplCompressedRows) {
                                  std::to_string(r.bytes.size()) + "," + r.data + ":^FS\n^XZ\n";
     EXPECT_EQ(out, expected) << r.data;
   }
+  // Rows that differ in their last byte alone are not repeats.
+  Raster two;
+  two.reset(16, 2);
+  two.row(0)[0] = 0xAA;
+  two.row(0)[1] = 0x01;
+  two.row(1)[0] = 0xAA;
+  two.row(1)[1] = 0x02;
+  std::string pair;
+  encode_label(LabelSettings{}, two.view(), pair);
+  EXPECT_NE(pair.find("^GFA,4,4,2,AA01AA02^FS"), std::string::npos) << pair;
   // 40 zero digits and then AB: "h" is 40.
   Raster wide;
   wide.reset(21 * 8, 1);
