@@ -8,6 +8,7 @@
 
 #include "tests/unit/thermal_decoders.h"
 #include "tools/mokview/thermal_label.h"
+#include "tools/mokview/thermal_page.h"
 
 namespace mokview {
 namespace {
@@ -346,6 +347,55 @@ TEST(ThermalEncoders, SettingRanges) {
   EXPECT_FALSE(dpi_supported(L::kTspl, 400));
   EXPECT_EQ(language_named("escpos"), L::kEscPos);
   EXPECT_EQ(language_named("ZPL"), std::nullopt);
+}
+
+// Stream pages one after another: each scaled and written, or refused whole when it does not fit.
+TEST(ThermalEncoders, PagesOfTheStream) {
+  LabelSettings s;
+  s.width_mm = 25.4;  // 203 x 127 dots; a page of 160 x 100 stream dots is 203 x 169 dots
+  s.height_mm = 15.875;
+  ThermalPageEncoder encoder(s);
+  Raster small;
+  small.reset(160, 60);  // 203 x 101 dots (101.5 down, the tie goes to the smaller)
+  small.fill(0, 0, 160, 60);
+  std::string out;
+  ASSERT_TRUE(encoder.encode(small.view(), out));
+  EXPECT_EQ(encoder.image().width(), 203);
+  EXPECT_EQ(encoder.image().height(), 101);
+  const test::Decoded d = test::decode_zpl(out);
+  ASSERT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(d.width, 203);
+  EXPECT_EQ(d.height, 127);
+  expect_dots(placed(encoder.image(), 0, 0, 203, 127), d.page);
+  Raster large;
+  large.reset(160, 100);
+  const size_t before = out.size();
+  EXPECT_FALSE(encoder.encode(large.view(), out));
+  EXPECT_EQ(out.size(), before);
+  // 169 dots are 21.1 mm at 203 dpi, the label's 127 dots 15.9 mm.
+  EXPECT_EQ(encoder.misfit_text(), "the content is 25.4 x 21.1 mm, the label 25.4 x 15.9 mm");
+}
+
+// Rows further apart than their bytes (a page image's rows) are read by their stride.
+TEST(ThermalEncoders, RowsByStride) {
+  std::vector<uint8_t> bits = {0x80, 0x00, 0xEE, 0x01, 0x80, 0xEE};  // 9 dots of 3-byte rows
+  const RasterView view{9, 2, 3, bits.data()};
+  for (ThermalLanguage language : {ThermalLanguage::kZpl, ThermalLanguage::kTspl,
+                                   ThermalLanguage::kEpl, ThermalLanguage::kEscPos}) {
+    LabelSettings s;
+    s.language = language;
+    std::string out;
+    encode_label(s, view, out);
+    const test::Decoded d = decode(language, out, s.dpi);
+    ASSERT_TRUE(d.ok) << language_name(language) << ": " << d.error;
+    Raster expected;
+    expected.reset(9, 2);
+    expected.set(0, 0);
+    expected.set(7, 1);
+    expected.set(8, 1);
+    SCOPED_TRACE(language_name(language));
+    expect_dots(expected, d.page);
+  }
 }
 
 }  // namespace
