@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "tools/mokview/encoders.h"
 #include "tools/mokview/page_image.h"
 #include "tools/mokview/thermal_label.h"
+#include "tools/mokview/thermal_page.h"
 #include "tools/mokview/thermal_scale.h"
 
 namespace {
@@ -94,17 +96,15 @@ Result run_zpl(const std::vector<Raster>& labels, int pages, mokview::ZplData da
   FILE* out = std::fopen(file.c_str(), "wb");
   Result r;
   if (out == nullptr) return r;
-  mokview::DotScaler scaler(kDpi);
   mokview::LabelSettings settings;
   settings.dpi = kDpi;
   settings.zpl_data = data;
-  Raster image;
+  mokview::ThermalPageEncoder encoder(settings);
   std::string bytes;
   const auto start = std::chrono::steady_clock::now();
   for (int p = 0; p < pages; ++p) {
-    scaler.scale(labels[p % kDistinct].view(), image);
     bytes.clear();
-    mokview::encode_label(settings, image.view(), bytes);
+    encoder.encode(labels[p % kDistinct].view(), bytes);
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     r.bytes += static_cast<long>(bytes.size());
     if (p == pages / 10) r.resident_tenth = resident_kb();
@@ -112,6 +112,36 @@ Result run_zpl(const std::vector<Raster>& labels, int pages, mokview::ZplData da
   std::fclose(out);
   r.seconds = seconds_since(start);
   r.resident_end = resident_kb();
+  return r;
+}
+
+// The work of the :Z64: form alone, for the choice of the form: the same images deflated (zlib,
+// level 1) and Base64-encoded, neither the CRC nor the commands around them counted.
+Result run_z64_payload(const std::vector<Raster>& labels, int pages) {
+  static const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  mokview::DotScaler scaler(kDpi);
+  Raster image;
+  std::vector<Bytef> packed;
+  std::string text;
+  Result r;
+  const auto start = std::chrono::steady_clock::now();
+  for (int p = 0; p < pages; ++p) {
+    scaler.scale(labels[p % kDistinct].view(), image);
+    const uLong size = static_cast<uLong>(image.stride() * image.height());
+    uLongf length = compressBound(size);
+    packed.resize(length);
+    compress2(packed.data(), &length, image.row(0), size, 1);
+    text.clear();
+    for (uLongf i = 0; i + 2 < length; i += 3) {
+      const unsigned v = packed[i] << 16 | packed[i + 1] << 8 | packed[i + 2];
+      text += kBase64[v >> 18];
+      text += kBase64[(v >> 12) & 63];
+      text += kBase64[(v >> 6) & 63];
+      text += kBase64[v & 63];
+    }
+    r.bytes += static_cast<long>(text.size());
+  }
+  r.seconds = seconds_since(start);
   return r;
 }
 
@@ -186,6 +216,9 @@ int main(int argc, char** argv) {
         form.name, r.seconds, rate, r.bytes / 1024.0 / pages, r.resident_tenth, pages / 10 + 1,
         r.resident_end, pages);
   }
+  const Result z64 = run_z64_payload(labels, pages);
+  std::printf("  %-22s %8.3f s: %9.0f pages/s, %7.1f KB a label (payload alone)\n",
+              "Z64 deflate + Base64", z64.seconds, pages / z64.seconds, z64.bytes / 1024.0 / pages);
   std::printf("  peak memory of the ZPL runs: %ld KB\n", peak_kb());
 
   if (gs_pages > 0) {
