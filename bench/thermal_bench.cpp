@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "render/page_image.h"
 #include "tools/mokview/encoders.h"
-#include "tools/mokview/page_image.h"
 #include "tools/mokview/thermal_label.h"
 #include "tools/mokview/thermal_page.h"
 #include "tools/mokview/thermal_scale.h"
@@ -150,7 +150,7 @@ bool write_pdf(const std::vector<Raster>& labels, int pages, const std::string& 
   if (out == nullptr) return false;
   mokview::PdfWriter writer(out, mokview::kStreamDpiX, mokview::kStreamDpiY);
   bool ok = writer.begin();
-  std::vector<mokview::PageImage> sheets(kDistinct);
+  std::vector<render::PageImage> sheets(kDistinct);
   for (int i = 0; i < kDistinct; ++i) {
     sheets[i].reset(kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y) {
