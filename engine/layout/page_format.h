@@ -5,23 +5,23 @@
 #include "engine/common.h"
 
 enum PageKey {
-  kLinePitch = 0,      // １行=
-  kCharSpacing = 1,    // 文字間=
-  kHeadFeed = 2,       // 頭送り=
-  kLeftMargin = 3,     // 左空き=
-  kAcross = 4,         // 横枚数=
-  kDown = 5,           // 縦枚数=
-  kLabelWidth = 6,     // ラベル横幅=
-  kLabelLines = 7,     // ラベル行数=
-  kLabelRight = 8,     // ラベル右=
-  kLabelBelow = 9,     // ラベル下=
-  kPageFeed = 10,      // ページ送り=
-  kQuoteCut = 11,      // 括弧カット=
-  kTabWidth = 12,      // ＴＡＢ=
-  kHeaderKey = 13,     // ヘッダ=
-  kPortKey = 14,       // ポート=
-  kErrorPortKey = 15,  // エラーポート=
-  kGraphicColumns = 16,
+  kLinePitch = 0,        // １行=
+  kCharSpacing = 1,      // 文字間=
+  kHeadFeed = 2,         // 頭送り=
+  kLeftMargin = 3,       // 左空き=
+  kAcross = 4,           // 横枚数=
+  kDown = 5,             // 縦枚数=
+  kLabelWidth = 6,       // ラベル横幅=
+  kLabelLines = 7,       // ラベル行数=
+  kLabelRight = 8,       // ラベル右=
+  kLabelBelow = 9,       // ラベル下=
+  kPageFeed = 10,        // ページ送り=
+  kQuoteCut = 11,        // 括弧カット=
+  kTabWidth = 12,        // ＴＡＢ=
+  kHeaderKey = 13,       // ヘッダ=
+  kPortKey = 14,         // ポート=
+  kErrorPortKey = 15,    // エラーポート=
+  kGraphicColumns = 16,  // start values of the graphics parameters (page output keeps its own)
   kGraphicLineFeed = 17,
 };
 constexpr int kPageKeyCount = 16;
@@ -32,9 +32,6 @@ struct PageFormatState {
   char header_name[kNameSize];
 };
 extern PageFormatState page_format_state;
-// Read by every pass that draws graphics.
-inline int16_t& graphic_columns = page_format_state.page_format[kGraphicColumns];
-inline int16_t& graphic_line_feed = page_format_state.page_format[kGraphicLineFeed];
 // Puts every member back as a new run finds it: zeros (install_page_format_defaults then gives the
 // keys their defaults).
 void reset_page_format_state();

@@ -87,12 +87,28 @@ void apply_group(CodeBuilder& out, const char* group, size_t length) {
 
 }  // namespace
 
-void reset_printer_codes_state() {
+namespace {
+
+uint32_t codes_generation = 1;
+
+}  // namespace
+
+uint32_t printer_codes_generation() {
+  return codes_generation;
+}
+
+void clear_printer_codes() {
+  ++codes_generation;
   if (printer_codes_state.p_code != nullptr)
     std::memset(printer_codes_state.p_code, 0, sizeof(PrinterCode) * kCodeEntries);
 }
 
+void reset_printer_codes_state() {
+  clear_printer_codes();
+}
+
 void install_printer_code_defaults() {
+  ++codes_generation;
   std::memset(printer_codes_state.p_code, 0, sizeof(PrinterCode) * kCodeEntries);
   for (const CodeDefault& d : kDefaults) {
     PrinterCode& code = printer_codes_state.p_code[d.entry];

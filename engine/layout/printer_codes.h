@@ -46,6 +46,11 @@ struct PrinterCodesState {
 extern PrinterCodesState printer_codes_state;
 // Clears every entry of p_code when it is reserved (the reservation stays), as a new run finds it.
 void reset_printer_codes_state();
+// Clears every entry of p_code when it is reserved, as a /PRINTER_CODE section starts.
+void clear_printer_codes();
+// A count that changes whenever the table is cleared or refilled as a whole (by the functions
+// here), so that a copy made of an entry can tell whether the table was renewed since.
+uint32_t printer_codes_generation();
 
 extern const char* const kCodeKeyTexts[kCodeKeys];  // Shift-JIS
 

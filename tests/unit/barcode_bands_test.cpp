@@ -1,7 +1,5 @@
 // Barcode bands: the column of a label's value, the band geometry of every line role, the bytes
 // of a band and the text line under the bars.
-#include "engine/print/barcode_bands.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,7 +18,10 @@
 #include "engine/layout/printer_codes.h"
 #include "engine/layout/used_items.h"
 #include "engine/print/barcode/barcode.h"
-#include "engine/print/compose.h"
+#include "engine/print/output/bands.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/page_image.h"
+#include "engine/print/page/symbol_row.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "engine/print/barcode/codabar.h"
 #include "engine/print/barcode/code39.h"
 #include "engine/print/barcode/ean.h"
-#include "platform/build_options.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ int magnify_pattern(unsigned char* pattern, int length, int factor) {
   if (length < 2 || length > kMaxCells || factor < 1 || factor > kMostFactor) return -1;
   // The widened pattern must fit the caller's area.
   if (length * factor > kPatternBytes) return -1;
-  if (!kReferenceBuild && factor == 2) {
+  if (factor == 2) {
     // Each byte into two, from the last byte on.
     for (int i = length - 1; i >= 0; --i) {
       const uint64_t bits = kWideBytes.wide[2][pattern[i]];

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "engine/print/barcode/modules.h"
-#include "platform/build_options.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ bool thirteen_digits(const char* text) {
 
 // 95 modules in 12 bytes from byte `at`.
 void draw_ean13(const char* digits, unsigned char* pattern, int at) {
-  if (kReferenceBuild || at < 0 || at + 12 > kPatternBytes) {
+  if (at < 0 || at + 12 > kPatternBytes) {
     int m = at * 8;
     put_modules(pattern, m, 0b101, 3);
     m += 3;
@@ -127,7 +126,7 @@ int encode_ean(int length, const char* value, unsigned char* pattern) {
   // The usual value: 13 digits and nothing else, one EAN-13 symbol at byte 0, the rest of its
   // 26 bytes cleared.
   int n = usable_length(length, value);
-  if (!kReferenceBuild && n == 13 && thirteen_digits(value)) {
+  if (n == 13 && thirteen_digits(value)) {
     std::memset(pattern + 12, 0, 14);
     draw_ean13(value, pattern, 0);
     return 12;
