@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -368,18 +369,15 @@ TEST_F(Bands, Jan13CheckDigitOfValuesThatAreNoSymbol) {
   Bytes ean8 = {0xA8, 0xC5, 0x99, 0x26, 0xA8, 0x57, 0x27, 0x50, 0xA0};
   Bytes split = {204, 204, 204, 0, 0, 0, 0, 0};
   split.insert(split.end(), 9, 204);  // 567890129: the check digit joins the second group
+  Bytes after_separator(2 + ean8.size(), 0);
+  std::copy(ean8.begin(), ean8.end(), after_separator.begin() + 2);
   const CheckDigitCase cases[] = {
       {"123-56789012", split},
       {"12345", Bytes(5, 204)},
       {"12345678901", Bytes(11, 204)},
       {"49012345678941", Bytes(14, 204)},
       // Eight digits after a separator: too short to take a check digit, an EAN-8.
-      {"-49123456",
-       [&] {
-         Bytes b = {0, 0};
-         b.insert(b.end(), ean8.begin(), ean8.end());
-         return b;
-       }()},
+      {"-49123456", after_separator},
   };
   item(0, 0, kItemEan13, 0, 1, 2);
   for (const CheckDigitCase& c : cases) {

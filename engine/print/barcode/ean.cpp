@@ -22,6 +22,7 @@ constexpr uint8_t kEanR[10] = {0b1110010, 0b1100110, 0b1101100, 0b1000010, 0b101
 constexpr uint8_t kEan13Parity[10] = {0b000000, 0b001011, 0b001101, 0b001110, 0b010011,
                                       0b011001, 0b011100, 0b010101, 0b010110, 0b011010};
 constexpr const char kEan13Weights[] = "131313131313";
+constexpr const char kEan8Weights[] = "3131313";
 
 inline bool is_digit(char c) {
   return c >= '0' && c <= '9';
@@ -103,16 +104,29 @@ void draw_ean8(const char* digits, unsigned char* pattern, int at) {
 
 }  // namespace
 
-char ean13_check_digit(const char* value) {
-  // Each character counts by its distance from 0, as a digit does; the sum stops at the end of a
-  // value shorter than 12 characters.
+namespace {
+
+// The check digit under weights of `weights` (one digit a character, as many as the text): each
+// character counts by its distance from 0, as a digit does; the sum stops at the end of a shorter
+// value.
+char check_digit(const char* value, const char* weights) {
   int sum = 0;
-  for (int i = 0; i < 12 && value[i] != 0; ++i) {
-    sum += (static_cast<unsigned char>(value[i]) - '0') * (kEan13Weights[i] - '0');
+  for (int i = 0; weights[i] != 0 && value[i] != 0; ++i) {
+    sum += (static_cast<unsigned char>(value[i]) - '0') * (weights[i] - '0');
   }
   int rest = sum % 10;
   if (rest < 0) rest += 10;
   return static_cast<char>('0' + (10 - rest) % 10);
+}
+
+}  // namespace
+
+char ean13_check_digit(const char* value) {
+  return check_digit(value, kEan13Weights);
+}
+
+char ean8_check_digit(const char* value) {
+  return check_digit(value, kEan8Weights);
 }
 
 void add_ean13_check_digit(char* value) {

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "engine/layout/label_format.h"
-#include "engine/print/barcode/barcode.h"
 #include "engine/print/barcode/codabar.h"
 #include "engine/print/barcode/code39.h"
 #include "engine/print/barcode/ean.h"
+#include "engine/print/barcode/magnify.h"
 #include "engine/print/barcode/modules.h"
 
 static_assert(kSymbolRowBytes == kPatternBytes, "a symbol row is a label line's bar area");
