@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kMaxDigits = 20;
 
+// The characters of a decimal parameter into `out` (room for kMaxDigits); returns their count.
 int format_decimal(int value, int digits, char* out) {
   if (digits > kMaxDigits) digits = kMaxDigits;
   if (digits <= 0) return 0;

@@ -8,13 +8,10 @@
 #include "engine/print/output/codes.h"
 #include "engine/print/page/code_facts.h"
 #include "engine/print/page/page_image.h"
+#include "engine/print/page/picture.h"
 #include "text/textops.h"
 
 namespace {
-
-bool is_quad(const LayoutItem& item) {
-  return item.size == kSizeWide && item.height == 2;
-}
 
 void write_underlined(const char* text, int length) {
   bool on = false;
@@ -34,7 +31,6 @@ void write_underlined(const char* text, int length) {
   messages_state.print_port.write(text + run, static_cast<size_t>(length - run));
 }
 
-// The characters of a decimal parameter into `out` (room for kMaxDigits); returns their count.
 }  // namespace
 
 int trim_slot_line(char* slot_line) {
@@ -63,12 +59,15 @@ int trim_slot_line_before(char* slot_line, int blank_from) {
 
 void print_text_line(int line, int slot) {
   if (line < 0 || line >= kLayoutLines || slot < 0 || slot >= kLayoutSlots) return;
-  const LayoutItem& item = l_def[line].item[slot];
-  const char* text = slot_line_ready(line, slot);
-  int length = static_cast<int>(strnlen(text, kSlotLimit));
-  bool quad = is_quad(item);
-  bool wide = item.size == kSizeWide && !quad;
-  bool reduced = item.size == kSizeReduced;
+  print_text_cell(text_cell(line, slot));
+}
+
+void print_text_cell(const TextCell& cell) {
+  const char* text = cell.text;
+  const int length = cell.length;
+  const bool quad = cell.size == CellSize::kQuad;
+  const bool wide = cell.size == CellSize::kWide;
+  const bool reduced = cell.size == CellSize::kReduced;
   if (messages_state.print_port.discards()) {
     // Nothing is made for a port that drops it; only the upper-casing of the reduced code stays.
     if (reduced) reduced_by_graphics();
@@ -94,8 +93,8 @@ void print_text_line(int line, int slot) {
   } else if (wide) {
     send_printer_code(kCodeWideOn);
   }
-  if (item.bold != 0) send_printer_code(kCodeBoldOn);
-  if (item.underline != 0) {
+  if (cell.bold) send_printer_code(kCodeBoldOn);
+  if (cell.underline) {
     write_underlined(text, length);
   } else {
     messages_state.print_port.write(text, static_cast<size_t>(length));
@@ -103,7 +102,7 @@ void print_text_line(int line, int slot) {
   if (quad) send_printer_code(kCodeQuadOff);
   if (reduced) send_printer_code(kCodeReducedOff);
   if (wide) send_printer_code(kCodeWideOff);
-  if (item.bold != 0) send_printer_code(kCodeBoldOff);
-  if (item.underline != 0) send_printer_code(kCodeUnderlineOff);
+  if (cell.bold) send_printer_code(kCodeBoldOff);
+  if (cell.underline) send_printer_code(kCodeUnderlineOff);
   messages_state.print_port.put('\r');
 }
