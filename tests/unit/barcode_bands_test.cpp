@@ -110,7 +110,7 @@ class Bands : public testing::Test {
   std::string path_;
 };
 
-TEST_F(Bands, ColumnOfEachLabel) {
+TEST_F(Bands, ColumnIsTheItemsOrCentredPlusTheLabelsBeforeIt) {
   item(0, 0, kItemEan13, 5, 1, 2);
   item(0, 1, kItemEan13, -1, 1, 2);
   struct Case {
@@ -142,7 +142,7 @@ struct GeometryCase {
 
 class Geometry : public Bands, public testing::WithParamInterface<GeometryCase> {};
 
-TEST_P(Geometry, BandsOfTheLabelLine) {
+TEST_P(Geometry, BandsFeedTheLinePitchWithTheDotsOfTheirRole) {
   const GeometryCase& c = GetParam();
   page_format_state.page_format[kLinePitch] = static_cast<int16_t>(c.pitch);
   item(0, 0, kItemEan8, 0, 1, c.role);

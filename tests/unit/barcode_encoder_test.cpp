@@ -177,7 +177,7 @@ TEST(EncodeNw7, ModuleCountsOfTheCharacters) {
   }
 }
 
-TEST(CheckDigit, Ean13) {
+TEST(CheckDigit, Ean13IsWhatTheWeightedSumLacksToATen) {
   struct Case {
     const char* value;
     char digit;
@@ -303,7 +303,7 @@ TEST(Magnify, LimitsOfThePatternArea) {
   }
 }
 
-TEST(EncodeBarcode, KindsAndMagnification) {
+TEST(EncodeBarcode, UnknownKindsDrawNothingAndTheMagnificationWidens) {
   GuardedPattern p;
   EXPECT_EQ(encode_barcode(4, "4901234567894", p.area(), 1), 0);
   EXPECT_EQ(encode_barcode(0, "4901234567894", p.area(), 1), 0);

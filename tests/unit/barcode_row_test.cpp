@@ -75,7 +75,7 @@ class BarcodeRow : public testing::Test {
   std::string path_;
 };
 
-TEST_F(BarcodeRow, EachLineAsPrintedAlone) {
+TEST_F(BarcodeRow, LinesOfAHeldRowPrintAsEachLinePrintedAlone) {
   const Barcode jan{kItemEan13, 2, 1, "4901234567894,4512345678906,"};
   const Barcode other{kItemEan13, 2, 1, "4987654321098,"};
   const struct {

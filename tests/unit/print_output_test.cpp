@@ -29,7 +29,7 @@ struct ParameterCase {
   std::string expected;
 };
 
-TEST_F(CodeParameter, EveryKind) {
+TEST_F(CodeParameter, DecimalPaddedOrCutToItsDigitsTwoBytesLowFirstOneByteLow) {
   const ParameterCase cases[] = {
       {"decimal, padded", kCodeLinePitch, 1, 2, 5, "05"},
       {"decimal, exact", kCodeLinePitch, 1, 2, 20, "20"},
@@ -148,7 +148,7 @@ struct AttributeCase {
   std::string expected;
 };
 
-TEST_F(TextLine, DefaultCodesForEachAttribute) {
+TEST_F(TextLine, EachSizeAndStyleBetweenItsDefaultOnAndOffCodes) {
   const AttributeCase cases[] = {
       {"standard", "  AB CD", kSizeStandard, 0, false, false, "  AB CD\r"},
       {"bold", "AB", kSizeStandard, 0, true, false, "\x1b!AB\x1b\"\r"},
@@ -178,7 +178,7 @@ TEST_F(TextLine, DefaultCodesForEachAttribute) {
   }
 }
 
-TEST_F(TextLine, CodesGivenByTheDefinition) {
+TEST_F(TextLine, SizeCodesAndSpacingParameterAsTheDefinitionGivesThem) {
   code(kCodeQuadOn, "\x1cp");
   code(kCodeQuadOff, "\x1cq");
   code(kCodeCharSpacing, "\x1b ", 1, 2);
@@ -373,6 +373,43 @@ TEST_F(NulRow, LeavesTheFeedOfItsLastBandForLaterRows) {
   open_port();
   print_label_row();
   EXPECT_EQ(printed(), "T\r\x1bT08\x1bT08\x1bT20\x1bT20\r\n");
+}
+
+// The graphics feed code is a copy of the line pitch code made at each band of a barcode: a
+// table cleared by a /PRINTER_CODE section has none until a barcode is printed again, and a
+// table refilled with the defaults has the default again.
+TEST_F(NulRow, TheGraphicsFeedCodeIsTheLinePitchCodeOfTheLastBarcodeBand) {
+  page_key(kLabelLines, 1);
+  page_key(kLabelBelow, 0);
+  page_key(kHeadFeed, 0);
+  auto text_row = [&] {
+    l_def[0].item[0] = LayoutItem{};
+    item(0, 0, kItemText, 1, 0);
+    prn_line[0][0][0] = 'T';
+    open_port();
+    print_label_row();
+    return printed();
+  };
+  clear_printer_codes();
+  code(kCodeGraphics, "\x1bI", 1, 4);
+  code(kCodeLinePitch, "\x1bU", 1, 2);
+  EXPECT_EQ(text_row(), "T\r\x1bU20\x1bU20\r\n");
+
+  l_def[0].item[0] = LayoutItem{};
+  item(0, 0, kItemEan13, 1, 0).role = kRoleLastBars;
+  std::memcpy(prn_line[0][0], "4901234567894,", 14);
+  ASSERT_TRUE(messages_state.print_port.open("NUL"));
+  print_label_row();
+  messages_state.print_port.close();
+  EXPECT_EQ(text_row(), "T\r\x1bU08\x1bU08\x1bU20\x1bU20\r\n");
+
+  clear_printer_codes();
+  code(kCodeGraphics, "\x1bI", 1, 4);
+  code(kCodeLinePitch, "\x1bU", 1, 2);
+  EXPECT_EQ(text_row(), "T\r\x1bU20\x1bU20\r\n");
+
+  install_printer_code_defaults();
+  EXPECT_EQ(text_row(), "T\r\x1bT08\x1bT08\x1bT20\x1bT20\r\n");
 }
 
 // The text line under a barcode feeds its 16 dots even when the slot holds no value.
