@@ -87,18 +87,8 @@ void apply_group(CodeBuilder& out, const char* group, size_t length) {
 
 }  // namespace
 
-namespace {
-
-uint32_t codes_generation = 1;
-
-}  // namespace
-
-uint32_t printer_codes_generation() {
-  return codes_generation;
-}
-
 void clear_printer_codes() {
-  ++codes_generation;
+  ++printer_codes_state.renewals;
   if (printer_codes_state.p_code != nullptr)
     std::memset(printer_codes_state.p_code, 0, sizeof(PrinterCode) * kCodeEntries);
 }
@@ -108,7 +98,7 @@ void reset_printer_codes_state() {
 }
 
 void install_printer_code_defaults() {
-  ++codes_generation;
+  ++printer_codes_state.renewals;
   std::memset(printer_codes_state.p_code, 0, sizeof(PrinterCode) * kCodeEntries);
   for (const CodeDefault& d : kDefaults) {
     PrinterCode& code = printer_codes_state.p_code[d.entry];

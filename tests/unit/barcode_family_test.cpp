@@ -56,8 +56,9 @@ TEST(SymbolFamily, ValuesAsTheSymbolAndItsTextShowThem) {
   EXPECT_EQ(symbol_family(kItemEan13)->characters, nullptr);
 }
 
-// The encoders' row: a linear symbol of one row, its columns the bytes drawn, the rest cleared.
-TEST(SymbolFamily, EncodersDrawOneRowAndClearTheRest) {
+// The encoders' row: a linear symbol of one row, its columns the bytes drawn, the modules past
+// the symbol in its last byte light.
+TEST(SymbolFamily, EncodersDrawOneRowOfWholeBytes) {
   static SymbolModules out;
   std::memset(&out.bits[0], 0xFF, sizeof out.bits[0]);
   const char* why = nullptr;
@@ -66,7 +67,7 @@ TEST(SymbolFamily, EncodersDrawOneRowAndClearTheRest) {
   EXPECT_EQ(out.rows, 1);
   EXPECT_EQ(out.columns, 72);
   EXPECT_EQ(out.bits[0][0] >> 5, 0b101);  // the start guard
-  for (int i = 9; i < kSymbolRowBytes; ++i) ASSERT_EQ(out.bits[0][i], 0) << i;
+  EXPECT_EQ(out.bits[0][8], 0b10100000);  // modules 64 to 66 the end guard 101, then light
 }
 
 // Widened by the item's magnification; -1 where the widened symbol leaves the bar area.

@@ -29,6 +29,7 @@ SymbolModules drawn;
 int encode_barcode(int kind, const char* value, unsigned char* pattern, int magnification) {
   const SymbolFamily* family = family_of(kind);
   if (family == nullptr) return 0;
+  std::memset(drawn.bits[0], 0, sizeof drawn.bits[0]);
   const int bytes = draw_linear_symbol(*family, value, magnification, &drawn);
   std::memcpy(pattern, drawn.bits[0], kPatternBytes);
   return bytes;

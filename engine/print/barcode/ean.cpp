@@ -106,12 +106,12 @@ void draw_ean8(const char* digits, unsigned char* pattern, int at) {
 
 namespace {
 
-// The check digit under weights of `weights` (one digit a character, as many as the text): each
-// character counts by its distance from 0, as a digit does; the sum stops at the end of a shorter
-// value.
-char check_digit(const char* value, const char* weights) {
+// The check digit under `weights` (one digit for each character counted): each character counts
+// by its distance from 0, as a digit does; the sum stops at the end of a shorter value.
+template <size_t N>
+char check_digit(const char* value, const char (&weights)[N]) {
   int sum = 0;
-  for (int i = 0; weights[i] != 0 && value[i] != 0; ++i) {
+  for (size_t i = 0; i + 1 < N && value[i] != 0; ++i) {
     sum += (static_cast<unsigned char>(value[i]) - '0') * (weights[i] - '0');
   }
   int rest = sum % 10;

@@ -14,14 +14,12 @@ static_assert(kSymbolRowBytes == kPatternBytes, "a symbol row is a label line's 
 
 namespace {
 
-// A linear family of 8 modules a byte: the encoder's bytes as the symbol's one row, the rest of
-// the row cleared.
+// A linear family of 8 modules a byte: the encoder's bytes as the symbol's one row.
 template <int (*Encode)(int, const char*, unsigned char*)>
 SymbolResult linear(const char* value, int length, SymbolModules* out, const char** why) {
   (void)why;
   unsigned char* row = out->bits[0];
   const int bytes = Encode(length, value, row);
-  std::memset(row + bytes, 0, static_cast<size_t>(kSymbolRowBytes - bytes));
   out->shape = SymbolShape::kLinear;
   out->rows = 1;
   out->columns = 8 * bytes;
@@ -46,20 +44,10 @@ const SymbolFamily kCode39{
 
 }  // namespace
 
-const SymbolFamily* symbol_family(int item_type) {
-  switch (item_type) {
-    case kItemEan8:
-      return &kEan8;
-    case kItemEan13:
-      return &kEan13;
-    case kItemCodabar:
-      return &kCodabar;
-    case kItemCode39:
-      return &kCode39;
-    default:
-      return nullptr;
-  }
-}
+const SymbolFamily* const kFamilyOfType[kFamilyTypes] = {nullptr, nullptr,   nullptr,  &kEan8,
+                                                         &kEan13, &kCodabar, &kCode39, nullptr};
+static_assert(kItemEan8 == 3 && kItemEan13 == 4 && kItemCodabar == 5 && kItemCode39 == 6,
+              "the families in the order of the item types");
 
 int draw_linear_symbol(const SymbolFamily& family, const char* value, int magnification,
                        SymbolModules* out) {

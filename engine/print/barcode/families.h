@@ -26,8 +26,14 @@ struct SymbolFamily {
   const char* (*characters)();
 };
 
+// The families by layout item type, nullptr where the type is no symbol; kFamilyTypes types.
+constexpr int kFamilyTypes = 8;
+extern const SymbolFamily* const kFamilyOfType[kFamilyTypes];
+
 // The family of a layout item type (JAN8=, JAN13=, NW7=, CODE39=), nullptr for any other type.
-const SymbolFamily* symbol_family(int item_type);
+inline const SymbolFamily* symbol_family(int item_type) {
+  return static_cast<unsigned>(item_type) < kFamilyTypes ? kFamilyOfType[item_type] : nullptr;
+}
 
 // Draws `value` (read up to its terminator, at most kMaxCells bytes) with the family's encoder
 // into row 0 of `out`, each module widened `magnification` times when that is 2 or more.

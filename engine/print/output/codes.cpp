@@ -12,18 +12,6 @@ void reset_graphics_state() {
   graphics_state = GraphicsState{};
 }
 
-const PrinterCode& graphic_feed_code() {
-  if (graphics_state.feed_copied && graphics_state.feed_generation == printer_codes_generation())
-    return graphics_state.feed_code;
-  return printer_codes_state.p_code[kCodeGraphicFeed];
-}
-
-void copy_line_pitch_to_graphic_feed() {
-  graphics_state.feed_code = printer_codes_state.p_code[kCodeLinePitch];
-  graphics_state.feed_copied = true;
-  graphics_state.feed_generation = printer_codes_generation();
-}
-
 namespace {
 
 constexpr int kMaxDigits = 20;

@@ -20,10 +20,18 @@ extern GraphicsState graphics_state;
 // Every member as a new run finds it: no band printed yet.
 void reset_graphics_state();
 // The code sent as the graphics line feed entry (see GraphicsState).
-const PrinterCode& graphic_feed_code();
+inline const PrinterCode& graphic_feed_code() {
+  if (graphics_state.feed_copied && graphics_state.feed_generation == printer_codes_generation())
+    return graphics_state.feed_code;
+  return printer_codes_state.p_code[kCodeGraphicFeed];
+}
 // The graphics line feed code becomes a copy of the line pitch entry, as before every band of a
 // barcode.
-void copy_line_pitch_to_graphic_feed();
+inline void copy_line_pitch_to_graphic_feed() {
+  graphics_state.feed_code = printer_codes_state.p_code[kCodeLinePitch];
+  graphics_state.feed_copied = true;
+  graphics_state.feed_generation = printer_codes_generation();
+}
 
 // Sends the code bytes of p_code[entry] to the print port, then its parameter when it has one;
 // the graphics line feed entry sends graphic_feed_code().

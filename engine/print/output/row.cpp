@@ -38,7 +38,8 @@ void print_label_row() {
         if (layout.item[slot].type == kItemEmpty) continue;
         char* slot_line = slot_line_ready(r, slot);
         trim_slot_line_before(slot_line, known_blank_from(r, slot));
-        if (slot_line[0] != 0 && layout.item[slot].type == kItemText) print_text_line(r, slot);
+        if (slot_line[0] != 0 && layout.item[slot].type == kItemText)
+          print_text_cell(text_cell(r, slot));
       }
       printed = print_barcode_row(r);
       select_page_set(0);
