@@ -17,7 +17,6 @@
 #include "engine/layout/printer_codes.h"
 #include "engine/print/output/codes.h"
 #include "engine/print/output/row.h"
-#include "engine/print/page/compose.h"
 #include "engine/print/page/page_image.h"
 #include "engine/script/commands.h"
 #include "platform/longname.h"

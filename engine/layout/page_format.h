@@ -5,23 +5,24 @@
 #include "engine/common.h"
 
 enum PageKey {
-  kLinePitch = 0,        // １行=
-  kCharSpacing = 1,      // 文字間=
-  kHeadFeed = 2,         // 頭送り=
-  kLeftMargin = 3,       // 左空き=
-  kAcross = 4,           // 横枚数=
-  kDown = 5,             // 縦枚数=
-  kLabelWidth = 6,       // ラベル横幅=
-  kLabelLines = 7,       // ラベル行数=
-  kLabelRight = 8,       // ラベル右=
-  kLabelBelow = 9,       // ラベル下=
-  kPageFeed = 10,        // ページ送り=
-  kQuoteCut = 11,        // 括弧カット=
-  kTabWidth = 12,        // ＴＡＢ=
-  kHeaderKey = 13,       // ヘッダ=
-  kPortKey = 14,         // ポート=
-  kErrorPortKey = 15,    // エラーポート=
-  kGraphicColumns = 16,  // start values of the graphics parameters (page output keeps its own)
+  kLinePitch = 0,      // １行=
+  kCharSpacing = 1,    // 文字間=
+  kHeadFeed = 2,       // 頭送り=
+  kLeftMargin = 3,     // 左空き=
+  kAcross = 4,         // 横枚数=
+  kDown = 5,           // 縦枚数=
+  kLabelWidth = 6,     // ラベル横幅=
+  kLabelLines = 7,     // ラベル行数=
+  kLabelRight = 8,     // ラベル右=
+  kLabelBelow = 9,     // ラベル下=
+  kPageFeed = 10,      // ページ送り=
+  kQuoteCut = 11,      // 括弧カット=
+  kTabWidth = 12,      // ＴＡＢ=
+  kHeaderKey = 13,     // ヘッダ=
+  kPortKey = 14,       // ポート=
+  kErrorPortKey = 15,  // エラーポート=
+  // The start values of the graphics parameters; page output keeps the parameters themselves.
+  kGraphicColumns = 16,
   kGraphicLineFeed = 17,
 };
 constexpr int kPageKeyCount = 16;
