@@ -18,8 +18,11 @@
 #include "engine/layout/printer_codes.h"
 #include "engine/layout/used_items.h"
 #include "engine/memory/page_sets.h"
-#include "engine/print/barcode_bands.h"
-#include "engine/print/compose.h"
+#include "engine/print/output/codes.h"
+#include "engine/print/output/row.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/page_image.h"
+#include "engine/print/page/symbol_row.h"
 #include "engine/script/commands.h"
 #include "engine/script/conditions.h"
 #include "engine/script/variables.h"
@@ -161,6 +164,7 @@ int reserve_work_buffers() {
 void wire_engine() {
   reader_state.read_nested = read_definition_file;
   fields_state.record_ready = compose_labels;
+  compose_hooks.row_full = print_label_row;
   commands_state.script_hooks.option = option_arguments;
   commands_state.script_hooks.hand_off = write_handoff;
 }
@@ -178,7 +182,8 @@ void reset_engine_state() {
   reset_variables_state();
   reset_reader_state();
   reset_commands_state();
-  reset_barcode_bands_state();
+  reset_symbol_row_state();
+  reset_graphics_state();
   reset_run_state();
   install_defaults();
 }

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/print/compose.h"
-#include "engine/print/digit_grouping.h"
-#include "engine/print/page_output.h"
+#include "engine/print/output/codes.h"
+#include "engine/print/output/row.h"
+#include "engine/print/output/text_lines.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/digit_grouping.h"
+#include "engine/print/page/page_image.h"
 #include "tests/unit/print_test_util.h"
 
 namespace {

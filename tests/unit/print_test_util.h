@@ -19,7 +19,11 @@
 #include "engine/layout/printer_codes.h"
 #include "engine/layout/used_items.h"
 #include "engine/memory/page_sets.h"
-#include "engine/print/compose.h"
+#include "engine/print/output/codes.h"
+#include "engine/print/output/row.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/page_image.h"
+#include "engine/print/page/symbol_row.h"
 #include "tests/unit/sjis_literal.h"
 
 namespace print_test {
@@ -50,6 +54,9 @@ class PrintState : public ::testing::Test {
     reset_label_format_state();
     reset_page_sets_state();
     reset_compose_state();
+    reset_symbol_row_state();
+    reset_graphics_state();
+    compose_hooks.row_full = print_label_row;
     install_defaults();
     layout_changed();
     std::memset(prn_line, ' ', sizeof buffers_->image);

@@ -9,7 +9,8 @@
 #include "engine/driver/reader.h"
 #include "engine/driver/sections.h"
 #include "engine/layout/printer_codes.h"
-#include "engine/print/compose.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/page_image.h"
 #include "engine/script/commands.h"
 
 namespace {

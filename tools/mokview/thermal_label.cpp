@@ -145,10 +145,6 @@ bool dpi_supported(ThermalLanguage language, int dpi) {
   return language != ThermalLanguage::kEpl || dpi != 600;
 }
 
-int mm_to_dots(double mm, int dpi) {
-  return static_cast<int>(std::lround(mm * dpi / 25.4));
-}
-
 LabelGeometry label_geometry(const LabelSettings& settings, int image_width, int image_height) {
   LabelGeometry g;
   g.x = mm_to_dots(settings.offset_x_mm, settings.dpi);

@@ -2,7 +2,8 @@
 #pragma once
 #include <string>
 
-#include "tools/mokview/thermal_label.h"
+#include "tools/mokview/thermal_raster.h"
+#include "tools/mokview/thermal_settings.h"
 
 namespace mokview {
 
