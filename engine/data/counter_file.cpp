@@ -132,12 +132,14 @@ CounterStatus open_counter_file(const char* name, CounterFile& file, int64_t& ne
     }
     bool only_blanks = true;
     for (size_t i = 0; i < used; ++i) only_blanks = only_blanks && blank(content[i]);
-    if (only_blanks)
-      status = CounterStatus::kNoNumber;
-    else if (used <= kContentLimit && parse_number(content, used, next))
-      status = CounterStatus::kRead;
-    else
+    if (used > kContentLimit) {
       status = CounterStatus::kBadContent;
+    } else if (only_blanks) {
+      status = CounterStatus::kNoNumber;
+    } else {
+      status =
+          parse_number(content, used, next) ? CounterStatus::kRead : CounterStatus::kBadContent;
+    }
     if (status == CounterStatus::kBadContent) {
       ::close(fd);
       return status;
