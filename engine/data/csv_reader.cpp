@@ -4,6 +4,8 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "text/sjis.h"
 
 namespace {
@@ -27,6 +29,22 @@ ptrdiff_t read_descriptor(void* context, char* buffer, size_t size) {
     return r;
   }
 }
+
+// Bytes that a field takes as they stand, one table per character set: not a comma, quote or
+// line end, not a Shift-JIS lead byte (it pairs with the next byte) and, in UTF-8, not a byte of a
+// multi-byte sequence.
+struct PlainBytes {
+  bool sjis[256];
+  bool utf8[256];
+  PlainBytes() : sjis(), utf8() {
+    for (int b = 0; b < 256; ++b) {
+      const bool syntax = b == ',' || b == '"' || b == '\r' || b == '\n';
+      sjis[b] = !syntax && !is_lead_byte(static_cast<unsigned char>(b));
+      utf8[b] = !syntax && b < 0x80;
+    }
+  }
+};
+const PlainBytes kPlain;
 
 bool is_line_end(int c) {
   return c == '\n' || c == '\r';
@@ -141,6 +159,22 @@ void CsvReader::put_byte(unsigned char b) {
   if (length < kCsvFieldLimit) out[length++] = static_cast<char>(b);
 }
 
+// Takes the plain bytes that follow in the block at once.
+void CsvReader::take_plain_run() {
+  const bool* plain = charset_ == CsvCharset::kUtf8 ? kPlain.utf8 : kPlain.sjis;
+  const size_t from = block_next_;
+  size_t end = from;
+  while (end < block_used_ && plain[static_cast<unsigned char>(block_[end])]) ++end;
+  block_next_ = end;
+  if (columns_ >= kCsvColumnLimit) return;
+  uint16_t& length = lengths_[columns_];
+  size_t n = end - from;
+  if (n > static_cast<size_t>(kCsvFieldLimit - length))
+    n = static_cast<size_t>(kCsvFieldLimit - length);
+  std::memcpy(fields_[columns_] + length, block_ + from, n);
+  length = static_cast<uint16_t>(length + n);
+}
+
 void CsvReader::put_char(const unsigned char* bytes, int n) {
   for (int i = 0; i < n; ++i) put_byte(bytes[i]);
 }
@@ -209,7 +243,13 @@ CsvNext CsvReader::next() {
   State state = State::kFieldStart;
   int64_t quote_line = 0;
   for (;;) {
-    const int c = take_byte();
+    if ((state == State::kUnquoted || state == State::kQuoted) && pending_lead_ < 0 &&
+        sequence_have_ == 0 && !cr_pending_)
+      take_plain_run();
+    // The next byte, from the block when it holds one.
+    const int c = decided_ && block_next_ < block_used_
+                      ? static_cast<unsigned char>(block_[block_next_++])
+                      : take_byte();
     if (c == kSourceFailed) {
       if (!in_record) ++row_;
       fault(CsvFault::kReadFailed, line_);

@@ -107,6 +107,7 @@ class CsvReader {
   void decide_charset();
   void start_field();
   void put_byte(unsigned char b);
+  void take_plain_run();
   void put_char(const unsigned char* bytes, int n);
   void end_field();
   bool feed_utf8(unsigned char b);

@@ -10,10 +10,12 @@ class CsvReader;
 // backslash or double quote in a field is that byte, and no quotes are removed (the CSV's own
 // quoting is already gone). The table is written directly; no data line is made.
 //
-// Every field is cleared to zero bytes first. Field i then takes column columns[i] (from 0) of
-// the record for i below map_count, where a negative column or one past the record gives an
-// empty field; with columns null, field i takes column i. A field ends at a zero byte and is cut
-// to size - 1 bytes as the splitter cuts: a double-byte character that no longer fits is
+// Every field ends as its text and zero bytes, as if cleared first (the table is taken to hold
+// texts and zero bytes after them, as the splitter leaves it: only bytes of an earlier text are
+// cleared, and a field without any zero byte is cleared whole). Field i takes column columns[i]
+// (from 0) of the record for i below map_count, where a negative column or one past the record
+// gives an empty field; with columns null, field i takes column i. A field ends at a zero byte and
+// is cut to size - 1 bytes as the splitter cuts: a double-byte character that no longer fits is
 // dropped whole, and a later single byte that still fits is kept.
 //
 // Returns what the splitter returns for the same record: the number of separators it would take,
