@@ -66,6 +66,29 @@ Result read_all(const std::string& bytes, size_t piece = 1 << 20,
 // Every piece size gives the same records as reading the source whole.
 constexpr size_t kPieces[] = {1, 2, 3, 7, 1 << 20};
 
+// The first 64 KB of a source are read at once, whatever the pieces, to decide its character set.
+// A source read in pieces therefore starts here with one row of 64 KB, so that its own bytes
+// arrive in pieces; that row is taken off the result again, row and line numbers included.
+constexpr size_t kPadBytes = 65536;
+
+Result read_in_pieces(const std::string& bytes, size_t piece) {
+  if (piece >= (1 << 20)) return read_all(bytes, piece);
+  Result r = read_all(std::string(kPadBytes - 1, 'p') + "\n" + bytes, piece);
+  EXPECT_GE(r.rows.size(), 1u);
+  if (r.rows.empty()) return r;
+  EXPECT_EQ(r.rows[0][0], std::string(kCsvFieldLimit, 'p'));
+  r.rows.erase(r.rows.begin());
+  r.row_numbers.erase(r.row_numbers.begin());
+  r.lines.erase(r.lines.begin());
+  for (auto& n : r.row_numbers) --n;
+  for (auto& n : r.lines) --n;
+  if (r.last == CsvNext::kFault) {
+    --r.problem.row;
+    --r.problem.line;
+  }
+  return r;
+}
+
 TEST(CsvReader, Rfc4180Records) {
   const struct {
     const char* what;
@@ -100,7 +123,7 @@ TEST(CsvReader, Rfc4180Records) {
   for (const auto& c : cases) {
     for (size_t piece : kPieces) {
       SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece));
-      Result r = read_all(c.bytes, piece);
+      Result r = read_in_pieces(c.bytes, piece);
       EXPECT_EQ(r.last, CsvNext::kEnd);
       EXPECT_EQ(r.rows, c.rows);
     }
@@ -118,8 +141,10 @@ TEST(CsvReader, LineBreaksKeptWhenAsked) {
   };
   for (const auto& c : cases) {
     for (size_t piece : kPieces) {
-      Result r = read_all(c.bytes, piece, InputCharset::kAuto, CsvBreaks::kKeep);
-      ASSERT_EQ(r.rows.size(), 1u);
+      Result r = read_all(std::string(70000, 'p') + "\n" + c.bytes, piece, InputCharset::kAuto,
+                          CsvBreaks::kKeep);
+      ASSERT_EQ(r.rows.size(), 2u);
+      r.rows.erase(r.rows.begin());
       EXPECT_EQ(r.rows[0], std::vector<std::string>{c.field});
     }
   }
@@ -127,9 +152,11 @@ TEST(CsvReader, LineBreaksKeptWhenAsked) {
 
 // A record that spans lines of the file is one row, as a spreadsheet shows it.
 TEST(CsvReader, RowsCountRecordsAndLinesCountTheFile) {
-  Result r = read_all("h1,h2\r\n\"x\r\ny\",z\r\n\"p\n\nq\"\nlast\n");
-  EXPECT_EQ(r.row_numbers, (std::vector<int64_t>{1, 2, 3, 4}));
-  EXPECT_EQ(r.lines, (std::vector<int64_t>{1, 2, 4, 7}));
+  for (size_t piece : kPieces) {
+    Result r = read_in_pieces("h1,h2\r\n\"x\r\ny\",z\r\n\"p\n\nq\"\nlast\n", piece);
+    EXPECT_EQ(r.row_numbers, (std::vector<int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(r.lines, (std::vector<int64_t>{1, 2, 4, 7}));
+  }
 }
 
 TEST(CsvReader, FaultsNameRowLineAndColumn) {
@@ -156,7 +183,7 @@ TEST(CsvReader, FaultsNameRowLineAndColumn) {
   for (const auto& c : cases) {
     for (size_t piece : kPieces) {
       SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece));
-      Result r = read_all(c.bytes, piece);
+      Result r = read_in_pieces(c.bytes, piece);
       EXPECT_EQ(r.last, CsvNext::kFault);
       EXPECT_EQ(r.problem.fault, c.fault);
       EXPECT_EQ(r.problem.row, c.row);

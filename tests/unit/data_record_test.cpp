@@ -109,6 +109,62 @@ TEST_F(RecordFields, SameFieldsAsTheDataLine) {
   }
 }
 
+// Each record writes over the last one's texts: nothing of a longer earlier record stays.
+TEST_F(RecordFields, SuccessiveRecordsLeaveNoOldBytes) {
+  page_format_state.page_format[kQuoteCut] = 0;
+  const std::vector<std::vector<std::string>> records = {
+      {std::string(408, 'a'), "bbbbbbbb", "c", "d"},
+      {"x"},
+      {"", std::string(300, 'y')},
+      {},
+      {std::string(30, 'z'),
+       "1",
+       "2",
+       "3",
+       "4",
+       "5",
+       "6",
+       "7",
+       "8",
+       "9",
+       "10",
+       "11",
+       "12",
+       "13",
+       "14",
+       "15",
+       "16",
+       "17",
+       "18",
+       "19",
+       "20",
+       "21",
+       "22",
+       "23",
+       "24",
+       "25",
+       "26",
+       "27",
+       "28",
+       "29",
+       "30",
+       "31"},
+      {"q", "r"},
+  };
+  static char csv_table[kFieldCount][kFieldSize];
+  std::memset(csv_table, 0, sizeof csv_table);
+  for (const auto& values : records) {
+    const std::string line = data_line_of(values);
+    SCOPED_TRACE(line);
+    split_fields(line.c_str(), prn_data);
+    OneRecord record(values.empty() ? "\n" : csv_line(values));
+    record_to_fields(*record.reader, nullptr, 0, csv_table[0], kFieldCount, kFieldSize);
+    for (int f = 0; f < kFieldCount; ++f)
+      EXPECT_EQ(std::string(csv_table[f], kFieldSize), std::string(prn_data[f], kFieldSize))
+          << "field " << f + 1;
+  }
+}
+
 // Bytes that mean something on a data line are plain text in a CSV field, and the CSV's own
 // quotes are all that is removed, whatever 括弧カット= says.
 TEST_F(RecordFields, CsvFieldsArePlainText) {
