@@ -75,7 +75,7 @@ TEST_F(RecordFields, SameFieldsAsTheDataLine) {
   const std::string kanji = sj("品");
   const std::string so = sj("ソ");  // second byte 0x5C
   std::vector<std::string> thirty_one;
-  for (int i = 1; i <= 31; ++i) thirty_one.push_back("v" + std::to_string(i));
+  for (int i = 1; i <= 31; ++i) thirty_one.push_back(std::string(1, 'v').append(std::to_string(i)));
   std::vector<std::string> thirty(thirty_one.begin(), thirty_one.end() - 1);
   const std::vector<std::vector<std::string>> records = {
       {"1", "2", "3"},
