@@ -69,6 +69,8 @@ struct CsvProblem {
   int byte_count = 0;
 };
 
+// One reader per source being read. It holds its block and one record's fields (about 330 KB), so
+// it belongs in static storage or on the heap, not on the stack.
 class CsvReader {
  public:
   CsvReader() = default;

@@ -46,15 +46,16 @@ SerialLine serial_key_line(const char* line, SerialSettings& settings) {
   const char* end = line + std::strlen(line);
   trim(begin, end);
   if (begin == end) return SerialLine::kTaken;
+  enum class Which { kStart, kStep, kWidth, kUnit, kSave };
   struct Key {
     const char* word;
-    int which;
+    Which which;
   };
-  const Key keys[] = {{texts::kSerialStart, 0},
-                      {texts::kSerialStep, 1},
-                      {texts::kSerialWidth, 2},
-                      {texts::kSerialUnit, 3},
-                      {texts::kSerialSave, 4}};
+  const Key keys[] = {{texts::kSerialStart, Which::kStart},
+                      {texts::kSerialStep, Which::kStep},
+                      {texts::kSerialWidth, Which::kWidth},
+                      {texts::kSerialUnit, Which::kUnit},
+                      {texts::kSerialSave, Which::kSave}};
   for (const Key& key : keys) {
     const size_t n = std::strlen(key.word);
     if (static_cast<size_t>(end - begin) < n || std::memcmp(begin, key.word, n) != 0) continue;
@@ -63,19 +64,20 @@ SerialLine serial_key_line(const char* line, SerialSettings& settings) {
     trim(value, value_end);
     int64_t number = 0;
     switch (key.which) {
-      case 0:
-      case 1:
+      case Which::kStart:
+      case Which::kStep:
         if (!read_number(value, value_end, kLowest32, kHighest32, number))
           return SerialLine::kBadNumber;
-        (key.which == 0 ? settings.start : settings.step) = static_cast<int32_t>(number);
+        (key.which == Which::kStart ? settings.start : settings.step) =
+            static_cast<int32_t>(number);
         return SerialLine::kTaken;
-      case 2:
+      case Which::kWidth:
         if (value < value_end && (*value == '+' || *value == '-')) return SerialLine::kBadWidth;
         if (!read_number(value, value_end, 0, kMaxSerialWidth, number))
           return SerialLine::kBadWidth;
         settings.width = static_cast<int>(number);
         return SerialLine::kTaken;
-      case 3:
+      case Which::kUnit:
         if (equals(value, value_end, texts::kSerialPerLabel)) {
           settings.unit = SerialUnit::kLabel;
         } else if (equals(value, value_end, texts::kSerialPerRecord)) {
@@ -84,7 +86,7 @@ SerialLine serial_key_line(const char* line, SerialSettings& settings) {
           return SerialLine::kBadUnit;
         }
         return SerialLine::kTaken;
-      default: {
+      case Which::kSave: {
         const size_t length = static_cast<size_t>(value_end - value);
         if (length == 0 || length > static_cast<size_t>(kNameLimit)) return SerialLine::kBadName;
         std::memcpy(settings.save_name, value, length);
