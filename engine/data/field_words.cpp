@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/data/dates.h"
 #include "texts.h"
 
 namespace {
@@ -56,4 +57,12 @@ FieldWord parse_field_word(const char* text, size_t length) {
   word.kind = kind;
   word.days = days;
   return word;
+}
+
+size_t format_date_word(const FieldWord& word, const CivilDate& today, char* out, size_t size) {
+  const CivilDate date = add_days(today, word.days);
+  if (word.kind == FieldWordKind::kDate) return format_slash_date(date, out, size);
+  if (word.kind == FieldWordKind::kEraDate) return format_era_date(date, out, size);
+  if (size > 0) out[0] = 0;
+  return 0;
 }

@@ -24,3 +24,10 @@ struct FieldWord {
 // needed). A date word may be followed by + or - and 1 to 5 digits (at most kMaxDayOffset);
 // nothing else may follow a word, blanks included. #連番 takes no day count.
 FieldWord parse_field_word(const char* text, size_t length);
+
+struct CivilDate;
+
+// Writes what a date word prints for `today`: the date `word.days` days from it, as 2026/12/30
+// for kDate or in the Japanese era for kEraDate (dates.h). Returns the length; 0, with an empty
+// text, for any other kind.
+size_t format_date_word(const FieldWord& word, const CivilDate& today, char* out, size_t size);

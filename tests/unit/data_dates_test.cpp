@@ -223,6 +223,34 @@ TEST(FieldWords, WordsAndDayCounts) {
   }
 }
 
+// Best-before dates as the words print them, from one today.
+TEST(FieldWords, DateWordsPrintTheirDay) {
+  const struct {
+    const char* word;  // UTF-8
+    CivilDate today;
+    const char* text;  // UTF-8
+  } cases[] = {
+      {"#日付", date(2026, 12, 30), "2026/12/30"},
+      {"#日付+2", date(2026, 12, 30), "2027/01/01"},
+      {"#日付-30", date(2026, 12, 30), "2026/11/30"},
+      {"#日付+1", date(2024, 2, 28), "2024/02/29"},
+      {"#和暦", date(2026, 12, 30), "令和8年12月30日"},
+      {"#和暦+1", date(2019, 4, 30), "令和元年5月1日"},
+      {"#和暦-1", date(2019, 5, 1), "平成31年4月30日"},
+      {"#和暦-1", date(1989, 1, 8), "昭和64年1月7日"},
+      {"#連番", date(2026, 12, 30), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const std::string sjis = utf8_to_sjis(c.word);
+    char out[kDateTextSize] = "junk";
+    const size_t n =
+        format_date_word(parse_field_word(sjis.data(), sjis.size()), c.today, out, sizeof out);
+    EXPECT_EQ(std::string(out, n), utf8_to_sjis(c.text));
+    EXPECT_EQ(out[n], 0);
+  }
+}
+
 // A word takes only its own bytes: the caller's text need not end after it.
 TEST(FieldWords, LengthBoundsTheWord) {
   const std::string sjis = utf8_to_sjis("#日付+12]");
