@@ -2,6 +2,7 @@
 #include "engine/data/csv_reader.h"
 
 #include <errno.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -72,11 +73,55 @@ void CsvReader::open(CsvSource source, void* context, InputCharset setting) {
   pending_lead_ = -1;
   sequence_have_ = 0;
   sequence_length_ = 0;
+  judged_ = false;
+  judged_utf8_ = false;
 }
 
 void CsvReader::open_descriptor(int fd, InputCharset setting) {
   descriptor_ = fd;
   open(read_descriptor, &descriptor_, setting);
+  struct stat st;
+  if (setting == InputCharset::kAuto && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) judge_file(fd);
+}
+
+// Judges a regular file on all its bytes from the descriptor's offset on, a block at a time (a
+// sequence cut by the end of a block is carried into the next), without moving the offset.
+void CsvReader::judge_file(int fd) {
+  off_t at = lseek(fd, 0, SEEK_CUR);
+  if (at < 0) return;
+  auto* bytes = reinterpret_cast<unsigned char*>(block_);
+  bool first = true;
+  bool bom = false;
+  bool high = false;
+  bool valid = true;
+  size_t carry = 0;
+  while (valid) {
+    ssize_t r = pread(fd, block_ + carry, kCsvBlockSize - carry, at);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return;  // left to the first 64 KB
+    if (r == 0) break;
+    at += r;
+    const size_t n = carry + static_cast<size_t>(r);
+    if (first) bom = starts_with_utf8_bom(bytes, n);
+    first = false;
+    // The bytes of a sequence that the block's end may have cut wait for the next block.
+    size_t cut = n;
+    for (size_t back = 1; back <= 3 && back <= n; ++back) {
+      const unsigned char b = bytes[n - back];
+      if (utf8_continuation(b)) continue;
+      if (utf8_sequence_length(b) > static_cast<int>(back)) cut = n - back;
+      break;
+    }
+    if (has_high_byte(block_, cut)) {
+      high = true;
+      valid = looks_like_utf8(bytes, cut, true);
+    }
+    carry = n - cut;
+    std::memmove(block_, block_ + cut, carry);
+  }
+  if (carry > 0) valid = false;  // the file ends inside a sequence
+  judged_ = true;
+  judged_utf8_ = bom || (valid && high);
 }
 
 const char* CsvReader::field(int i) const {
@@ -121,8 +166,12 @@ void CsvReader::decide_charset() {
   if (setting_ == InputCharset::kSjis) return;
   auto* bytes = reinterpret_cast<const unsigned char*>(block_);
   const bool bom = starts_with_utf8_bom(bytes, block_used_);
-  if (setting_ == InputCharset::kUtf8 || bom || looks_like_utf8(bytes, block_used_, source_ended_))
+  if (judged_) {
+    if (judged_utf8_) charset_ = CsvCharset::kUtf8;
+  } else if (setting_ == InputCharset::kUtf8 || bom ||
+             looks_like_utf8(bytes, block_used_, source_ended_)) {
     charset_ = CsvCharset::kUtf8;
+  }
   if (charset_ == CsvCharset::kUtf8 && bom) block_next_ = 3;
 }
 

@@ -20,8 +20,9 @@
 // the line of the file (from 1) where they were found.
 //
 // Character set: one decision per source, as for definition files (platform/utf8_input.h). With
-// MOK_CHARSET=auto a source that starts with the UTF-8 byte order mark, or whose first 64 KB are
-// valid UTF-8 with at least one multi-byte sequence, is UTF-8 and is converted to Shift-JIS as it
+// MOK_CHARSET=auto a source that starts with the UTF-8 byte order mark, or whose bytes are valid
+// UTF-8 with at least one multi-byte sequence (judged on the first 64 KB, or on a whole regular
+// file: open_descriptor), is UTF-8 and is converted to Shift-JIS as it
 // is read (the mark skipped); any other source is Shift-JIS and its bytes are kept. A UTF-8
 // character with no Shift-JIS form is a fault (kNoShiftJis) naming its row, column and code point;
 // bytes that stop being UTF-8 later in the source are a fault (kNotUtf8). A Shift-JIS lead byte
@@ -80,7 +81,10 @@ class CsvReader {
   // Starts reading a new source with the character set setting (usually input_charset_setting()).
   // The source is read lazily, from the first next() on.
   void open(CsvSource source, void* context, InputCharset setting);
-  // As open, reading a file descriptor to its end (read(2), interrupted reads retried). The
+  // As open, reading a file descriptor to its end (read(2), interrupted reads retried). With the
+  // setting auto, a regular file is judged on all its bytes from the descriptor's offset on, read
+  // once ahead (a UTF-8 file whose first 64 KB are ASCII is still UTF-8, and a Shift-JIS file
+  // whose start looks like UTF-8 is still Shift-JIS); a pipe or device on its first 64 KB. The
   // descriptor stays open and belongs to the caller.
   void open_descriptor(int fd, InputCharset setting);
   // How line breaks inside quoted fields read from now on.
@@ -107,6 +111,7 @@ class CsvReader {
   int take_byte();
   bool fill();
   void decide_charset();
+  void judge_file(int fd);
   void start_field();
   void put_byte(unsigned char b);
   void take_plain_run();
@@ -123,6 +128,8 @@ class CsvReader {
   CsvBreaks breaks_ = CsvBreaks::kSpace;
   CsvCharset charset_ = CsvCharset::kSjis;
   bool decided_ = false;
+  bool judged_ = false;       // a regular file was judged whole (open_descriptor)
+  bool judged_utf8_ = false;  // and found UTF-8
   bool source_ended_ = false;
   bool failed_ = false;
 

@@ -1,5 +1,6 @@
 // The CSV reader: RFC 4180 records, row numbers, faults and the character set of a file.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "engine/data/csv_reader.h"
 #include "gtest/gtest.h"
+#include "tests/unit/platform_test_util.h"
 #include "tests/unit/sjis_literal.h"
 
 namespace {
@@ -359,6 +361,66 @@ TEST(CsvReader, ReadsADescriptor) {
   EXPECT_STREQ(reader->field(1), "2");
   EXPECT_EQ(reader->next(), CsvNext::kEnd);
   close(pipe_fds[0]);
+}
+
+// A regular file is judged on all its bytes, a pipe on its first 64 KB.
+TEST(CsvReader, ARegularFileIsJudgedWhole) {
+  const std::string ascii_start = std::string(70000, 'a') + "\n";
+  const std::string utf8_start = "品\n" + std::string(70000, 'a') + "\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    CsvCharset file;
+    CsvCharset pipe;
+    std::string last_field;  // of the file
+  } cases[] = {
+      {"UTF-8 after 64 KB of ASCII", ascii_start + "x,品名\n", CsvCharset::kUtf8, CsvCharset::kSjis,
+       utf8_to_sjis("品名")},
+      {"Shift-JIS after 64 KB of UTF-8", utf8_start + "x,\x95\x5C\n", CsvCharset::kSjis,
+       CsvCharset::kUtf8, "\x95\x5C"},
+      // 品 starts at the last byte of the first block; the window alone cannot tell.
+      {"UTF-8 cut at a block end", std::string(65534, 'a') + "\n品名\n", CsvCharset::kUtf8,
+       CsvCharset::kSjis, utf8_to_sjis("品名")},
+      {"ends inside a sequence", utf8_start + "x,\xE5\x93", CsvCharset::kSjis, CsvCharset::kUtf8,
+       "\xE5\x93"},
+      {"ASCII only", ascii_start + "x,y\n", CsvCharset::kSjis, CsvCharset::kSjis, "y"},
+  };
+  platform_test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = dir.path("data.csv");
+    platform_test::write_file(name, c.bytes);
+    const int fd = open(name.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    auto reader = std::make_unique<CsvReader>();
+    reader->open_descriptor(fd, InputCharset::kAuto);
+    std::string last;
+    CsvNext next;
+    while ((next = reader->next()) == CsvNext::kRow)
+      last = reader->field(reader->field_count() - 1);
+    close(fd);
+    EXPECT_EQ(next, CsvNext::kEnd);
+    EXPECT_EQ(reader->charset(), c.file);
+    EXPECT_EQ(last, c.last_field);
+
+    // The same bytes through a pipe are judged on their first 64 KB.
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipe_fds[0]);
+      const ssize_t w = write(pipe_fds[1], c.bytes.data(), c.bytes.size());
+      _exit(w == static_cast<ssize_t>(c.bytes.size()) ? 0 : 1);
+    }
+    close(pipe_fds[1]);
+    reader->open_descriptor(pipe_fds[0], InputCharset::kAuto);
+    while (reader->next() == CsvNext::kRow) {
+    }
+    close(pipe_fds[0]);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(reader->charset(), c.pipe);
+  }
 }
 
 }  // namespace
