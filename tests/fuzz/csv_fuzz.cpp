@@ -1,6 +1,7 @@
 // The CSV reader on any file. Input: one byte of options, then the file's bytes. Options: bits
 // 0-1 the character set setting (0 auto, 1 Shift-JIS, 2 UTF-8, 3 auto), bit 2 line breaks kept,
-// bits 3-7 the most bytes a read hands over (1 to 32; 0 means as many as asked).
+// bits 3-7 the most bytes a read hands over (1 to 30; 0 means as many as asked; 31 reads the
+// bytes from a regular file through a descriptor, judged whole).
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -40,7 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static constexpr InputCharset kSettings[] = {InputCharset::kAuto, InputCharset::kSjis,
                                                InputCharset::kUtf8, InputCharset::kAuto};
   Source source{data + 1, size - 1, static_cast<size_t>(options >> 3), 0};
-  reader->open(read_piece, &source, kSettings[options & 3]);
+  int fd = -1;
+  if ((options >> 3) == 31) {
+    fd = open("csv_fuzz.csv", O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return 0;
+    if (write(fd, data + 1, size - 1) != static_cast<ssize_t>(size - 1) ||
+        lseek(fd, 0, SEEK_SET) != 0) {
+      close(fd);
+      return 0;
+    }
+    reader->open_descriptor(fd, kSettings[options & 3]);
+  } else {
+    reader->open(read_piece, &source, kSettings[options & 3]);
+  }
   reader->set_breaks((options & 4) != 0 ? CsvBreaks::kKeep : CsvBreaks::kSpace);
   int64_t last_row = 0;
   int64_t last_line = 0;
@@ -75,5 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       abort();
     if (reader->next() != CsvNext::kFault) abort();
   }
+  if (fd >= 0) close(fd);
   return 0;
 }
