@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/data/csv_reader.h"
-#include "platform/build_options.h"
 #include "text/sjis.h"
 
 namespace {
@@ -47,7 +46,6 @@ void clear_rest(char* field, size_t from, size_t size) {
 int record_to_fields(const CsvReader& reader, const int* columns, int map_count, char* table,
                      int count, size_t size) {
   if (count <= 0 || size == 0) return 0;
-  if constexpr (kReferenceBuild) std::memset(table, 0, static_cast<size_t>(count) * size);
   const int filled = columns != nullptr ? map_count : reader.column_count();
   for (int i = 0; i < count; ++i) {
     char* field = table + static_cast<size_t>(i) * size;
