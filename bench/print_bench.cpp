@@ -8,10 +8,9 @@
 // The job: a sheet of 3 x 8 labels, each with six text items (bold, underlined, double width,
 // kanji, digit grouping) and an EAN-13 of three label lines with its text line.
 //
-// The printed bytes are checked against the reference build (reference/mok beside this program,
-// built with -DMOK_REFERENCE=ON: every buffer cleared whole, every byte through the writer's
-// line-end scan, every band built afresh); a difference fails the run. A peer that is not
-// installed is skipped.
+// The digests of the printed bytes are printed; with --reference PATH (another build of mok, such
+// as one of an earlier commit) the same jobs are printed by it too and a difference fails the run.
+// A peer that is not installed is skipped.
 //
 //   print_bench [RECORDS] [--mok PATH] [--reference PATH] [--quick]
 //     RECORDS       the job of goals 1 and 2 (default 100000)
@@ -294,11 +293,18 @@ void remove_file(const std::string& path) {
   unlink(path.c_str());
 }
 
-// Prints the job's bytes with `reference` into the folder and compares them with `printed`.
-// Returns false on a difference; skipped (true) without a reference build.
+// Prints the digest of `printed`; with a `reference` program, also prints the job's bytes with it
+// into the folder and compares them with `printed`. Returns false on a difference or when the
+// digest cannot be taken.
 bool same_as_reference(const std::string& reference, const std::string& folder,
                        const std::string& def, const std::string& printed) {
-  if (reference.empty()) return true;
+  if (reference.empty()) {
+    uint64_t a = 0, na = 0;
+    bool ok = digest_of(printed, &a, &na);
+    std::printf("  digest %-18s %016llx (%llu bytes)\n", def.c_str(),
+                static_cast<unsigned long long>(a), static_cast<unsigned long long>(na));
+    return ok;
+  }
   std::string ref_out = folder + "/ref.prn";
   remove_file(ref_out);
   Run r = run({reference, "/M", "/Pref.prn", def}, folder);
@@ -325,7 +331,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--start") == 0) return start_and_wait(argv[2]);
   long records = 100000;
   std::string mok = beside_self("mok");
-  std::string reference = beside_self("reference/mok");
+  std::string reference;
   bool quick = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -345,12 +351,11 @@ int main(int argc, char** argv) {
   }
   if (records <= 0) records = 100000;
   setenv("LC_ALL", "C", 1);
+  // The jobs run in a scratch folder: a relative path names a program from here.
+  if (!reference.empty()) reference = std::filesystem::absolute(reference).string();
   if (!reference.empty() && !executable(reference)) {
-    std::printf(
-        "no reference build at %s (configure with -DMOK_REFERENCE=ON): digests not "
-        "checked\n",
-        reference.c_str());
-    reference.clear();
+    std::fprintf(stderr, "print_bench: %s is not an executable\n", reference.c_str());
+    return 2;
   }
 
   char folder_template[] = "/tmp/mok_print_bench_XXXXXX";
@@ -371,7 +376,8 @@ int main(int argc, char** argv) {
   constexpr int kTimes = 5;
 
   // 1. To a new file, against dd writing the same bytes to a new file. A first run gives the
-  // bytes to compare with the reference and for dd to copy; then mok and dd take turns.
+  // bytes to take the digest of (and compare with --reference) and for dd to copy; then mok and dd
+  // take turns.
   std::printf("goal 1: %ld records to a new file\n", records);
   const Timed file_job{{mok, "/M", "/Pout.prn", "BENCH.DEF"}, [&] { remove_file(out); }};
   file_job.before();
@@ -537,7 +543,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   if (!all_same) {
-    std::printf("printed bytes differ from the reference build\n");
+    std::printf("printed bytes differ from the reference (or their digest could not be taken)\n");
     return 1;
   }
   return failed ? 1 : 0;

@@ -1,6 +1,11 @@
 #include "platform/charset.h"
 
+#include <langinfo.h>
+
+#include <cassert>
 #include <cerrno>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 
 #include "text/sjis.h"
@@ -9,64 +14,213 @@ namespace {
 
 const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
 
-// Upper case without '-' and '_', so that "Shift_JIS" and "SHIFT-JIS" compare equal.
-std::string normalized(const char* codeset) {
+// The codeset that the locale's name gives ("ja_JP.UTF-8@x" gives "UTF-8"), for a locale that
+// is named but not installed.
+std::string codeset_of_locale_name() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* name = getenv(variable);
+    if (name == nullptr || *name == 0) continue;
+    const char* dot = strchr(name, '.');
+    if (dot == nullptr) return "";
+    std::string codeset = dot + 1;
+    size_t at = codeset.find('@');
+    if (at != std::string::npos) codeset.resize(at);
+    return codeset;
+  }
+  return "";
+}
+
+// The UTF-8 form of a code point from U+0080 to U+FFFF; its length.
+size_t encode_utf8(int32_t cp, char out[3]) {
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (cp >> 12));
+  out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 3;
+}
+
+// Each thread's conversion of CP932 characters to UTF-32LE, opened on first use.
+Conversion& cp932_to_utf32() {
+  thread_local Conversion conversion;
+  thread_local bool tried = false;
+  if (!tried) {
+    tried = true;
+    conversion.open("UTF-32LE", "CP932");
+  }
+  return conversion;
+}
+
+}  // namespace
+
+// ---- the locale ----
+
+std::string codeset_key(const char* codeset) {
   std::string out;
   for (const char* p = codeset; *p; ++p) {
     char c = *p;
     if (c == '-' || c == '_') continue;
-    c = upper_ascii(c);
-    out += c;
+    out += upper_ascii(c);
   }
   return out;
 }
 
-// Converts all of `in`; -1 with errno on failure, the output appended only on success.
-int convert_all(iconv_t cd, const char* in, size_t n, std::string& out) {
-  char buffer[64];
-  char* src = const_cast<char*>(in);
-  size_t src_left = n;
-  char* dst = buffer;
-  size_t dst_left = sizeof buffer;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
-  if (r == static_cast<size_t>(-1)) return -1;
-  if (src_left != 0) {
-    errno = EINVAL;
-    return -1;
+std::string read_locale_codeset() {
+  // Only the character type is read: the other categories would load their files for nothing.
+  const char* current = setlocale(LC_CTYPE, nullptr);
+  std::string saved = current != nullptr ? current : "C";
+  std::string found;
+  if (setlocale(LC_CTYPE, "") != nullptr) {
+    found = nl_langinfo(CODESET);
+  } else {
+    found = codeset_of_locale_name();
   }
-  out.append(buffer, sizeof buffer - dst_left);
-  return 0;
+  setlocale(LC_CTYPE, saved.c_str());
+  return found;
 }
 
-}  // namespace
+const std::string& locale_codeset() {
+  static const std::string codeset = read_locale_codeset();
+  return codeset;
+}
+
+bool locale_is_utf8() {
+  return codeset_key(locale_codeset().c_str()) == "UTF8";
+}
 
 bool codeset_is_raw(const char* codeset) {
   if (codeset == nullptr || *codeset == 0) return true;
   static const char* const kRaw[] = {"ANSIX3.41968", "ASCII",      "USASCII", "646",
                                      "SHIFTJIS",     "SJIS",       "CP932",   "WINDOWS31J",
                                      "MSKANJI",      "CSSHIFTJIS", "IBM943",  "MS932"};
-  std::string name = normalized(codeset);
+  std::string name = codeset_key(codeset);
   for (const char* raw : kRaw) {
     if (name == raw) return true;
   }
   return false;
 }
 
-bool OutputConverter::open(const char* codeset) {
+// ---- whole texts ----
+
+bool Conversion::open(const char* to, const char* from) {
   close();
-  cd_ = iconv_open(codeset, "CP932");
+  cd_ = iconv_open(to, from);
   return is_open();
 }
 
-void OutputConverter::close() {
+void Conversion::close() {
   if (is_open()) iconv_close(cd_);
   cd_ = kNoConversion;
-  held_ = -1;
 }
 
-bool OutputConverter::convert_one(const char* bytes, size_t n, std::string& out) {
-  return convert_all(cd_, bytes, n, out) == 0;
+bool Conversion::convert(const char* in, size_t n, std::string& out) {
+  assert(is_open());
+  // Room for the longest forms of the short pieces the streams convert, and four bytes a byte
+  // for a whole text.
+  char small[64];
+  std::string large;
+  const size_t room = n * 4 + 8;
+  char* buffer = small;
+  size_t size = sizeof small;
+  if (room > size) {
+    large.assign(room, 0);
+    buffer = large.data();
+    size = room;
+  }
+  char* src = const_cast<char*>(in);
+  size_t src_left = n;
+  char* dst = buffer;
+  size_t dst_left = size;
+  iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+  size_t r = iconv(cd_, &src, &src_left, &dst, &dst_left);
+  if (r == static_cast<size_t>(-1)) return false;
+  if (src_left != 0) {
+    errno = EINVAL;
+    return false;
+  }
+  out.append(buffer, size - dst_left);
+  return true;
+}
+
+bool convert_text(const char* to, const char* from, const std::string& in, std::string& out) {
+  Conversion conversion;
+  if (!conversion.open(to, from)) return false;
+  std::string converted;
+  if (!conversion.convert(in.data(), in.size(), converted)) return false;
+  out = converted;
+  return true;
+}
+
+std::string word_from_locale(const char* word) {
+  std::string text = word;
+  if (!has_high_byte(text.data(), text.size())) return text;  // ASCII: the locale is not read
+  const std::string& codeset = locale_codeset();
+  if (codeset_is_raw(codeset.c_str())) return text;
+  std::string converted;
+  if (!convert_text("CP932", codeset.c_str(), text, converted)) return text;
+  return converted;
+}
+
+// ---- single characters ----
+
+long unicode_of_cp932(unsigned code) {
+  Conversion& conversion = cp932_to_utf32();
+  if (!conversion.is_open() || code > 0xFFFF) return -1;
+  char in[2];
+  size_t n = 1;
+  if (code < 0x100) {
+    in[0] = static_cast<char>(code);
+  } else {
+    in[0] = static_cast<char>(code >> 8);
+    in[1] = static_cast<char>(code & 0xFF);
+    n = 2;
+  }
+  std::string out;
+  // Exactly one character must come out of the whole input.
+  if (!conversion.convert(in, n, out) || out.size() != 4) return -1;
+  const auto byte = [&](size_t i) {
+    return static_cast<unsigned long>(static_cast<unsigned char>(out[i]));
+  };
+  return static_cast<long>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
+}
+
+bool cp932_converts() {
+  return cp932_to_utf32().is_open();
+}
+
+int cp932_of_unicode(int32_t code_point, unsigned char out[2]) {
+  if (code_point < 0x80 || code_point > 0xFFFF) return 0;
+  static Conversion conversion;
+  static const bool opened = conversion.open("CP932", "UTF-8");
+  if (!opened) return 0;
+  char in[3];
+  std::string made;
+  if (!conversion.convert(in, encode_utf8(code_point, in), made)) return 0;
+  if (made.size() == 1) {
+    out[0] = static_cast<unsigned char>(made[0]);
+    return 1;
+  }
+  if (made.size() == 2 && static_cast<unsigned char>(made[0]) >= 0x81) {
+    out[0] = static_cast<unsigned char>(made[0]);
+    out[1] = static_cast<unsigned char>(made[1]);
+    return 2;
+  }
+  return 0;
+}
+
+// ---- streams ----
+
+bool OutputConverter::open(const char* codeset) {
+  held_ = -1;
+  return conversion_.open(codeset, "CP932");
+}
+
+void OutputConverter::close() {
+  conversion_.close();
+  held_ = -1;
 }
 
 void OutputConverter::convert(const char* data, size_t n, std::string& out) {
@@ -78,7 +232,7 @@ void OutputConverter::convert(const char* data, size_t n, std::string& out) {
   if (held_ >= 0 && n > 0) {
     char pair[2] = {static_cast<char>(held_), data[0]};
     held_ = -1;
-    if (convert_one(pair, 2, out)) {
+    if (conversion_.convert(pair, 2, out)) {
       i = 1;
     } else {
       out += pair[0];
@@ -97,7 +251,7 @@ void OutputConverter::convert(const char* data, size_t n, std::string& out) {
         held_ = b;
         return;
       }
-      if (convert_one(data + i, 2, out)) {
+      if (conversion_.convert(data + i, 2, out)) {
         i += 2;
       } else {
         out += data[i];
@@ -105,7 +259,7 @@ void OutputConverter::convert(const char* data, size_t n, std::string& out) {
       }
       continue;
     }
-    if (!convert_one(data + i, 1, out)) out += data[i];
+    if (!conversion_.convert(data + i, 1, out)) out += data[i];
     ++i;
   }
 }
@@ -116,14 +270,12 @@ void OutputConverter::finish(std::string& out) {
 }
 
 bool InputConverter::open(const char* codeset) {
-  close();
-  cd_ = iconv_open("CP932", codeset);
-  return is_open();
+  pending_.clear();
+  return conversion_.open("CP932", codeset);
 }
 
 void InputConverter::close() {
-  if (is_open()) iconv_close(cd_);
-  cd_ = kNoConversion;
+  conversion_.close();
   pending_.clear();
 }
 
@@ -135,7 +287,7 @@ void InputConverter::feed(unsigned char b, std::string& out) {
   pending_ += static_cast<char>(b);
   constexpr size_t kLongestSequence = 8;
   for (;;) {
-    if (convert_all(cd_, pending_.data(), pending_.size(), out) == 0) {
+    if (conversion_.convert(pending_.data(), pending_.size(), out)) {
       pending_.clear();
       return;
     }

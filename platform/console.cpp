@@ -15,31 +15,38 @@
 
 #include "platform/charset.h"
 #include "platform/format.h"
-#include "platform/locale_names.h"
 #include "platform/std_descriptors.h"
 #include "text/sjis.h"
 
 namespace {
 
 constexpr size_t kBufferSize = 8192;
-char out_buffer[kBufferSize];
-size_t out_used = 0;
 
-bool initialized = false;
-bool conversion_known = false;  // the locale's codeset has been read
-OutputConverter output_converter;
-InputConverter input_converter;
-std::string converted;  // scratch for converted output
-std::string key_queue;  // converted key bytes not yet delivered
-size_t key_next = 0;
-bool input_ended = false;
-bool output_failed = false;  // a console write failed: output was lost
-std::string console_codeset;
-
-bool stdin_is_terminal = false;
-bool saved_mode_valid = false;
-struct termios saved_mode;
-volatile sig_atomic_t raw_active = 0;
+// Everything the console keeps between calls, owned here alone.
+struct ConsoleState {
+  // Output: the bytes gathered for standard output, already converted.
+  char out_buffer[kBufferSize];
+  size_t out_used = 0;
+  bool output_failed = false;  // a console write failed: output was lost
+  // Conversion: prepared when the first byte above 127 is written or read.
+  bool initialized = false;
+  bool conversion_known = false;  // the locale's codeset has been read
+  std::string codeset;
+  OutputConverter output_converter;
+  InputConverter input_converter;
+  std::string converted;  // scratch for converted output
+  // Input: converted key bytes not yet delivered.
+  std::string key_queue;
+  size_t key_next = 0;
+  bool input_ended = false;
+  // The terminal: the mode it had at start, put back after each key and on fatal signals.
+  bool stdin_is_terminal = false;
+  bool saved_mode_valid = false;
+  struct termios saved_mode;
+  volatile sig_atomic_t raw_active = 0;
+  bool fatal_handlers_installed = false;
+};
+ConsoleState console_state;
 
 const int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
                              SIGFPE, SIGILL,  SIGABRT, SIGTRAP, SIGXCPU, SIGXFSZ};
@@ -71,16 +78,16 @@ bool write_all(int fd, const char* data, size_t n) {
 
 // Console output: what goes to a standard output that was closed at start is lost too.
 void write_console(const char* data, size_t n) {
-  if (n == 0 || output_failed) {
-    output_failed = output_failed || n > 0;
+  if (n == 0 || console_state.output_failed) {
+    console_state.output_failed = console_state.output_failed || n > 0;
     return;
   }
-  if (!write_all(1, data, n) || std_descriptor_was_closed(1)) output_failed = true;
+  if (!write_all(1, data, n) || std_descriptor_was_closed(1)) console_state.output_failed = true;
 }
 
 void flush_buffer() {
-  write_console(out_buffer, out_used);
-  out_used = 0;
+  write_console(console_state.out_buffer, console_state.out_used);
+  console_state.out_used = 0;
 }
 
 void append(const char* data, size_t n) {
@@ -89,19 +96,21 @@ void append(const char* data, size_t n) {
     write_console(data, n);
     return;
   }
-  if (out_used + n > kBufferSize) flush_buffer();
-  memcpy(out_buffer + out_used, data, n);
-  out_used += n;
+  if (console_state.out_used + n > kBufferSize) flush_buffer();
+  memcpy(console_state.out_buffer + console_state.out_used, data, n);
+  console_state.out_used += n;
 }
 
 void restore_mode() {
-  if (raw_active && saved_mode_valid) tcsetattr(0, TCSANOW, &saved_mode);
-  raw_active = 0;
+  if (console_state.raw_active && console_state.saved_mode_valid)
+    tcsetattr(0, TCSANOW, &console_state.saved_mode);
+  console_state.raw_active = 0;
 }
 
 void on_fatal_signal(int sig) {
-  if (raw_active && saved_mode_valid) tcsetattr(0, TCSANOW, &saved_mode);
-  raw_active = 0;
+  if (console_state.raw_active && console_state.saved_mode_valid)
+    tcsetattr(0, TCSANOW, &console_state.saved_mode);
+  console_state.raw_active = 0;
   signal(sig, SIG_DFL);
   raise(sig);
 }
@@ -114,9 +123,8 @@ void at_exit() {
 // The terminal is put back on a fatal signal; the handlers are wanted only once raw mode has
 // been entered, since before that there is nothing to put back.
 void install_fatal_handlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+  if (console_state.fatal_handlers_installed) return;
+  console_state.fatal_handlers_installed = true;
   for (int sig : kFatalSignals) {
     struct sigaction old;
     if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
@@ -131,20 +139,20 @@ void install_fatal_handlers() {
 // Raw keys: no line editing, no echo, no signals from the keyboard, no CR-to-LF mapping, no flow
 // control. Output processing is left alone.
 bool enter_raw_mode() {
-  if (!stdin_is_terminal) return false;
+  if (!console_state.stdin_is_terminal) return false;
   install_fatal_handlers();
-  if (!saved_mode_valid) {
-    if (tcgetattr(0, &saved_mode) != 0) return false;
-    saved_mode_valid = true;
+  if (!console_state.saved_mode_valid) {
+    if (tcgetattr(0, &console_state.saved_mode) != 0) return false;
+    console_state.saved_mode_valid = true;
   }
-  struct termios raw = saved_mode;
+  struct termios raw = console_state.saved_mode;
   raw.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
   raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  raw_active = 1;
+  console_state.raw_active = 1;
   if (tcsetattr(0, TCSANOW, &raw) != 0) {
-    raw_active = 0;
+    console_state.raw_active = 0;
     return false;
   }
   return true;
@@ -166,43 +174,44 @@ int read_byte() {
 }
 
 // Reads the locale and opens the converters when the first byte above 127 goes to or comes from
-// the console. ASCII is the same in every codeset, so a run that shows only ASCII never loads
+// the console_state. ASCII is the same in every codeset, so a run that shows only ASCII never loads
 // the locale's files or a conversion module (a short job starts that much faster).
 void ensure_conversion() {
-  if (conversion_known) return;
-  conversion_known = true;
+  if (console_state.conversion_known) return;
+  console_state.conversion_known = true;
   // Only the codeset is wanted; the engine's own byte handling stays in the C locale.
-  console_codeset = read_locale_codeset();
-  if (!codeset_is_raw(console_codeset.c_str()) && output_converter.open(console_codeset.c_str()))
-    input_converter.open(console_codeset.c_str());
+  console_state.codeset = read_locale_codeset();
+  if (!codeset_is_raw(console_state.codeset.c_str()) &&
+      console_state.output_converter.open(console_state.codeset.c_str()))
+    console_state.input_converter.open(console_state.codeset.c_str());
 }
 
 }  // namespace
 
 void console_init() {
-  if (initialized) return;
-  initialized = true;
-  stdin_is_terminal = isatty(0) == 1;
+  if (console_state.initialized) return;
+  console_state.initialized = true;
+  console_state.stdin_is_terminal = isatty(0) == 1;
   atexit(at_exit);
 }
 
 void console_write(const char* data, size_t n) {
-  if (!initialized) console_init();
+  if (!console_state.initialized) console_init();
   if (n == 0) return;
-  if (!conversion_known) {
+  if (!console_state.conversion_known) {
     if (!has_high_byte(data, n)) {
       append(data, n);
       return;
     }
     ensure_conversion();
   }
-  if (!output_converter.is_open()) {
+  if (!console_state.output_converter.is_open()) {
     append(data, n);
     return;
   }
-  converted.clear();
-  output_converter.convert(data, n, converted);
-  append(converted.data(), converted.size());
+  console_state.converted.clear();
+  console_state.output_converter.convert(data, n, console_state.converted);
+  append(console_state.converted.data(), console_state.converted.size());
 }
 
 void console_puts(const char* text) {
@@ -221,47 +230,49 @@ void console_flush() {
 }
 
 void console_flush_all() {
-  if (output_converter.holding()) {
-    converted.clear();
-    output_converter.finish(converted);
-    append(converted.data(), converted.size());
+  if (console_state.output_converter.holding()) {
+    console_state.converted.clear();
+    console_state.output_converter.finish(console_state.converted);
+    append(console_state.converted.data(), console_state.converted.size());
   }
   flush_buffer();
 }
 
 int keyboard_read_key() {
-  if (!initialized) console_init();
+  if (!console_state.initialized) console_init();
   console_flush();
-  if (key_next < key_queue.size()) return static_cast<unsigned char>(key_queue[key_next++]);
-  key_queue.clear();
-  key_next = 0;
-  if (input_ended) return -1;
+  if (console_state.key_next < console_state.key_queue.size())
+    return static_cast<unsigned char>(console_state.key_queue[console_state.key_next++]);
+  console_state.key_queue.clear();
+  console_state.key_next = 0;
+  if (console_state.input_ended) return -1;
   bool raw = enter_raw_mode();
-  while (key_queue.empty()) {
+  while (console_state.key_queue.empty()) {
     int b = read_byte();
     if (b < 0) {
-      input_ended = true;
-      input_converter.finish(key_queue);
+      console_state.input_ended = true;
+      console_state.input_converter.finish(console_state.key_queue);
       break;
     }
     if (b >= 0x80) ensure_conversion();
-    input_converter.feed(static_cast<unsigned char>(b), key_queue);
+    console_state.input_converter.feed(static_cast<unsigned char>(b), console_state.key_queue);
   }
   if (raw) restore_mode();
-  if (key_queue.empty()) return -1;
-  return static_cast<unsigned char>(key_queue[key_next++]);
+  if (console_state.key_queue.empty()) return -1;
+  return static_cast<unsigned char>(console_state.key_queue[console_state.key_next++]);
 }
 
 bool console_output_failed() {
-  return output_failed;
+  return console_state.output_failed;
 }
 
 void console_error_line(const char* text) {
-  if (!initialized) console_init();
+  if (!console_state.initialized) console_init();
   if (has_high_byte(text, strlen(text))) ensure_conversion();
   std::string line;
   OutputConverter converter;
-  if (!codeset_is_raw(console_codeset.c_str()) && converter.open(console_codeset.c_str())) {
+  if (!codeset_is_raw(console_state.codeset.c_str()) &&
+      converter.open(console_state.codeset.c_str())) {
     converter.convert(text, strlen(text), line);
     converter.finish(line);
   } else {
@@ -274,14 +285,18 @@ void terminal_restore() {
   restore_mode();
 }
 
-void console_reset_for_tests() {
+void reset_console_state() {
+  ConsoleState& c = console_state;
   flush_buffer();
-  output_converter.close();
-  input_converter.close();
-  key_queue.clear();
-  key_next = 0;
-  input_ended = false;
-  output_failed = false;
-  initialized = false;
-  conversion_known = false;
+  c.output_failed = false;
+  c.initialized = false;
+  c.conversion_known = false;
+  c.codeset.clear();
+  c.output_converter.close();
+  c.input_converter.close();
+  c.converted.clear();
+  c.key_queue.clear();
+  c.key_next = 0;
+  c.input_ended = false;
+  c.stdin_is_terminal = false;
 }

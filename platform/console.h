@@ -36,5 +36,8 @@ int keyboard_read_key();
 // nothing was changed). Called before a program runs and at exit.
 void terminal_restore();
 
-// For tests: forget the conversion state so that console_init reads the locale again.
-void console_reset_for_tests();
+// Puts the console back as a new run finds it: what was gathered is written out, a failed write
+// and the end of input are forgotten, the conversion is closed so that the locale is read again,
+// and console_init is due again. The terminal's mode at start and the fatal-signal handlers stay:
+// they belong to the process, and the mode is put back at exit.
+void reset_console_state();

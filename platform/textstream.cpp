@@ -11,11 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/build_options.h"
 #include "platform/console.h"
-#include "platform/dosname.h"
+#include "platform/file_names.h"
 #include "platform/format.h"
-#include "platform/longname.h"
 #include "platform/port_file.h"
 #include "platform/private_file.h"
 #include "platform/process.h"
@@ -159,7 +157,7 @@ int TextReader::read_line(char* buffer, int size) {
     size_t most = block_used_ - block_next_;
     if (most > static_cast<size_t>(limit - n)) most = static_cast<size_t>(limit - n);
     size_t k = 0;
-    if (!kReferenceBuild && !utf8_) {
+    if (!utf8_) {
       // Up to the next line end: a lone 13 stays as it is, 13 10 reads as 10, 26 ends the file.
       const void* end = memchr(run, 10, most);
       size_t span =
@@ -370,13 +368,6 @@ void TextWriter::write_scanned(const char* data, size_t n) {
     case Kind::kPipe:
       break;
   }
-  if constexpr (kReferenceBuild) {
-    for (size_t i = 0; i < n; ++i) {
-      if (data[i] == 10) put_gathered(13);
-      put_gathered(data[i]);
-    }
-    return;
-  }
   // The buffer is filled to its last byte before it is written, a 13 10 split across two writes
   // if need be.
   while (n > 0) {
@@ -399,7 +390,7 @@ void TextWriter::write_scanned(const char* data, size_t n) {
 }
 
 char* TextWriter::reserve(size_t n) {
-  if (kReferenceBuild || (kind_ != Kind::kFile && kind_ != Kind::kPipe)) return nullptr;
+  if (kind_ != Kind::kFile && kind_ != Kind::kPipe) return nullptr;
   if (kBufferSize - used_ < n) return nullptr;
   return fill_ + used_;
 }
@@ -416,9 +407,9 @@ void TextWriter::printf(const char* format, ...) {
 }
 
 // The full buffer goes to the writing thread, which is started for the first one, and the next
-// buffer is filled meanwhile. The reference build, and a thread that cannot start, write it here.
+// buffer is filled meanwhile. A thread that cannot start leaves the writing to this one.
 void TextWriter::pass_on() {
-  if (kReferenceBuild || (!behind_.running() && !behind_.start(fd_, fill_, kBufferSize))) {
+  if (!behind_.running() && !behind_.start(fd_, fill_, kBufferSize)) {
     flush();
     return;
   }

@@ -1,10 +1,10 @@
 // DOS text streams: reading definition and data files, writing ports and files.
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/build_options.h"
 #include "platform/write_behind.h"
 
 struct stat;
@@ -23,8 +23,8 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // Opens a file by its DOS name (see dosname.h) to read its bytes as stored. Fails on folders,
-  // unreadable files and names that were cut to fit their field (longname.h).
+  // Opens a file by its DOS name (file_names.h) to read its bytes as stored. Fails on folders,
+  // unreadable files and names that were cut to fit their field.
   bool open(const char* dos_name);
   // Opens as open() does a file that people write (definition, include, data and TYPE files):
   // when MOK_CHARSET or its first 64 KB say it is UTF-8 (utf8_input.h), its lines read as
@@ -110,7 +110,7 @@ class TextWriter {
     if (kind_ == Kind::kNull) return;
     // A short text (a printer code, its parameter) goes straight into the buffer when both
     // bytes of each of its line ends fit.
-    if (!kReferenceBuild && n <= kShortWrite && (kind_ == Kind::kFile || kind_ == Kind::kPipe) &&
+    if (n <= kShortWrite && (kind_ == Kind::kFile || kind_ == Kind::kPipe) &&
         kBufferSize - used_ >= 2 * n) {
       // Through a local pointer: a store of a char could be a store into used_ itself.
       char* out = fill_ + used_;
@@ -137,7 +137,10 @@ class TextWriter {
   // gather bytes (console, NUL) or the buffer has not that much room left; the caller then uses
   // write().
   char* reserve(size_t n);
-  void commit(size_t n) { used_ += n; }
+  void commit(size_t n) {
+    assert(n <= kBufferSize - used_);  // no more than reserve() gave room for
+    used_ += n;
+  }
   void puts(const char* text);
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Writes out the bytes gathered so far and waits until every byte handed to the writing thread

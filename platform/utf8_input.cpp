@@ -1,23 +1,11 @@
 #include "platform/utf8_input.h"
 
-#include <iconv.h>
-
 #include <cstdlib>
 #include <string>
 
-namespace {
+#include "platform/charset.h"
 
-// Upper case without '-' and '_'.
-std::string normalized(const char* text) {
-  std::string out;
-  for (const char* p = text; *p; ++p) {
-    char c = *p;
-    if (c == '-' || c == '_') continue;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    out += c;
-  }
-  return out;
-}
+namespace {
 
 // Shift-JIS forms of the code points U+0000..U+FFFF, filled as they are met. 0: not converted
 // yet; kNoForm: none; 0x200 | b: the single byte b; otherwise the two bytes, lead byte high.
@@ -26,40 +14,16 @@ constexpr uint16_t kNoForm = 1;
 constexpr uint16_t kSingle = 0x200;
 uint16_t sjis_forms[0x10000];
 
-iconv_t to_cp932() {
-  static iconv_t cd = iconv_open("CP932", "UTF-8");
-  return cd;
-}
-
-int encode_utf8(int32_t cp, char out[4]) {
-  if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (cp >> 12));
-  out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-  return 3;
-}
-
 uint16_t convert_code_point(int32_t cp) {
-  iconv_t cd = to_cp932();
-  if (cd == reinterpret_cast<iconv_t>(-1)) return kNoForm;
-  char in[4];
-  char out[8];
-  char* src = in;
-  size_t src_left = static_cast<size_t>(encode_utf8(cp, in));
-  char* dst = out;
-  size_t dst_left = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
-  size_t made = sizeof out - dst_left;
-  if (r == static_cast<size_t>(-1) || src_left != 0) return kNoForm;
-  auto byte = [&](size_t i) { return static_cast<uint16_t>(static_cast<unsigned char>(out[i])); };
-  if (made == 1) return static_cast<uint16_t>(kSingle | byte(0));
-  if (made == 2 && byte(0) >= 0x81) return static_cast<uint16_t>(byte(0) << 8 | byte(1));
-  return kNoForm;
+  unsigned char out[2];
+  switch (cp932_of_unicode(cp, out)) {
+    case 1:
+      return static_cast<uint16_t>(kSingle | out[0]);
+    case 2:
+      return static_cast<uint16_t>(out[0] << 8 | out[1]);
+    default:
+      return kNoForm;
+  }
 }
 
 }  // namespace
@@ -67,7 +31,7 @@ uint16_t convert_code_point(int32_t cp) {
 InputCharset input_charset_setting() {
   const char* value = getenv("MOK_CHARSET");
   if (value == nullptr) return InputCharset::kAuto;
-  std::string name = normalized(value);
+  std::string name = codeset_key(value);
   if (name == "SJIS" || name == "SHIFTJIS" || name == "CP932") return InputCharset::kSjis;
   if (name == "UTF8") return InputCharset::kUtf8;
   return InputCharset::kAuto;

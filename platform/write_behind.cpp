@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 
 namespace {
@@ -101,6 +102,7 @@ void WriteBehind::wake_writer(std::unique_lock<std::mutex>& lock) {
 }
 
 char* WriteBehind::hand_over(size_t n) {
+  assert(running_ && n <= size_);
   std::unique_lock<std::mutex> lock(mutex_);
   used_[handed_ % kSlots] = n;
   ++handed_;

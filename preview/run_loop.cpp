@@ -18,7 +18,7 @@ void run_loop(const LoopSettings& settings, Board& board, Watcher& watcher,
     if (std::find(files.begin(), files.end(), settings.file) == files.end())
       files.insert(files.begin(), settings.file);
     watcher.watch(files);
-    Sheets sheets = render_pngs(job.stream, glyphs);
+    Sheets sheets = render_pngs(job.stream, settings.sheets, glyphs);
     board.publish(next_snapshot(*board.current(), job, std::move(sheets), settings.file));
     if (!watcher.wait_change(settings.quiet_ms, settings.longest_ms)) return;
   }

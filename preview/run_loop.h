@@ -4,6 +4,7 @@
 #include <string>
 
 #include "preview/job.h"
+#include "preview/sheets.h"
 #include "preview/snapshot.h"
 #include "preview/watcher.h"
 #include "render/glyph_map.h"
@@ -14,6 +15,7 @@ struct LoopSettings {
   std::string engine;  // the path of mok_ovl
   std::string file;    // the definition file, as given
   JobLimits limits;
+  SheetMaker sheets;
   int quiet_ms = 40;     // a save is over when its files were quiet this long
   int longest_ms = 300;  // and at the latest after this long
 };

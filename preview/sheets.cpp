@@ -1,22 +1,20 @@
-// Print stream to PNG sheets through render/ and mokview's encoder.
+// Print stream to PNG sheets through render/.
 #include "preview/sheets.h"
 
+#include <algorithm>
+
 #include "render/render_stream.h"
-#include "tools/mokview/encoders.h"
-#include "tools/mokview/options.h"
 
 namespace preview {
 
-Sheets render_pngs(std::string_view stream, render::GlyphMap* glyphs) {
-  const mokview::Options defaults;
-  render::PrinterSettings settings;
-  settings.page_width = mokview::page_width_dots(defaults);
-  settings.page_height = mokview::page_height_dots(defaults);
-  settings.max_pages = kMaxSheets;
+Sheets render_pngs(std::string_view stream, const SheetMaker& maker, render::GlyphMap* glyphs) {
+  render::PrinterSettings settings = maker.paper;
+  settings.max_pages =
+      settings.max_pages > 0 ? std::min(settings.max_pages, kMaxSheets) : kMaxSheets;
   Sheets sheets;
   render::RenderResult result =
       render::render_stream(stream, settings, glyphs, [&](const render::PageImage& sheet) {
-        sheets.pngs.push_back(mokview::encode_png(sheet, defaults.dpi_x, defaults.dpi_y));
+        sheets.pngs.push_back(maker.encode_png(sheet));
         return true;
       });
   sheets.cut = result.report.page_limit;

@@ -1,10 +1,13 @@
-// The sheets of a print stream as PNG images, laid out as mokview lays them by default.
+// The sheets of a print stream as PNG images; the program gives the paper and the encoder.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "render/glyph_map.h"
+#include "render/page_image.h"
+#include "render/printer.h"
 
 namespace preview {
 
@@ -16,7 +19,13 @@ struct Sheets {
   bool cut = false;               // the stream held more than kMaxSheets sheets
 };
 
-// Renders `stream` on mokview's default paper and resolution; glyphs may be null (boxes).
-Sheets render_pngs(std::string_view stream, render::GlyphMap* glyphs);
+// How sheets are made: the paper (its max_pages is lowered to kMaxSheets) and the PNG encoder.
+struct SheetMaker {
+  render::PrinterSettings paper;
+  std::function<std::string(const render::PageImage&)> encode_png;
+};
+
+// Renders `stream` on the maker's paper, each sheet encoded; glyphs may be null (boxes).
+Sheets render_pngs(std::string_view stream, const SheetMaker& maker, render::GlyphMap* glyphs);
 
 }  // namespace preview

@@ -16,9 +16,9 @@
 #include "engine/driver/sections.h"
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
-#include "engine/print/page_output.h"
+#include "engine/print/output/row.h"
 #include "engine/script/commands.h"
-#include "platform/dosname.h"
+#include "platform/file_names.h"
 #include "shared/launch.h"
 #include "text/textops.h"
 

@@ -1,13 +1,13 @@
 // Data record fields: the field buffer, the splitter and the handling of a data line.
 #include "engine/layout/fields.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/common.h"
 #include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
-#include "platform/build_options.h"
 #include "text/textops.h"
 #include "texts.h"
 
@@ -30,21 +30,6 @@ void remove_quotes(char* field, size_t length) {
   size_t kept = length < 2 ? 0 : length - 2;
   std::memmove(field, field + 1, kept);
   std::memset(field + kept, 0, length - kept);
-}
-
-// Every byte of the fields zero. A field holds its text and zero bytes after it, as the last
-// split or clear left it, so only the text needs clearing; a field without a terminator is
-// cleared whole.
-void clear_fields(char (*fields)[kFieldSize]) {
-  if constexpr (kReferenceBuild) {
-    std::memset(fields, 0, sizeof(char[kFieldSize]) * kFieldCount);
-    return;
-  }
-  for (int f = 0; f < kFieldCount; ++f) {
-    size_t n = 0;
-    while (n < kFieldSize && fields[f][n] != 0) ++n;
-    std::memset(fields[f], 0, n);
-  }
 }
 
 // 0 for a byte that is copied as it stands, 1 for the first byte of a double-byte character, 2
@@ -70,9 +55,9 @@ void clear_rest(char* field, int from) {
   std::memset(field + from, 0, n);
 }
 
-// The splitter of the fast path: each field is written over its last text, and only the bytes of
-// that text past the new one are cleared.
-[[maybe_unused]] int split_over(const char* text, char (*fields)[kFieldSize]) {
+// Each field is written over its last text, and only the bytes of that text past the new one are
+// cleared: a field holds its text and zero bytes after it, as the last split or clear left it.
+int split_over(const char* text, char (*fields)[kFieldSize]) {
   int f = 0;
   int w = 0;
   bool escape = false;
@@ -129,45 +114,8 @@ void clear_rest(char* field, int from) {
 }  // namespace
 
 int split_fields(const char* text, char (*fields)[kFieldSize]) {
-  if constexpr (!kReferenceBuild) return split_over(text, fields);
-  clear_fields(fields);
-  int f = 0;
-  int w = 0;
-  bool escape = false;
-  auto put = [&](char c) {
-    if (w < kFieldLimit) fields[f][w++] = c;
-  };
-  const char* p = text;
-  while (*p != 0) {
-    unsigned char b = static_cast<unsigned char>(*p);
-    if (is_lead_byte(b)) {
-      // A character that no longer fits is dropped whole; a pending escape stays pending.
-      if (p[1] == 0) {
-        put(p[0]);
-        break;
-      }
-      if (w + 2 <= kFieldLimit) {
-        fields[f][w++] = p[0];
-        fields[f][w++] = p[1];
-      }
-      p += 2;
-      continue;
-    }
-    if (b == '\\' && !escape) {
-      escape = true;
-    } else if (b == ',' && !escape) {
-      remove_quotes(fields[f], std::strlen(fields[f]));
-      if (++f == kFieldCount) return f;
-      w = 0;
-    } else {
-      if (escape && b != ',') put('\\');
-      put(static_cast<char>(b));
-      escape = false;
-    }
-    ++p;
-  }
-  remove_quotes(fields[f], std::strlen(fields[f]));
-  return f;
+  assert(text != nullptr && fields != nullptr);
+  return split_over(text, fields);
 }
 
 int data_line(const char* line) {

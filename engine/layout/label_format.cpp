@@ -1,15 +1,14 @@
 // The label format: stored lines, the compiled layout l_def and the compiler.
 #include "engine/layout/label_format.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "engine/common.h"
 #include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
 #include "engine/layout/page_format.h"
-#include "engine/layout/used_items.h"
 #include "engine/memory/page_sets.h"
-#include "platform/build_options.h"
 #include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
@@ -26,7 +25,7 @@ constexpr int kTextLimit = 20;
 
 // Zeros every stored line, touching only those that were written since the last clearing.
 void clear_label_lines() {
-  const int lines = kReferenceBuild ? kLabelDefLines : label_format_state.label_lines_written;
+  const int lines = label_format_state.label_lines_written;
   select_page_set(1);
   std::memset(label_format_state.label_def, 0, static_cast<size_t>(lines) * kLineSize);
   select_page_set(0);
@@ -207,6 +206,7 @@ void begin_label_format(char* rest) {
 }
 
 int store_label_line(char* line) {
+  assert(label_format_state.label_def != nullptr);  // reserved at start-up
   trim_line(line, kLineLimit, false);
   if (label_format_state.label_line_count < kLabelDefLines) {
     note_stored_line(label_format_state.label_line_count);
@@ -228,6 +228,7 @@ int store_label_line(char* line) {
 }
 
 int compile_label_format() {
+  assert(l_def != nullptr);  // reserved at start-up
   std::memset(l_def, 0, sizeof(LayoutLine) * kLayoutLines);
   layout_changed();
   reset_memory();
@@ -252,6 +253,8 @@ int compile_label_format() {
 }
 
 void compile_layout_line(int source_line, int type, const char* line) {
+  assert(type >= kItemNewline && type <= kItemCode39);
+  assert(source_line >= 1 && source_line <= kLabelDefLines);
   int column = 0;
   int row = 0;
   read_position(line, column, row);
@@ -306,6 +309,11 @@ void reset_label_format_state() {
   if (l_def != nullptr) std::memset(l_def, 0, sizeof(LayoutLine) * kLayoutLines);
   layout_changed();
   if (label_format_state.label_def != nullptr) clear_label_lines();
+}
+
+void layout_changed() {
+  ++label_format_state.generation;
+  if (label_format_state.generation == 0) label_format_state.generation = 1;
 }
 
 void label_lines_cleared() {

@@ -67,6 +67,9 @@ struct LabelFormatState {
   int16_t last_field;
   // Stored lines at and past this one are all zeros: only the lines before it need clearing.
   int label_lines_written = kLabelDefLines;
+  // Counts the writes of l_def, so that what is derived from it knows when to derive it afresh;
+  // never 0, and kept across resets (a reset is a write).
+  uint32_t generation = 1;
 };
 extern LabelFormatState label_format_state;
 // No stored lines, an empty l_def and the compiler's memory of the last item at its start; the
@@ -74,7 +77,15 @@ extern LabelFormatState label_format_state;
 void reset_label_format_state();
 
 // The compiled layout, read by the layout, printing and driver modules.
-inline auto& l_def = label_format_state.l_def;
+inline LayoutLine* const& l_def = label_format_state.l_def;
+
+// Tells the readers of l_def that it was written (compiled, cleared, filled by hand): the
+// generation moves on, so that lists made from it (used_items.h) are made afresh.
+void layout_changed();
+// The current layout generation: it changes with every layout_changed() and is never 0.
+inline uint32_t layout_generation() {
+  return label_format_state.generation;
+}
 
 // The /LABEL_FORMAT= line's own part: `rest` is the text after "=". Sets copies_selector, clears
 // the stored lines.

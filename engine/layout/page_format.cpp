@@ -6,7 +6,7 @@
 #include "engine/common.h"
 #include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
-#include "platform/longname.h"
+#include "platform/file_names.h"
 #include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"

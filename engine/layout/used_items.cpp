@@ -1,14 +1,10 @@
 // The slots of l_def that hold an item, listed once per change of the layout.
 #include "engine/layout/used_items.h"
 
+#include <cassert>
 #include <cstring>
 
 UsedItemsState used_items_state;
-
-void layout_changed() {
-  ++used_items_state.generation;
-  if (used_items_state.generation == 0) used_items_state.generation = 1;
-}
 
 const UsedItems& list_used_items() {
   UsedItems& list = used_items_state.list;
@@ -23,8 +19,9 @@ const UsedItems& list_used_items() {
                          static_cast<int8_t>(strnlen(item.trailing, sizeof item.trailing - 1))};
     }
   }
+  assert(used <= kLayoutLines * kLayoutSlots);
   list.first[kLayoutLines] = used;
   list.count = used;
-  list.generation = used_items_state.generation;
+  list.generation = layout_generation();
   return list;
 }

@@ -20,23 +20,15 @@ struct UsedItems {
 };
 
 struct UsedItemsState {
-  uint32_t generation = 1;  // of l_def; 0 is never listed, so that the first call makes the list
-  UsedItems list{};
+  UsedItems list{};  // generation 0 is never current, so that the first call makes the list
 };
 extern UsedItemsState used_items_state;
 
-// Tells the list that l_def was written (compiled, cleared, filled by hand), so that the next
-// used_items() lists it afresh.
-void layout_changed();
-// The current layout generation: it changes with every layout_changed().
-inline uint32_t layout_generation() {
-  return used_items_state.generation;
-}
 // Lists the slots of l_def afresh for the current generation; used_items() calls it.
 const UsedItems& list_used_items();
 // The slots of l_def whose type is not kItemEmpty, made afresh when the layout changed since the
-// list was last made. l_def must be set.
+// list was last made (layout_changed). l_def must be set.
 inline const UsedItems& used_items() {
-  if (used_items_state.list.generation == used_items_state.generation) return used_items_state.list;
+  if (used_items_state.list.generation == layout_generation()) return used_items_state.list;
   return list_used_items();
 }

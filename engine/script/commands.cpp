@@ -1,4 +1,5 @@
-// Script lines: the command table, the commands and the screen colour state.
+// Script lines: the command table, the commands, the prompts of the keyboard commands and the
+// screen colour state.
 #include "engine/script/commands.h"
 
 #include <cstdio>
@@ -8,10 +9,12 @@
 #include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/script/conditions.h"
+#include "engine/script/file_commands.h"
 #include "engine/script/keyboard.h"
 #include "engine/script/report.h"
 #include "engine/script/variables.h"
 #include "platform/console.h"
+#include "platform/file_names.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "text/decimal.h"
@@ -55,12 +58,53 @@ void split_argument(int count, char** words) {
   split_fields(count > 1 ? words[1] : empty, prn_data);
 }
 
+// PAUSE, INKEY or INPUT: shows the words after the command (to the port after "> NAME", else the
+// console) and waits for what the command wants. line_copy is the line from the command word on;
+// it is changed. Result 0, or -1 when no key can come or a port fails.
+int keyboard_command(KeyboardCommand command, int count, char** words, char* line_copy) {
+  std::snprintf(messages_state.echo_port_name, sizeof messages_state.echo_port_name, "%s",
+                kConsolePort);
+  for (int i = 1; i < count; ++i) {
+    if (std::strcmp(words[i], ">") != 0) continue;
+    if (i + 1 >= count) return kEndRun;
+    line_copy[words[i] - words[0]] = 0;
+    store_name(messages_state.echo_port_name, sizeof messages_state.echo_port_name, words[i + 1]);
+    break;
+  }
+  if (open_echo_port() == kEndRun) return kEndRun;
+
+  if (count > 1) {
+    if (messages_state.echo_port.is_open()) {
+      if (commands_state.echo_indent > 0) {
+        messages_state.echo_port.printf("\r%c[%dC", kEsc, commands_state.echo_indent);
+      } else {
+        messages_state.echo_port.printf("\r%c[K", kEsc);
+      }
+    }
+    size_t word_length = std::strlen(words[0]);
+    line_copy[word_length] = '\r';
+    set_color(commands_state.default_color, commands_state.default_attr);
+    if (messages_state.echo_port.is_open()) {
+      if (command == kInput) {
+        messages_state.echo_port.printf("%s", line_copy + word_length + 1);
+      } else {
+        messages_state.echo_port.printf("%s\n", line_copy + word_length);
+      }
+    }
+  }
+  if (close_echo_port_checked() == kEndRun) return kEndRun;
+  return wait_for_keys(command);
+}
+
 int run_command(int command, int count, char** words, char* copy, TextReader& file) {
   // The text after the command word, beginning with the blank that follows it.
   char* after_word = copy + std::strlen(words[0]);
   switch (command) {
-    case kCommandIf:
-      return eval_condition(count, words, file, false);
+    case kCommandIf: {
+      char then[kScriptLineSize];
+      if (!if_line_to_run(count, words, then, sizeof then)) return kGoOn;
+      return run_script_line(then, file, false);
+    }
     case kCommandGoto:
       return goto_label(count, words, file);
     case kCommandSet:
@@ -148,7 +192,7 @@ int run_script_line(char* line, TextReader& file, bool skipping) {
 
   switch (command) {
     case kCommandBlockIf:
-      return eval_condition(count, words, file, true);
+      return open_if_block(count, words);
     case kCommandBlockElse:
       return else_block();
     case kCommandBlockEndif:

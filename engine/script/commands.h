@@ -2,13 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/script/script_line.h"
 #include "platform/textstream.h"
 
-constexpr int kWordSlots = 256;
-constexpr int kUpperWords = 10;  // the words of a command line that are upper-cased
-// A script line as run, its zero included: an IF's command words joined again may be longer than a
-// line read.
-constexpr int kScriptLineSize = 512;
 constexpr int16_t kDefaultColor = 7;
 constexpr char kDefaultAttr = 'N';
 

@@ -1,14 +1,15 @@
 // Conditions, block conditions, jumps and label checking.
 #include "engine/script/conditions.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/common.h"
 #include "engine/io/messages.h"
-#include "engine/script/commands.h"
 #include "engine/script/labels.h"
 #include "engine/script/report.h"
+#include "engine/script/script_line.h"
 #include "engine/script/variables.h"
 #include "text/textops.h"
 #include "texts.h"
@@ -69,35 +70,47 @@ bool if_skipping() {
   return false;
 }
 
-int eval_condition(int count, char** words, TextReader& file, bool block) {
+namespace {
+
+// Upper-cases the first word of each of the first kUpperWords words; the result of the condition.
+bool evaluate(int count, char** words, int* next) {
   for (int i = 0; i < count && i < kUpperWords; ++i) upper_first_word(words[i]);
+  return condition_holds(count, words, next);
+}
+
+}  // namespace
+
+bool if_line_to_run(int count, char** words, char* line, size_t size) {
+  assert(size > 0);
   int next = 0;
-  bool holds = condition_holds(count, words, &next);
-  if (block) {
-    if (conditions_state.if_stack.depth < kIfLevels) {
-      ++conditions_state.if_stack.depth;
-      conditions_state.if_stack.level[conditions_state.if_stack.depth] =
-          holds ? kLevelTaking : kLevelSkipping;
-    }
-    return kGoOn;
-  }
-  if (!holds || next >= count) return kGoOn;
-  char line[kScriptLineSize];
+  if (!evaluate(count, words, &next) || next >= count) return false;
   size_t length = 0;
   for (int i = next; i < count; ++i) {
     const char* w = words[i];
     size_t n = std::strlen(w);
     size_t need = n + (i > next ? 1 : 0);
-    if (length + need >= sizeof line) break;
+    if (length + need >= size) break;
     if (i > next) line[length++] = ' ';
     std::memcpy(line + length, w, n);
     length += n;
   }
   line[length] = 0;
-  return run_script_line(line, file, false);
+  return true;
+}
+
+int open_if_block(int count, char** words) {
+  int next = 0;
+  const bool holds = evaluate(count, words, &next);
+  if (conditions_state.if_stack.depth < kIfLevels) {
+    ++conditions_state.if_stack.depth;
+    conditions_state.if_stack.level[conditions_state.if_stack.depth] =
+        holds ? kLevelTaking : kLevelSkipping;
+  }
+  return kGoOn;
 }
 
 int else_block() {
+  assert(conditions_state.if_stack.depth >= 0 && conditions_state.if_stack.depth <= kIfLevels);
   if (conditions_state.if_stack.depth > 0) {
     IfLevel& top = conditions_state.if_stack.level[conditions_state.if_stack.depth];
     top = top == kLevelSkipping ? kLevelTaking : kLevelSkipping;
@@ -106,6 +119,7 @@ int else_block() {
 }
 
 int endif_block() {
+  assert(conditions_state.if_stack.depth >= 0 && conditions_state.if_stack.depth <= kIfLevels);
   if (conditions_state.if_stack.depth > 0) {
     conditions_state.if_stack.level[conditions_state.if_stack.depth] = kLevelClosed;
     --conditions_state.if_stack.depth;

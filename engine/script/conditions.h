@@ -1,5 +1,6 @@
 // Conditions, block conditions, jumps and label checking.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/textstream.h"
@@ -25,10 +26,13 @@ extern ConditionsState conditions_state;
 
 // True while any open block level is skipping its lines.
 bool if_skipping();
-// The words of an IF line (upper-cased in place). A block IF opens a level that takes or skips
-// its lines (nothing beyond kIfLevels); a plain IF runs the words after its condition as a script
-// line of `file` when it holds. Result 0, or that line's result.
-int eval_condition(int count, char** words, TextReader& file, bool block);
+// The words of an IF line (the first kUpperWords upper-cased in place). When its condition holds
+// and words follow it, joins those words with blanks into `line` (size bytes; words that do not
+// fit are left off) as the script line to run, and returns true.
+bool if_line_to_run(int count, char** words, char* line, size_t size);
+// The words of a /IF line (upper-cased as for IF): opens a level that takes or skips its lines as
+// the condition holds or not; nothing beyond kIfLevels. Result 0.
+int open_if_block(int count, char** words);
 // ELSE: the innermost open level turns from taking to skipping or back. Result 0.
 int else_block();
 // ENDIF: closes the innermost open level, if any. Result 0.

@@ -1,24 +1,17 @@
-// Keyboard commands (PAUSE, INKEY, INPUT), typed lines, and the display of text files (TYPE).
+// What the keyboard commands (PAUSE, INKEY, INPUT) wait for: a key or a typed line.
 #include "engine/script/keyboard.h"
 
 #include <unistd.h>
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/common.h"
 #include "engine/io/keys.h"
-#include "engine/io/messages.h"
-#include "engine/io/unconverted.h"
-#include "engine/script/commands.h"
-#include "engine/script/report.h"
 #include "engine/script/variables.h"
 #include "platform/console.h"
-#include "platform/longname.h"
-#include "platform/textstream.h"
-#include "text/decimal.h"
 #include "text/textops.h"
-#include "texts.h"
 
 namespace {
 
@@ -63,39 +56,7 @@ void store_key(int k) {
 
 }  // namespace
 
-int keyboard_command(KeyboardCommand command, int count, char** words, char* line_copy) {
-  std::snprintf(messages_state.echo_port_name, sizeof messages_state.echo_port_name, "%s",
-                kConsolePort);
-  for (int i = 1; i < count; ++i) {
-    if (std::strcmp(words[i], ">") != 0) continue;
-    if (i + 1 >= count) return kEndRun;
-    line_copy[words[i] - words[0]] = 0;
-    store_name(messages_state.echo_port_name, sizeof messages_state.echo_port_name, words[i + 1]);
-    break;
-  }
-  if (open_echo_port() == kEndRun) return kEndRun;
-
-  if (count > 1) {
-    if (messages_state.echo_port.is_open()) {
-      if (commands_state.echo_indent > 0) {
-        messages_state.echo_port.printf("\r%c[%dC", kEsc, commands_state.echo_indent);
-      } else {
-        messages_state.echo_port.printf("\r%c[K", kEsc);
-      }
-    }
-    size_t word_length = std::strlen(words[0]);
-    line_copy[word_length] = '\r';
-    set_color(commands_state.default_color, commands_state.default_attr);
-    if (messages_state.echo_port.is_open()) {
-      if (command == kInput) {
-        messages_state.echo_port.printf("%s", line_copy + word_length + 1);
-      } else {
-        messages_state.echo_port.printf("%s\n", line_copy + word_length);
-      }
-    }
-  }
-  if (close_echo_port_checked() == kEndRun) return kEndRun;
-
+int wait_for_keys(KeyboardCommand command) {
   int k = 0;
   if (command == kInput) {
     char typed[kReadSize];
@@ -116,6 +77,7 @@ int keyboard_command(KeyboardCommand command, int count, char** words, char* lin
 }
 
 int read_line(char* buffer, int size) {
+  assert(buffer != nullptr);
   if (size < 1) return -1;
   const int room = size - 1;
   const bool terminal = isatty(STDIN_FILENO) != 0;
@@ -157,66 +119,4 @@ int read_line(char* buffer, int size) {
   }
   buffer[n] = 0;
   return k;
-}
-
-int type_file(int count, char** words) {
-  for (int i = 0; i < count && i < kUpperWords; ++i) upper_first_word(words[i]);
-  if (open_echo_port() == kEndRun) return kEndRun;
-
-  const char* name = count > 1 ? words[1] : "";
-  TextReader file;
-  if (!file.open_text(name)) {
-    close_echo_port();
-    return report_with_text(texts::kTypeOpenFailed, name);
-  }
-
-  struct Bound {
-    bool label = false;
-    int16_t number = 0;
-    const char* text = nullptr;
-    size_t length = 0;
-  };
-  Bound bounds[2];
-  for (int b = 0; b < 2; ++b) {
-    if (2 + b >= count) continue;
-    const char* word = words[2 + b];
-    if (word[0] == ':') {
-      bounds[b].label = true;
-      bounds[b].text = word;
-      bounds[b].length = std::strlen(word);
-    } else {
-      bounds[b].number = decimal16(word);
-    }
-  }
-  const Bound& start = bounds[0];
-  const Bound& end = bounds[1];
-
-  char line[kReadSize];
-  int32_t n = 0;
-  bool printing = false;
-  while (file.read_line(line, sizeof line) > 0) {
-    ++n;
-    if (report_unconverted(file, name) == kEndRun) {
-      close_echo_port();
-      return kEndRun;
-    }
-    if (line[0] == ':') upper_first_word(line);
-    bool print = false;
-    if (!printing && !start.label && start.number >= 0 && n >= start.number) {
-      printing = true;
-      print = true;
-    } else {
-      if (!end.label && end.number > 0 && n > end.number) break;
-      if (start.label && !printing && std::strncmp(line, start.text, start.length) == 0) {
-        printing = true;
-      } else if (end.label && std::strncmp(line, end.text, end.length) == 0) {
-        break;
-      } else {
-        print = printing;
-      }
-    }
-    if (print && messages_state.echo_port.is_open()) messages_state.echo_port.printf("%s", line);
-  }
-  file.close();
-  return close_echo_port_checked();
 }

@@ -1,16 +1,12 @@
-// Keyboard commands (PAUSE, INKEY, INPUT) and the display of text files (TYPE).
+// What the keyboard commands (PAUSE, INKEY, INPUT) wait for: a key or a typed line.
 #pragma once
 
 enum KeyboardCommand { kPause, kInkey, kInput };
 
-// PAUSE, INKEY or INPUT: shows the words after the command (to the port after "> NAME", else the
-// console) and waits for a key or, for INPUT, a line. INKEY stores the key in KEY_CODE and
-// KEY_CHAR; INPUT stores the line in KEY_STR and the key that ended it so. line_copy is the line
-// from the command word on; it is changed. Result 0, or -1 when no key can come or a port fails.
-int keyboard_command(KeyboardCommand command, int count, char** words, char* line_copy);
+// After the command's words were shown: PAUSE waits for a key; INKEY waits for one and stores it
+// (upper-cased) in KEY_CODE and KEY_CHAR; INPUT reads a typed line into KEY_STR (its first word
+// upper-cased) and stores the key that ended it so. Result 0, or -1 when no key can come.
+int wait_for_keys(KeyboardCommand command);
 // Reads a typed line with echo into buffer (size bytes; what does not fit is shown, not kept).
 // Returns the control byte that ended it, or -1 when the input ended or, on a terminal, at Ctrl-C.
 int read_line(char* buffer, int size);
-// TYPE FILE [start [end]]: shows the lines of FILE on the echo port, from a line number or
-// :label up to a line number or :label. A file that cannot be opened is reported. Result 0 or -1.
-int type_file(int count, char** words);

@@ -1,6 +1,7 @@
 // The label table and the state of a jump: what is searched for and where reading returns.
 #include "engine/script/labels.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "text/textops.h"
@@ -11,8 +12,6 @@ using std::strlen;
 using std::strncmp;
 
 LabelsState labels_state;
-
-namespace {}  // namespace
 
 void register_label(const char* trimmed, int32_t offset) {
   if (labels_state.lb == nullptr) return;
@@ -36,6 +35,7 @@ void register_label(const char* trimmed, int32_t offset) {
 }
 
 bool find_label(const char* label, TextReader& file) {
+  assert(label != nullptr);
   if (labels_state.lb == nullptr) return false;
   char name[sizeof labels_state.lb[0].name];
   cut_copy(name, sizeof name, label);

@@ -9,6 +9,7 @@
 
 #include "tests/e2e/band_render.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/support.h"
 
 namespace {
 
@@ -23,22 +24,6 @@ std::string definition(const std::string& page, const std::string& label,
       "/PAGE_FORMAT\n" + page + "/END\n/LABEL_FORMAT=\n" + label + "/END\n/PRINT_DATA\n";
   for (const std::string& r : records) def += r + "\n";
   return def + "/END\n";
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
-
-std::vector<std::string> sorted(std::vector<std::string> v) {
-  std::sort(v.begin(), v.end());
-  return v;
 }
 
 class BarcodePrint : public testing::Test {
@@ -64,7 +49,7 @@ class BarcodePrint : public testing::Test {
     std::string name = "bands" + std::to_string(images_++) + ".pnm";
     EXPECT_TRUE(write_pnm(part, s.path(name), 2, 4, 40));
     RunResult r = s.run_program("zbarimg", {"--nodbus", "--raw", "-q", name});
-    return lines_of(r.console);
+    return nonempty_lines_of(r.console);
   }
 
   Scratch s;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/support.h"
 
 namespace {
 
@@ -100,13 +101,6 @@ std::string case_text(const Case& c) {
     text += "/END\n";
   }
   return text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 std::vector<std::string> gists(const char8_t* gist) {

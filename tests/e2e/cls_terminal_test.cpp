@@ -14,7 +14,8 @@ TEST(ClsOnATerminal, ClearsAndHomes) {
 
   // script(1) gives the launcher a terminal for its standard output.
   if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script is missing";
-  const std::string command = "'" + build_dir() + "/mok' /M T.DEF";
+  std::string command = "'";
+  command += build_dir() + "/mok' /M T.DEF";
   RunResult tty = s.run_program("script", {"-qec", command, "/dev/null"});
   EXPECT_EQ(tty.exit_code, 0);
   EXPECT_NE(tty.console.find("\x1b[2J\x1b[H"), std::string::npos) << show(tty.console);

@@ -11,8 +11,6 @@
 
 namespace {
 
-const char kPrompt[] = " [RETERN]キーで、印刷開始(else Quit){CR}";
-
 std::string reading(const std::string& name) {
   return "reading(" + name + ")...{ESC}[K{CR}";
 }
@@ -28,7 +26,7 @@ std::string data_echo(const std::string& shown) {
 
 // What follows the start prompt on the console.
 std::string after_prompt(const std::string& console) {
-  std::string prompt = sj(kPrompt);
+  std::string prompt = sj(kStartPrompt);
   size_t at = console.find(prompt);
   if (at == std::string::npos) return "(no start prompt) " + console;
   return console.substr(at + prompt.size());
@@ -337,7 +335,7 @@ namespace {
 
 TEST(ConsoleErrors, ArgumentErrorsPromptAndEndTheRunWithoutAnErrorFile) {
   std::vector<std::string> eleven;
-  for (int i = 0; i < 11; ++i) eleven.push_back("F" + std::to_string(i) + ".DEF");
+  for (int i = 0; i < 11; ++i) eleven.push_back(std::string("F") + std::to_string(i) + ".DEF");
   struct Case {
     const char* name;
     std::vector<std::string> args;

@@ -8,8 +8,6 @@
 
 namespace {
 
-const char kReading[] = "reading(A.DEF)...{ESC}[K{CR}";
-
 struct Case {
   const char* name;
   const char8_t* def;   // A.DEF

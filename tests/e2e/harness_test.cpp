@@ -1,7 +1,7 @@
 // The notation of expected bytes, and the catalogue's conversion to Shift-JIS.
 #include "tests/e2e/harness.h"
 
-TEST(Notation, NamesHexAndRepeats) {
+TEST(Notation, ControlNamesHexBytesAndRepeatsGiveTheirBytes) {
   EXPECT_EQ(sj("a{ESC}[K{CR}{LF}{CRLF}{BEL}{FF}{TAB}{BS}{NUL}{SP}b"),
             std::string("a\x1b[K\r\n\r\n\x07\x0c\t\x08", 12) + std::string(1, '\0') + " b");
   EXPECT_EQ(sj("{x41}{3*x00}{{"), std::string("A\0\0\0{", 5));

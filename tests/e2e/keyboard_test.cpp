@@ -9,9 +9,7 @@ namespace {
 
 using Keyboard = ScriptRun;
 
-const char kReading[] = "reading(A.DEF)...{ESC}[K{CR}";
-
-TEST_F(Keyboard, Pause) {
+TEST_F(Keyboard, PauseTakesOneKeyAndEndOfInputEndsTheRun) {
   run_cases({
       {"alone writes nothing and takes a key", "PAUSE\nBEL\n", "x", "{BEL}", 0},
       {"with a prompt", "PAUSE Press a key\n", "x", "{CR}{ESC}[K{CR}Press a key{LF}", 0},
@@ -54,7 +52,7 @@ TEST_F(Keyboard, InkeyOfByteZeroLeavesTheNameEmpty) {
   EXPECT_BYTES(r.console, sj("[0 []]{LF}"));
 }
 
-TEST_F(Keyboard, Input) {
+TEST_F(Keyboard, InputEndsAtAControlKeyAndSetsTheTypedTextItsCodeAndName) {
   const char* show_line = "SHOW [%KEY_STR%] %KEY_CODE% %KEY_CHAR%\n";
   auto def = [&](const char* first) { return std::string(first) + "\n" + show_line; };
   struct Row {
@@ -187,7 +185,7 @@ TEST_F(TypeFile, NameInAnyLetterCase) {
   EXPECT_BYTES(r.console, sj("text{LF}"));
 }
 
-TEST_F(TypeFile, BinaryFile) {
+TEST_F(TypeFile, ABinaryFileIsShownUpToCtrlZWithANulEndingItsLine) {
   s.write_raw("BIN.DAT", std::string("AB\0CD\nxy\x81\n", 10) + std::string(300, 'z') + "\n" +
                              "lone\rcr\n\x1a" + "after\n");
   RunResult r = run_def("TYPE BIN.DAT\nTYPE BIN.DAT 3 3\nBEL\n");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shared/launch.h"
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(FakeEngine, StaleHandOffFilesAreDeletedFirst) {
 
 // Two hand-offs: the engine runs three times, the programs in between, and the code of the last
 // engine run is the launcher's.
-TEST_F(FakeEngine, HandOffCycle) {
+TEST_F(FakeEngine, TwoHandOffsRunTheEngineThriceAndTheLastRunGivesTheExitCode) {
   engine(
       "case $N in\n"
       "1) printf 'echo first >> programs.log\\r\\n' > mok_prg.\\$\\$\\$\n"
@@ -346,13 +347,7 @@ TEST(Launcher, NoArgumentsShowsTheUsage) {
   Scratch s;
   RunResult r = s.run({});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_BYTES(r.console, sj("{LF}<<<<< 使い方 (MOK.EXE) >>>>>{LF}{LF}"
-                             "MOK [/オプション] 印刷(定義)ﾌｧｲﾙ名 [印刷(定義)ﾌｧｲﾙ名...]{LF}"
-                             "    :ラベル名     ラベル名から読み込み．{LF}"
-                             "    /L行番号      指定行番号から読み込み．{LF}"
-                             "    /P[PortName]  印刷出力ポートの指定(PRN, CON, file)．{LF}"
-                             "    /E[PortName]  エラー出力ポートの指定(PRN, CON, file)．{LF}"
-                             "    /M            メッセージの停止(Msg)．{LF}"));
+  EXPECT_BYTES(r.console, sj(kUsage));
   EXPECT_TRUE(s.files().empty() || s.files() == std::vector<std::string>{"prn.out"});
 }
 

@@ -5,14 +5,9 @@
 
 #include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/support.h"
 
 namespace {
-
-int count_of(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 TEST(DataLines, EachRecordIsEchoedOnOneConsoleLine) {
   Scratch s;

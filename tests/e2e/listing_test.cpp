@@ -2,40 +2,23 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/support.h"
 
 namespace {
 
-const char kSeparator[] =
-    "-------------------------------------------------------------------------------{LF}";
-const char kPrompt[] = " [RETERN]キーで、印刷開始(else Quit){CR}";
 const char kStopped[] = " 印刷を中止しました．               {LF}{BEL}";
-
-const char kDefaultPage[] =
-    "{TAB}１行= 20 ドット{TAB}{TAB}{TAB}文字間= 0 ドット{LF}"
-    "{TAB}頭送り= 0 行{TAB}{TAB}{TAB}左空き= 0 文字{LF}"
-    "{TAB}横枚数= 4 枚{TAB}{TAB}{TAB}縦枚数= 6 枚{LF}"
-    "{TAB}ラベル横幅= 33 文字{TAB}{TAB}ラベル行数= 8 行{LF}"
-    "{TAB}ラベル右= 2 文字{TAB}{TAB}ラベル下= 3 行{LF}"
-    "{TAB}ページ送り= 1 (0/1){TAB}{TAB}括弧カット= 1 (0/1){LF}"
-    "{TAB}ＴＡＢ= 8 文字{TAB}{TAB}{TAB}ヘッダ= NON{LF}"
-    "{TAB}ポート= PRN{TAB}{TAB}{TAB}エラーポート= CON{LF}";
-const char kNoLabel[] = "{TAB}ラベル未設定(既定値){LF}";
 
 // The screen from its clear-screen sequence up to the prompt.
 std::string screen(const std::string& page, const std::string& files, const std::string& labels) {
-  return sj(std::string("{ESC}[2J") + kSeparator +
-            "         タグ印刷ユーティリティー(MOK.EXE ver 1.0){LF}"
-            "--------------------------------【ページ定義】---------------------------------{LF}" +
-            page + "{TAB}印刷(定義)ﾌｧｲﾙ= " + files + "{LF}" +
-            "--------------------------------【ラベル定義】---------------------------------{LF}" +
-            labels + kSeparator + kPrompt);
+  return sj(listing_screen(page, files, labels));
 }
 
 // The part of the console from the clear-screen sequence to the end of the prompt.
 std::string screen_of(const std::string& console) {
   size_t from = console.find(sj("{ESC}[2J"));
-  std::string prompt = sj(kPrompt);
+  std::string prompt = sj(kStartPrompt);
   size_t to = console.find(prompt);
   if (from == std::string::npos || to == std::string::npos || to < from) return console;
   return console.substr(from, to + prompt.size() - from);
@@ -151,7 +134,7 @@ TEST(Listing, ItemsOnlyBeyondTheLabelLinesGiveTheDefaultLayout) {
               "/END\n");
   RunResult r = s.run({"A.DEF"}, "\r");
   std::string shown = screen_of(r.console);
-  std::string no_label = sj(kNoLabel) + sj(kSeparator) + sj(kPrompt);
+  std::string no_label = sj(kNoLabel) + sj(kSeparator) + sj(kStartPrompt);
   ASSERT_GE(shown.size(), no_label.size());
   EXPECT_BYTES(shown.substr(shown.size() - no_label.size()), no_label);
   EXPECT_EQ(r.exit_code, 0);
@@ -189,7 +172,7 @@ TEST(Listing, OnlyEnterStartsPrinting) {
     Scratch s;
     s.write_def("A.DEF", "/PRINT_DATA\nqq1\n/END\n");
     RunResult r = s.run({"A.DEF"}, sj(c.keys));
-    std::string prompt = sj(kPrompt);
+    std::string prompt = sj(kStartPrompt);
     size_t at = r.console.find(prompt);
     ASSERT_NE(at, std::string::npos) << show(r.console);
     std::string after = r.console.substr(at + prompt.size());

@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/support.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-std::string mokview() {
-  return build_dir() + "/mokview";
-}
 
 // One sheet with a graphics band and an unknown escape (a warning on standard error).
 const std::string kSheet =
@@ -43,24 +40,19 @@ bool is_pdf(const std::string& bytes) {
          bytes.substr(bytes.size() - 6) == "%%EOF\n";
 }
 
-// A shell command line run in the scratch folder.
-RunResult shell(Scratch& s, const std::string& line, const std::string& keys = "") {
-  return s.run_program("/bin/sh", {"-c", line}, keys);
-}
-
 TEST(MokviewOutput, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   Scratch s;
   s.write_raw("job.prn", noisy_job(20));
   s.write_raw("job.pdf", "the old PDF");
   // The file size limit makes the writes fail part way (EFBIG, the signal ignored).
-  RunResult r = shell(s, "trap '' XFSZ; ulimit -f 8; exec " + mokview() + " job.prn");
+  RunResult r = run_shell(s, "trap '' XFSZ; ulimit -f 8; exec " + mokview() + " job.prn");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.errors, "mokview: cannot write job.pdf: File too large\n");
   EXPECT_EQ(s.read("job.pdf"), "the old PDF");
   EXPECT_EQ(s.files(), (std::vector<std::string>{"job.pdf", "job.prn"}));
 
   // PNG sheets: those complete stay, the one that failed leaves nothing.
-  r = shell(s, "trap '' XFSZ; ulimit -f 8; exec " + mokview() + " -o sheet.png job.prn");
+  r = run_shell(s, "trap '' XFSZ; ulimit -f 8; exec " + mokview() + " -o sheet.png job.prn");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.errors.find("mokview: cannot write sheet-"), std::string::npos) << r.errors;
   for (const std::string& name : s.files()) {
@@ -94,7 +86,7 @@ TEST(MokviewOutput, ADeviceIsWrittenInPlaceAndNeverRemoved) {
             0u);
 
   // A pipe gets the whole PDF.
-  r = shell(
+  r = run_shell(
       s, "mkfifo pipe && { cat pipe > got.pdf & } && " + mokview() + " -q -o pipe job.prn && wait");
   EXPECT_EQ(r.exit_code, 0) << r.errors;
   EXPECT_TRUE(is_pdf(s.read("got.pdf")));
@@ -106,7 +98,7 @@ TEST(MokviewOutput, ReplacingAFileKeepsLinksAndGivesANewFileMode) {
   s.write_raw("real.pdf", "old");
   ASSERT_EQ(chmod(s.path("real.pdf").c_str(), 0600), 0);
   ASSERT_EQ(symlink("real.pdf", s.path("link.pdf").c_str()), 0);
-  RunResult r = shell(s, "umask 027; exec " + mokview() + " -q -o link.pdf job.prn");
+  RunResult r = run_shell(s, "umask 027; exec " + mokview() + " -q -o link.pdf job.prn");
   EXPECT_EQ(r.exit_code, 0) << r.errors;
   struct stat st;
   ASSERT_EQ(lstat(s.path("link.pdf").c_str(), &st), 0);
@@ -153,17 +145,17 @@ TEST(MokviewOutput, ClosedStandardDescriptorsLoseNoFileAndNeverTakeThePdf) {
   const std::string pdf = s.read("want.pdf");
 
   // A closed standard error: the warning goes nowhere, never into the PDF.
-  r = shell(s, mokview() + " -o got.pdf job.prn 2>&-");
+  r = run_shell(s, mokview() + " -o got.pdf job.prn 2>&-");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(s.read("got.pdf"), pdf);
   // A closed standard output is no place for the PDF.
-  r = shell(s, mokview() + " -o - job.prn >&-");
+  r = run_shell(s, mokview() + " -o - job.prn >&-");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.errors,
             "mokview: warning: 1 unknown escape sequence(s) skipped\n"
             "mokview: cannot write standard output: Bad file descriptor\n");
   // A closed standard input reads as empty.
-  r = shell(s, mokview() + " -o in.pdf - <&-");
+  r = run_shell(s, mokview() + " -o in.pdf - <&-");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.errors, "mokview: -: nothing to print\n");
   EXPECT_FALSE(s.exists("in.pdf"));

@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/support.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-std::string mokview() {
-  return build_dir() + "/mokview";
-}
 
 // A raw PBM read back: its size and its dots.
 struct Pbm {

@@ -5,6 +5,7 @@
 
 #include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/support.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ void many_lines(std::string* section, std::string* stored) {
     *section += long_line(i) + "\n";
     *stored += long_line(i) + "\r\n";
   }
-}
-
-size_t count_of(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 TEST(PortLargeOutput, EveryByteIsOutBeforeTheNextWriterInOrder) {
@@ -71,9 +66,9 @@ TEST(PortLargeOutput, AFailedWriteOfALongJobIsReportedOnce) {
     s.write_def("A.DEF", "/PRINT_MSG\n" + section + "/END\n");
     RunResult r = s.run({"/P/dev/full", "A.DEF"}, answer);
     const std::string message = sj(std::string("出力ポート(/dev/full)に書き込めません．{LF}"));
-    EXPECT_EQ(count_of(r.console, message), 1u) << show(r.console);
-    EXPECT_EQ(count_of(r.console, sj(kAbortPrompt)), 1u) << show(r.console);
-    EXPECT_EQ(count_of(r.console, sj(kFinished)), 0u) << show(r.console);
+    EXPECT_EQ(count_of(r.console, message), 1) << show(r.console);
+    EXPECT_EQ(count_of(r.console, sj(kAbortPrompt)), 1) << show(r.console);
+    EXPECT_EQ(count_of(r.console, sj(kFinished)), 0) << show(r.console);
     EXPECT_EQ(r.exit_code, 1);
   }
 }

@@ -165,7 +165,7 @@ TEST(PrintSheet, AttributesWithCodesOfTheDefinition) {
                     "{ESC} 00AB{CR}{ESC}3{x14}{ESC}3{x14}{CRLF}"}});
 }
 
-TEST(PrintSheet, DigitGrouping) {
+TEST(PrintSheet, DigitGroupingPutsCommasInTheWholePartKeepingSignAndFraction) {
   run_print_cases({{"桁 with leading and trailing texts",
                     page("横枚数=1\n縦枚数=10\nラベル行数=1\nラベル下=0\n") +
                         "/LABEL_FORMAT=\n文字=(1,1)\"価格\"桁[1]\"円\"\n/END\n"

@@ -7,22 +7,9 @@
 #include "shared/launch.h"
 #include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/support.h"
 
 namespace {
-
-std::string prompt() {
-  return sj(kAbortPrompt);
-}
-
-// UTF-8 text of the test as a plain string.
-std::string u(const char8_t* text) {
-  return reinterpret_cast<const char*>(text);
-}
-
-// A /PRINT_MSG section printing one line.
-std::string msg(const std::string& text) {
-  return "/PRINT_MSG\n" + text + "\n/END\n";
-}
 
 class Reader : public ::testing::Test {
  protected:
@@ -46,10 +33,10 @@ TEST_F(Reader, LongLinesAreReadInPiecesOf255Bytes) {
       {"exactly 255 bytes and its line end", a255, sj("{255*x61}{CRLF}{CRLF}{CRLF}")},
       {"254 bytes", std::string(254, 'a'), sj("{254*x61}{CRLF}")},
       // The cut falls between the two bytes of a character; each piece keeps its bytes.
-      {"a character across the cut", std::string(254, 'a') + u(u8"ア"),
+      {"a character across the cut", std::string(254, 'a') + utf8(u8"ア"),
        sj("{254*x61}{x83}{CRLF}A{CRLF}")},
       // The second byte of ソ is a backslash; before the line end it stays as it is.
-      {"a backslash second byte across the cut", std::string(254, 'a') + u(u8"ソ"),
+      {"a backslash second byte across the cut", std::string(254, 'a') + utf8(u8"ソ"),
        sj("{254*x61}{x83}{CRLF}\\{CRLF}")},
   };
   for (const Case& c : cases) {
@@ -106,10 +93,12 @@ TEST_F(Reader, StartLineEntersOnlyTheFirstDroppedLabel) {
   };
   const std::string labels = ":B x\n:A x\n";
   const Case cases[] = {
-      {"the first line", labels + msg("three") + "/IF NOT DONE==1\nSET DONE=1\nGOTO B\n/ENDIF\n",
+      {"the first line",
+       labels + print_msg_section("three") + "/IF NOT DONE==1\nSET DONE=1\nGOTO B\n/ENDIF\n",
        "three\r\nthree\r\n", ""},
-      {"the second line", labels + "/IF NOT DONE==1\nSET DONE=1\nGOTO A\n/ENDIF\n" + msg("end"),
-       "end\r\n", sj(u8"ファイル(A.DEF)にラベル(:A)が見つかりません．{LF}") + prompt()},
+      {"the second line",
+       labels + "/IF NOT DONE==1\nSET DONE=1\nGOTO A\n/ENDIF\n" + print_msg_section("end"),
+       "end\r\n", sj(u8"ファイル(A.DEF)にラベル(:A)が見つかりません．{LF}") + abort_prompt()},
   };
   for (const Case& c : cases) {
     Scratch t;
@@ -125,15 +114,17 @@ TEST_F(Reader, StartLinePastTheEndStaysForTheNextFile) {
   s.write_def("A.DEF", "/PRINT_MSG\none\n/PRINT_MSG\nthree\n/END\n");
   s.write_def("B.DEF", "/PRINT_MSG\nb2\nb3\nb4\n/END\n/PRINT_MSG\nb7\n/END\n");
   RunResult r = run({"/L6", "A.DEF", "B.DEF"}, "C");
-  EXPECT_BYTES(r.console, sj(u8"ファイル(A.DEF)に指定行(6)が見つかりません．{LF}") + prompt());
+  EXPECT_BYTES(r.console,
+               sj(u8"ファイル(A.DEF)に指定行(6)が見つかりません．{LF}") + abort_prompt());
   EXPECT_BYTES(s.printer(), "b7\r\n");
   EXPECT_EQ(r.exit_code, 0);
 }
 
 TEST_F(Reader, StartLinePastTheEndAborted) {
-  s.write_def("A.DEF", msg("one"));
+  s.write_def("A.DEF", print_msg_section("one"));
   RunResult r = run({"/L9", "A.DEF"}, "A");
-  EXPECT_BYTES(r.console, sj(u8"ファイル(A.DEF)に指定行(9)が見つかりません．{LF}") + prompt());
+  EXPECT_BYTES(r.console,
+               sj(u8"ファイル(A.DEF)に指定行(9)が見つかりません．{LF}") + abort_prompt());
   EXPECT_BYTES(s.printer(), "");
   EXPECT_EQ(r.exit_code, 1);
 }
@@ -148,7 +139,8 @@ TEST_F(Reader, AnEmptyFileLeavesTheStartLineForTheNext) {
 
 // The second :menu leaves the first offset in the table, so the jump back goes to the first.
 TEST_F(Reader, DuplicateLabelKeepsTheFirstPosition) {
-  s.write_def("A.DEF", msg("first") + ":MENU\n" + msg("menu") + ":menu\n" + msg("second") +
+  s.write_def("A.DEF", print_msg_section("first") + ":MENU\n" + print_msg_section("menu") +
+                           ":menu\n" + print_msg_section("second") +
                            "/IF NOT DONE==1\nSET DONE=1\nGOTO menu\n/ENDIF\n");
   RunResult r = run({"A.DEF"});
   EXPECT_BYTES(s.printer(), "first\r\nmenu\r\nsecond\r\nmenu\r\nsecond\r\n");
@@ -163,13 +155,17 @@ TEST_F(Reader, StartLabelFromTheCommandLine) {
     std::string printed;
   };
   const Case cases[] = {
-      {"found by the scan", msg("skipped") + ":Go ; comment\n" + msg("go"), "go\r\n"},
-      {"a label with a second word is not scanned", "x\n:GO now\n" + msg("x"), ""},
+      {"found by the scan",
+       print_msg_section("skipped") + ":Go ; comment\n" + print_msg_section("go"), "go\r\n"},
+      {"a label with a second word is not scanned", "x\n:GO now\n" + print_msg_section("x"), ""},
       // The first line is entered in the table before the table is asked.
-      {"but found in the table", ":GO now\n" + msg("x"), "x\r\n"},
-      {"only a whole label", ":GONE\n" + msg("x") + ":GO\n" + msg("go"), "go\r\n"},
-      {"blanks around the label", msg("skipped") + "  \t:go \t\n" + msg("go"), "go\r\n"},
-      {"nothing runs while scanning", "SET X=1\n/PRINT_MSG\n:GO\n" + msg("[%X%]"), "[]\r\n"},
+      {"but found in the table", ":GO now\n" + print_msg_section("x"), "x\r\n"},
+      {"only a whole label", ":GONE\n" + print_msg_section("x") + ":GO\n" + print_msg_section("go"),
+       "go\r\n"},
+      {"blanks around the label",
+       print_msg_section("skipped") + "  \t:go \t\n" + print_msg_section("go"), "go\r\n"},
+      {"nothing runs while scanning", "SET X=1\n/PRINT_MSG\n:GO\n" + print_msg_section("[%X%]"),
+       "[]\r\n"},
   };
   for (const Case& c : cases) {
     Scratch t;
@@ -180,19 +176,19 @@ TEST_F(Reader, StartLabelFromTheCommandLine) {
 }
 
 TEST_F(Reader, MissingStartLabelIsReportedAndTheNextFileReadFromItsTop) {
-  s.write_def("A.DEF", msg("a"));
-  s.write_def("B.DEF", msg("b"));
+  s.write_def("A.DEF", print_msg_section("a"));
+  s.write_def("B.DEF", print_msg_section("b"));
   RunResult r = run({":nowhere", "A.DEF", "B.DEF"}, "C");
   // After Continue the first file ends; the second is read from its top.
   EXPECT_BYTES(r.console,
-               sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + prompt());
+               sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + abort_prompt());
   EXPECT_BYTES(s.printer(), "b\r\n");
   EXPECT_EQ(r.exit_code, 0);
 }
 
 TEST_F(Reader, StartLabelFoundInTheSavedTable) {
   // The table sends :GO to the fourth line; a scan would print "scanned" as well.
-  const std::string a = ":GO\n" + msg("scanned") + msg("table");
+  const std::string a = ":GO\n" + print_msg_section("scanned") + print_msg_section("table");
   s.write_def("A.DEF", a);
   size_t fourth = sj(":GO{CRLF}/PRINT_MSG{CRLF}scanned{CRLF}/END{CRLF}").size();
   s.write_raw("mok_label.$$$", ":GO\r\n" + std::to_string(fourth) + "\r\n");
@@ -224,30 +220,40 @@ TEST_F(Reader, GotoFindsItsLabelOrTheAlternate) {
     int exit_code;
   };
   const Case cases[] = {
-      {"forward by the scan", "GOTO down\n" + msg("skipped") + ":DOWN\n" + msg("down"), "",
+      {"forward by the scan",
+       "GOTO down\n" + print_msg_section("skipped") + ":DOWN\n" + print_msg_section("down"), "",
        "down\r\n", "", 0},
-      {"the alternate after the end", "GOTO NONE ALT\n" + msg("skipped") + ":alt\n" + msg("alt"),
-       "", "alt\r\n", "", 0},
-      {"not found, continue after the GOTO", msg("before") + "GOTO NOWHERE\n" + msg("after"), "C",
+      {"the alternate after the end",
+       "GOTO NONE ALT\n" + print_msg_section("skipped") + ":alt\n" + print_msg_section("alt"), "",
+       "alt\r\n", "", 0},
+      {"not found, continue after the GOTO",
+       print_msg_section("before") + "GOTO NOWHERE\n" + print_msg_section("after"), "C",
        "before\r\nafter\r\n",
-       sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + prompt(), 0},
-      {"not found, abort", msg("before") + "GOTO NOWHERE\n" + msg("after"), "A", "before\r\n",
-       sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + prompt(), 1},
-      {"neither label", "GOTO ONE TWO\n" + msg("after"), "C", "after\r\n",
-       sj(u8"ファイル(A.DEF)にラベル(:TWO)が見つかりません．{LF}") + prompt(), 0},
+       sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + abort_prompt(), 0},
+      {"not found, abort",
+       print_msg_section("before") + "GOTO NOWHERE\n" + print_msg_section("after"), "A",
+       "before\r\n",
+       sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + abort_prompt(), 1},
+      {"neither label", "GOTO ONE TWO\n" + print_msg_section("after"), "C", "after\r\n",
+       sj(u8"ファイル(A.DEF)にラベル(:TWO)が見つかりません．{LF}") + abort_prompt(), 0},
       // After a search that failed, the next one still asks the table, which alone knows a
       // label line with a second word.
       {"a jump after a failed one",
-       "GOTO NOWHERE\n:MENU x\n/IF NOT DONE==1\nSET DONE=1\nGOTO MENU\n/ENDIF\n" + msg("end"), "CC",
-       "end\r\n", sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + prompt(), 0},
-      {"letter cases differ", "GOTO mEnU\n" + msg("skipped") + ":Menu\n" + msg("menu"), "",
+       "GOTO NOWHERE\n:MENU x\n/IF NOT DONE==1\nSET DONE=1\nGOTO MENU\n/ENDIF\n" +
+           print_msg_section("end"),
+       "CC", "end\r\n",
+       sj(u8"ファイル(A.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + abort_prompt(), 0},
+      {"letter cases differ",
+       "GOTO mEnU\n" + print_msg_section("skipped") + ":Menu\n" + print_msg_section("menu"), "",
        "menu\r\n", "", 0},
       // The second byte of ツ is a lower-case c, which upper-casing leaves alone.
-      {"a Japanese label", u(u8"GOTO ツ\n") + msg("skipped") + u(u8":ツ\n") + msg("found"), "",
-       "found\r\n", "", 0},
+      {"a Japanese label",
+       utf8(u8"GOTO ツ\n") + print_msg_section("skipped") + utf8(u8":ツ\n") +
+           print_msg_section("found"),
+       "", "found\r\n", "", 0},
       {"a label of 79 bytes",
-       "GOTO " + std::string(78, 'x') + "\n" + msg("skipped") + ":" + std::string(78, 'X') + "\n" +
-           msg("found"),
+       "GOTO " + std::string(78, 'x') + "\n" + print_msg_section("skipped") + ":" +
+           std::string(78, 'X') + "\n" + print_msg_section("found"),
        "", "found\r\n", "", 0},
   };
   for (const Case& c : cases) {
@@ -261,10 +267,11 @@ TEST_F(Reader, GotoFindsItsLabelOrTheAlternate) {
 }
 
 TEST_F(Reader, IncludeWithFollowingWords) {
-  s.write_def("A.DEF", msg("a1") + "/INCLUDE_FILE=SUB.DEF NEXT.DEF\n" + msg("a2"));
-  s.write_def("SUB.DEF", msg("sub"));
-  s.write_def("NEXT.DEF", msg("next"));
-  s.write_def("B.DEF", msg("b"));
+  s.write_def("A.DEF", print_msg_section("a1") + "/INCLUDE_FILE=SUB.DEF NEXT.DEF\n" +
+                           print_msg_section("a2"));
+  s.write_def("SUB.DEF", print_msg_section("sub"));
+  s.write_def("NEXT.DEF", print_msg_section("next"));
+  s.write_def("B.DEF", print_msg_section("b"));
   // NEXT.DEF takes the list entry after the current file, in place of B.DEF.
   RunResult r = run({"A.DEF", "B.DEF"});
   EXPECT_BYTES(s.printer(), "a1\r\nsub\r\na2\r\nnext\r\n");
@@ -277,8 +284,8 @@ TEST_F(Reader, IncludeDirectiveInAnyLetterCase) {
                          "   /INCLUDE_FILE=SUB.DEF   ; comment"};
   for (const char* line : lines) {
     Scratch t;
-    t.write_def("A.DEF", std::string(line) + "\n" + msg("a"));
-    t.write_def("SUB.DEF", msg("sub"));
+    t.write_def("A.DEF", std::string(line) + "\n" + print_msg_section("a"));
+    t.write_def("SUB.DEF", print_msg_section("sub"));
     RunResult r = t.run({"/M", "A.DEF"});
     EXPECT_BYTES(t.printer(), "sub\r\na\r\n") << line;
     EXPECT_BYTES(r.console, "") << line;
@@ -303,9 +310,9 @@ TEST_F(Reader, IncludeLineNamesTheFileAndItsWordsActAsArguments) {
   };
   for (const Case& c : cases) {
     Scratch t;
-    t.write_def("A.DEF", c.line + "\n" + msg("a"));
+    t.write_def("A.DEF", c.line + "\n" + print_msg_section("a"));
     t.write_def("SUB.DEF", "/PRINT_MSG\nskipped\n/PRINT_MSG\nsub\n/END\n");
-    t.write_def(name80, msg("long"));
+    t.write_def(name80, print_msg_section("long"));
     RunResult r = t.run({"/M", "A.DEF"});
     EXPECT_BYTES(t.printer(), c.printed) << c.what;
     EXPECT_BYTES(r.console, "") << c.what;
@@ -315,12 +322,12 @@ TEST_F(Reader, IncludeLineNamesTheFileAndItsWordsActAsArguments) {
 
 // An included file keeps its own name, whatever its own /PRINT_FILE= lines name.
 TEST_F(Reader, IncludedFileKeepsItsName) {
-  s.write_def("A.DEF", "/INCLUDE_FILE=SUB.DEF\n" + msg("a"));
-  s.write_def("SUB.DEF", "/PRINT_FILE=N.TXT\nGOTO NOWHERE\n" + msg("sub"));
+  s.write_def("A.DEF", "/INCLUDE_FILE=SUB.DEF\n" + print_msg_section("a"));
+  s.write_def("SUB.DEF", "/PRINT_FILE=N.TXT\nGOTO NOWHERE\n" + print_msg_section("sub"));
   s.write_def("N.TXT", "n\n");
   RunResult r = run({"A.DEF"}, "C");
   EXPECT_BYTES(r.console,
-               sj(u8"ファイル(SUB.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + prompt());
+               sj(u8"ファイル(SUB.DEF)にラベル(:NOWHERE)が見つかりません．{LF}") + abort_prompt());
   EXPECT_BYTES(s.printer(), "n\r\nsub\r\na\r\n");
   EXPECT_EQ(r.exit_code, 0);
 }
@@ -333,10 +340,11 @@ TEST_F(Reader, SkippedBlockActsOnNoDirectiveButEntersItsLabels) {
   };
   const Case cases[] = {
       {"directives are not acted on",
-       "/IF NEVER==1\n/PRINT_FILE=N.TXT\n/PRINT_MSG\nx\n/END\n/ENDIF\n" + msg("a"), "a\r\n"},
+       "/IF NEVER==1\n/PRINT_FILE=N.TXT\n/PRINT_MSG\nx\n/END\n/ENDIF\n" + print_msg_section("a"),
+       "a\r\n"},
       // The label has a second word, so only the table can find it.
       {"a label in it is entered in the table",
-       "/IF NEVER==1\n:IN x\n" + msg("in") +
+       "/IF NEVER==1\n:IN x\n" + print_msg_section("in") +
            "/ENDIF\n/IF NOT DONE==1\nSET DONE=1\nGOTO IN\n/ENDIF\n",
        "in\r\n"},
   };
@@ -353,7 +361,7 @@ TEST_F(Reader, SkippedBlockActsOnNoDirectiveButEntersItsLabels) {
 
 TEST_F(Reader, IncludedLinesBelongToTheOpenSection) {
   // The section opened before the include goes on in the included file and back again.
-  s.write_def("A.DEF", "/PRINT_MSG\nx\n/include_file=SUB.DEF\ny\n/END\n" + msg("z"));
+  s.write_def("A.DEF", "/PRINT_MSG\nx\n/include_file=SUB.DEF\ny\n/END\n" + print_msg_section("z"));
   s.write_def("SUB.DEF", "sub line\n/END\n/PRINT_MSG\nsub end\n");
   RunResult r = run({"A.DEF"});
   EXPECT_BYTES(s.printer(), "x\r\nsub line\r\nsub end\r\ny\r\nz\r\n");
@@ -377,19 +385,20 @@ TEST_F(Reader, IncludedDataFileEndsItsPartialRow) {
 }
 
 TEST_F(Reader, FileIncludingItselfIsReportedAndReadOn) {
-  s.write_def("A.DEF", msg("a1") + "/INCLUDE_FILE=A.DEF\n" + msg("a2"));
+  s.write_def("A.DEF", print_msg_section("a1") + "/INCLUDE_FILE=A.DEF\n" + print_msg_section("a2"));
   RunResult r = run({"A.DEF"}, "C");
-  EXPECT_BYTES(r.console, sj(u8"ｲﾝｸﾙ-ﾄﾞﾌｧｲﾙ名(A.DEF)が不正です．{LF}{BEL}") + prompt());
+  EXPECT_BYTES(r.console, sj(u8"ｲﾝｸﾙ-ﾄﾞﾌｧｲﾙ名(A.DEF)が不正です．{LF}{BEL}") + abort_prompt());
   EXPECT_BYTES(s.printer(), "a1\r\na2\r\n");
   EXPECT_EQ(r.exit_code, 0);
 }
 
 TEST_F(Reader, IncludeWithABlankAfterTheEquals) {
-  s.write_def("A.DEF", msg("a1") + "/INCLUDE_FILE= SUB.DEF\n" + msg("a2"));
-  s.write_def("SUB.DEF", msg("sub"));
+  s.write_def("A.DEF",
+              print_msg_section("a1") + "/INCLUDE_FILE= SUB.DEF\n" + print_msg_section("a2"));
+  s.write_def("SUB.DEF", print_msg_section("sub"));
   RunResult r = run({"A.DEF"}, "C");
   // The empty name cannot be opened; SUB.DEF becomes the next definition file.
-  EXPECT_BYTES(r.console, sj(u8"印刷(定義)ﾌｧｲﾙ()がオープンできません．{LF}") + prompt());
+  EXPECT_BYTES(r.console, sj(u8"印刷(定義)ﾌｧｲﾙ()がオープンできません．{LF}") + abort_prompt());
   EXPECT_BYTES(s.printer(), "a1\r\na2\r\nsub\r\n");
   EXPECT_EQ(r.exit_code, 0);
 }
@@ -397,8 +406,9 @@ TEST_F(Reader, IncludeWithABlankAfterTheEquals) {
 TEST_F(Reader, IncludesNestSixteenDeep) {
   for (int i = 1; i <= 20; ++i) {
     std::string n = std::to_string(i);
-    s.write_def("F" + n + ".DEF",
-                msg("f" + n) + "/INCLUDE_FILE=F" + std::to_string(i + 1) + ".DEF\n" + msg("e" + n));
+    s.write_def("F" + n + ".DEF", print_msg_section("f" + n) + "/INCLUDE_FILE=F" +
+                                      std::to_string(i + 1) + ".DEF\n" +
+                                      print_msg_section("e" + n));
   }
   RunResult r = run({"F1.DEF"}, "C");
   std::string printed;
@@ -406,7 +416,7 @@ TEST_F(Reader, IncludesNestSixteenDeep) {
   for (int i = 1; i <= 17; ++i) printed.append("f").append(std::to_string(i)).append("\r\n");
   for (int i = 17; i >= 1; --i) printed.append("e").append(std::to_string(i)).append("\r\n");
   EXPECT_BYTES(s.printer(), printed);
-  EXPECT_BYTES(r.console, sj(u8"ﾌｧｲﾙ(F18.DEF)の入れ子が深すぎます．{LF}") + prompt());
+  EXPECT_BYTES(r.console, sj(u8"ﾌｧｲﾙ(F18.DEF)の入れ子が深すぎます．{LF}") + abort_prompt());
   EXPECT_EQ(r.exit_code, 0);
 }
 
@@ -421,13 +431,14 @@ TEST_F(Reader, BackslashBeforeIncludeKeepsTheLineAsText) {
        "/PRINT_MSG\n  \\/INCLUDE_FILE=SUB.DEF\n\\/include_file=x\n\\/Include_File=y\n/END\n",
        "  /INCLUDE_FILE=SUB.DEF\r\n/include_file=x\r\n/Include_File=y\r\n"},
       // Outside a section it opens one whose lines are dropped up to its end.
-      {"outside a section", "\\/INCLUDE_FILE=SUB.DEF\n/PRINT_MSG\ndropped\n/END\n" + msg("kept"),
+      {"outside a section",
+       "\\/INCLUDE_FILE=SUB.DEF\n/PRINT_MSG\ndropped\n/END\n" + print_msg_section("kept"),
        "kept\r\n"},
   };
   for (const Case& c : cases) {
     Scratch t;
     t.write_def("A.DEF", c.file);
-    t.write_def("SUB.DEF", msg("sub"));
+    t.write_def("SUB.DEF", print_msg_section("sub"));
     RunResult r = t.run({"/M", "A.DEF"});
     EXPECT_BYTES(t.printer(), c.printed) << c.what;
     EXPECT_BYTES(r.console, "") << c.what;
@@ -481,7 +492,7 @@ TEST_F(Reader, LastLineWithoutALineEnd) {
 
 TEST_F(Reader, FileOfOnlyCtrlZReadsAsEmpty) {
   s.write_raw("A.DEF", "\x1a");
-  s.write_def("B.DEF", msg("b"));
+  s.write_def("B.DEF", print_msg_section("b"));
   RunResult r = run({"A.DEF", "B.DEF"});
   EXPECT_BYTES(r.console, "");
   EXPECT_BYTES(s.printer(), "b\r\n");
@@ -505,10 +516,10 @@ TEST_F(Reader, FileThatCannotBeOpenedAsksAndContinueReadsTheNext) {
   for (const Case& c : cases) {
     Scratch t;
     std::filesystem::create_directory(t.path("DIR.DEF"));
-    t.write_def("B.DEF", msg("b"));
+    t.write_def("B.DEF", print_msg_section("b"));
     RunResult r = t.run({"/M", c.name, "B.DEF"}, c.keys);
     std::string expected = sj(u8"印刷(定義)ﾌｧｲﾙ(") + c.name + sj(u8")がオープンできません．{LF}");
-    for (int i = 0; i < c.prompts; ++i) expected += prompt();
+    for (int i = 0; i < c.prompts; ++i) expected += abort_prompt();
     EXPECT_BYTES(r.console, expected) << c.name << " " << c.keys;
     EXPECT_BYTES(t.printer(), c.printed) << c.name << " " << c.keys;
     EXPECT_EQ(r.exit_code, c.exit_code) << c.name << " " << c.keys;
@@ -542,7 +553,7 @@ TEST_F(Reader, SearchMessageNamesEachLabelSearchedFor) {
     t.write_def("A.DEF", c.file);
     RunResult r = t.run({"A.DEF"});
     EXPECT_BYTES(r.console, sj("reading(A.DEF)...{ESC}[K{CR}" + c.messages +
-                               u(u8" <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}")))
+                               utf8(u8" <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}")))
         << c.what;
     EXPECT_EQ(r.exit_code, 0) << c.what;
   }
@@ -550,7 +561,7 @@ TEST_F(Reader, SearchMessageNamesEachLabelSearchedFor) {
 
 TEST_F(Reader, ResumeReplaysTheVariablesThenGoesToTheOffset) {
   const std::string head = "/PRINT_MSG\nskipped\n/END\n";
-  s.write_def("A.DEF", head + msg("%GREETING%"));
+  s.write_def("A.DEF", head + print_msg_section("%GREETING%"));
   s.write_raw("mok_env.$$$", "SET GREETING=hello there\r\n");
   const size_t offset = std::string("/PRINT_MSG\r\nskipped\r\n/END\r\n").size();
   RunResult r = s.run_engine({kLaunchMarker, "/M", "/S" + std::to_string(offset), "A.DEF"});
@@ -564,10 +575,10 @@ TEST_F(Reader, ResumeWithoutSavedVariablesGoesToTheOffsetWhateverTheAnswer) {
   const size_t offset = std::string("/PRINT_MSG\r\nskipped\r\n/END\r\n").size();
   for (const char* key : {"C", "A"}) {
     Scratch t;
-    t.write_def("A.DEF", head + msg("[%GREETING%]"));
+    t.write_def("A.DEF", head + print_msg_section("[%GREETING%]"));
     RunResult r = t.run_engine({kLaunchMarker, "/M", "/S" + std::to_string(offset), "A.DEF"}, key);
     EXPECT_BYTES(r.console,
-                 sj(u8"印刷(定義)ﾌｧｲﾙ(mok_env.$$$)がオープンできません．{LF}") + prompt())
+                 sj(u8"印刷(定義)ﾌｧｲﾙ(mok_env.$$$)がオープンできません．{LF}") + abort_prompt())
         << key;
     EXPECT_BYTES(t.printer(), "[]\r\n") << key;
     EXPECT_EQ(r.exit_code, 0) << key;
@@ -575,8 +586,8 @@ TEST_F(Reader, ResumeWithoutSavedVariablesGoesToTheOffsetWhateverTheAnswer) {
 }
 
 TEST_F(Reader, ExeInAnIncludedFileResumesAfterTheIncludeLine) {
-  s.write_def("A.DEF", "/INCLUDE_FILE=SUB.DEF\n" + msg("after"));
-  s.write_def("SUB.DEF", msg("sub") + "EXE true\n" + msg("never"));
+  s.write_def("A.DEF", "/INCLUDE_FILE=SUB.DEF\n" + print_msg_section("after"));
+  s.write_def("SUB.DEF", print_msg_section("sub") + "EXE true\n" + print_msg_section("never"));
   RunResult r = run({"A.DEF"});
   EXPECT_BYTES(s.printer(), "sub\r\nafter\r\n");
   EXPECT_EQ(r.exit_code, 0);

@@ -13,12 +13,13 @@
 
 #include "shared/launch.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/support.h"
 
 namespace {
 
 // Runs a shell script in the folder; $MOK names the launcher.
 RunResult script(Scratch& s, const std::string& text, const std::string& keys = "") {
-  return s.run_program("/bin/sh", {"-c", "MOK='" + build_dir() + "/mok'\n" + text}, keys);
+  return run_shell(s, "MOK='" + build_dir() + "/mok'\n" + text, keys);
 }
 
 // The first run sleeps in a program; a second one started meanwhile in the same folder is

@@ -6,10 +6,10 @@
 
 #include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/support.h"
 
 namespace {
 
-const char kReading[] = "reading(A.DEF)...{ESC}[K{CR}";
 const char kNoInclude[] = "印刷(定義)ﾌｧｲﾙ(NONE.DEF)がオープンできません．{LF}";
 
 const char kIncludeThenMessage[] =
@@ -109,24 +109,7 @@ struct EndOfInputCase {
 
 // No key can come any more: every place that waits for one ends the run as an abort.
 TEST(ScenarioErrors, EndOfInputAtEveryPrompt) {
-  const std::string separator =
-      "-------------------------------------------------------------------------------{LF}";
-  const std::string listing =
-      "{ESC}[2J" + separator +
-      "         タグ印刷ユーティリティー(MOK.EXE ver 1.0){LF}"
-      "--------------------------------【ページ定義】---------------------------------{LF}"
-      "{TAB}１行= 20 ドット{TAB}{TAB}{TAB}文字間= 0 ドット{LF}"
-      "{TAB}頭送り= 0 行{TAB}{TAB}{TAB}左空き= 0 文字{LF}"
-      "{TAB}横枚数= 4 枚{TAB}{TAB}{TAB}縦枚数= 6 枚{LF}"
-      "{TAB}ラベル横幅= 33 文字{TAB}{TAB}ラベル行数= 8 行{LF}"
-      "{TAB}ラベル右= 2 文字{TAB}{TAB}ラベル下= 3 行{LF}"
-      "{TAB}ページ送り= 1 (0/1){TAB}{TAB}括弧カット= 1 (0/1){LF}"
-      "{TAB}ＴＡＢ= 8 文字{TAB}{TAB}{TAB}ヘッダ= NON{LF}"
-      "{TAB}ポート= PRN{TAB}{TAB}{TAB}エラーポート= CON{LF}"
-      "{TAB}印刷(定義)ﾌｧｲﾙ= A.DEF{10*x20}{LF}"
-      "--------------------------------【ラベル定義】---------------------------------{LF}"
-      "{TAB}ラベル未設定(既定値){LF}" +
-      separator + " [RETERN]キーで、印刷開始(else Quit){CR}";
+  const std::string listing = listing_screen(kDefaultPage, "A.DEF{10*x20}", kNoLabel);
   const std::string never = "/PRINT_MSG\nnever\n/END\n";
   const std::vector<EndOfInputCase> cases = {
       {"abort prompt", "/INCLUDE_FILE=NONE.DEF\n" + never, "",

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
 
 const char kStart[] = "{x11}{ESC}T20";
-const char kLineEnd[] = "{ESC}T16{ESC}T16{ESC}T20{ESC}T20{CRLF}";
 const char kGap[] = "{CRLF}{CRLF}{CRLF}";
 const char kOneAcross[] = "/PAGE_FORMAT\n横枚数=1\nラベル行数=1\n/END\n";
 

@@ -3,12 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
-
-const char kSeparator[] =
-    "-------------------------------------------------------------------------------{LF}";
 
 // The echo of one data record: erased line, the record padded to 78 bytes, carriage return.
 std::string record(const std::string& text) {
@@ -17,7 +15,6 @@ std::string record(const std::string& text) {
 
 // A label line without barcodes under the default codes: the two band feeds, the line pitch
 // after the bands and the line pitch with its line feed.
-const char kLineEnd[] = "{ESC}T16{ESC}T16{ESC}T20{ESC}T20{CRLF}";
 
 TEST(ScenarioPrintJob, ListingPromptRowsFormFeedAndPartialRow) {
   Scratch s;

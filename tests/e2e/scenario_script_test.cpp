@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "shared/launch.h"
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 
 namespace {
-
-const char kSeparator[] =
-    "-------------------------------------------------------------------------------{LF}";
 
 // The INPUT prompt on the console: line start and erase, the default colours, the prompt text;
 // then the typed keys as they are echoed.

@@ -9,9 +9,6 @@
 
 namespace {
 
-const char kReading[] = "reading(A.DEF)...{ESC}[K{CR}";
-const char kLineEnd[] = "{ESC}T16{ESC}T16{ESC}T20{ESC}T20{CRLF}";
-
 TEST(ScenarioSections, NewLabelFormatFeedsTheStartedPage) {
   Scratch s;
   s.write_def("A.DEF",

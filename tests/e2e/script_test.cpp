@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/launch.h"
+#include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/script_fixture.h"
 
@@ -254,13 +255,7 @@ TEST_F(Script, OptionAddsADefinitionFile) {
 
 TEST_F(Script, OptionHelpEndsTheRun) {
   RunResult r = run_def("OPTION /?\nSHOW no\n");
-  EXPECT_BYTES(r.console, sj("{LF}<<<<< 使い方 (MOK.EXE) >>>>>{LF}{LF}"
-                             "MOK [/オプション] 印刷(定義)ﾌｧｲﾙ名 [印刷(定義)ﾌｧｲﾙ名...]{LF}"
-                             "    :ラベル名     ラベル名から読み込み．{LF}"
-                             "    /L行番号      指定行番号から読み込み．{LF}"
-                             "    /P[PortName]  印刷出力ポートの指定(PRN, CON, file)．{LF}"
-                             "    /E[PortName]  エラー出力ポートの指定(PRN, CON, file)．{LF}"
-                             "    /M            メッセージの停止(Msg)．{LF}"));
+  EXPECT_BYTES(r.console, sj(kUsage));
   EXPECT_EQ(r.exit_code, 1);
 }
 

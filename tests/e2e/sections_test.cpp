@@ -5,21 +5,9 @@
 
 #include "tests/e2e/expected.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/support.h"
 
 namespace {
-
-std::string prompt() {
-  return sj(kAbortPrompt);
-}
-
-// UTF-8 text of the test as a plain string.
-std::string u(const char8_t* text) {
-  return reinterpret_cast<const char*>(text);
-}
-
-std::string msg(const std::string& text) {
-  return "/PRINT_MSG\n" + text + "\n/END\n";
-}
 
 std::string closing() {
   return sj(u8" <<< MOK.EXE を終了しました．>>>{ESC}[K{BEL}{LF}");
@@ -47,11 +35,14 @@ void run_cases(const std::vector<Case>& cases, const std::string& keys = "") {
 TEST(Sections, OnlyAnEndWordEndsASection) {
   run_cases({
       {"only /END and /end end it",
-       "/print_msg\n/End\n/ENDIF\n/endif\n\\/END\n  \\/end here\n/Endif\n/end\n" + msg("next"),
+       "/print_msg\n/End\n/ENDIF\n/endif\n\\/END\n  \\/end here\n/Endif\n/end\n" +
+           print_msg_section("next"),
        "/End\r\n/ENDIF\r\n/endif\r\n/END\r\n  /end here\r\n/Endif\r\nnext\r\n", ""},
-      {"a longer word ends it", "/PRINT_MSG\nx\n/ENDING\n" + msg("y"), "x\r\ny\r\n", ""},
-      {"/END with words and blanks", "/PRINT_MSG\nx\n   /END of it\n" + msg("y"), "x\r\ny\r\n", ""},
-      {"/END outside a section is ignored", "/END\n" + msg("y"), "y\r\n", ""},
+      {"a longer word ends it", "/PRINT_MSG\nx\n/ENDING\n" + print_msg_section("y"), "x\r\ny\r\n",
+       ""},
+      {"/END with words and blanks", "/PRINT_MSG\nx\n   /END of it\n" + print_msg_section("y"),
+       "x\r\ny\r\n", ""},
+      {"/END outside a section is ignored", "/END\n" + print_msg_section("y"), "y\r\n", ""},
       {"a directive inside a section is a line", "/PRINT_MSG\n/ECHO\n/PRINT_FILE=X\n/END\n",
        "/ECHO\r\n/PRINT_FILE=X\r\n", ""},
   });
@@ -62,7 +53,7 @@ TEST(Sections, DirectivesAreRecognisedByTheirUpperCasedFirstWord) {
       {"lower case", "/print_msg\nx\n/END\n", "x\r\n", ""},
       {"leading blanks and a longer word", "   /PRINT_MSGS\nx\n/END\n", "x\r\n", ""},
       {"page format keys are no script lines",
-       u(u8"/page_format\n縦枚数=2\nラベル下=1\n/END\n") + msg("x"), "x\r\n", ""},
+       utf8(u8"/page_format\n縦枚数=2\nラベル下=1\n/END\n") + print_msg_section("x"), "x\r\n", ""},
   });
 }
 
@@ -71,7 +62,7 @@ TEST(Sections, PrintMessageLinesGoToThePrinterAsWritten) {
       {"empty, comment, blanks and text",
        "/PRINT_MSG\n\n; only a comment\n   \nx ; y\n  indented\n/END\n",
        "\r\n\r\n\r\n \r\nx\r\n  indented\r\n", ""},
-      {"Japanese text", u(u8"/PRINT_MSG\n表示 ソ\n/END\n"), sj(u8"表示 ソ{CRLF}"), ""},
+      {"Japanese text", utf8(u8"/PRINT_MSG\n表示 ソ\n/END\n"), sj(u8"表示 ソ{CRLF}"), ""},
   });
 }
 
@@ -145,16 +136,16 @@ TEST(Sections, PrintFileCopiesTheNamedFileToThePrinter) {
       {"lower case name finds its file", "/print_file=notes.txt", "", copied + "x\r\n", ""},
       {"the name as written", "/PRINT_FILE=NOTES.TXT  ; comment", "", copied + "x\r\n", ""},
       {"missing file", "/PRINT_FILE=missing.txt", "C", "x\r\n",
-       sj(u8"ﾌﾟﾘﾝﾄﾌｧｲﾙ(MISSING.TXT)がオープンできません．{LF}") + prompt()},
+       sj(u8"ﾌﾟﾘﾝﾄﾌｧｲﾙ(MISSING.TXT)がオープンできません．{LF}") + abort_prompt()},
       {"a blank after the equals", "/PRINT_FILE= notes.txt", "C", "x\r\n",
-       sj(u8"ﾌﾟﾘﾝﾄﾌｧｲﾙ( notes.txt)がオープンできません．{LF}") + prompt()},
+       sj(u8"ﾌﾟﾘﾝﾄﾌｧｲﾙ( notes.txt)がオープンできません．{LF}") + abort_prompt()},
       {"a second word belongs to the name", "/print_file=notes.txt x", "C", "x\r\n",
-       sj(u8"ﾌﾟﾘﾝﾄﾌｧｲﾙ(NOTES.TXT x)がオープンできません．{LF}") + prompt()},
+       sj(u8"ﾌﾟﾘﾝﾄﾌｧｲﾙ(NOTES.TXT x)がオープンできません．{LF}") + abort_prompt()},
   };
   for (const FileCase& c : cases) {
     Scratch t;
     t.write_raw("notes.txt", notes);
-    t.write_def("A.DEF", c.line + "\n" + msg("x"));
+    t.write_def("A.DEF", c.line + "\n" + print_msg_section("x"));
     RunResult r = t.run({"/M", "A.DEF"}, c.keys);
     EXPECT_BYTES(t.printer(), c.printed) << c.what;
     EXPECT_BYTES(r.console, c.console) << c.what;
@@ -164,7 +155,7 @@ TEST(Sections, PrintFileCopiesTheNamedFileToThePrinter) {
 
 TEST(Sections, MissingPrintFileAbortedEndsTheRunWithNothingPrinted) {
   Scratch s;
-  s.write_def("A.DEF", "/PRINT_FILE=MISSING.TXT\n" + msg("x"));
+  s.write_def("A.DEF", "/PRINT_FILE=MISSING.TXT\n" + print_msg_section("x"));
   RunResult r = s.run({"/M", "A.DEF"}, "A");
   EXPECT_BYTES(s.printer(), "");
   EXPECT_EQ(r.exit_code, 1);
@@ -183,7 +174,7 @@ TEST(Sections, PrintDataStartsWithTheStartCodes) {
 // graphics band feeds of a line without barcodes (ESC T 16 twice, ESC T 20), then the line
 // spacing ESC T 20 and a line end.
 std::string small_page(const char8_t* extra = u8"") {
-  return u(u8"/PAGE_FORMAT\n横枚数=1\nラベル行数=1\nラベル下=0\n") + u(extra) + "/END\n";
+  return utf8(u8"/PAGE_FORMAT\n横枚数=1\nラベル行数=1\nラベル下=0\n") + utf8(extra) + "/END\n";
 }
 const char kStart[] = "\x11\x1bT20";
 std::string row(const std::string& text) {
@@ -207,7 +198,7 @@ TEST(Sections, LabelFormatFeedsOutAPageUnderWay) {
 TEST(Sections, EndPrintsThePartialRow) {
   run_cases({
       {"two across, three records",
-       u(u8"/PAGE_FORMAT\n横枚数=2\nラベル行数=1\nラベル下=0\n/END\n") +
+       utf8(u8"/PAGE_FORMAT\n横枚数=2\nラベル行数=1\nラベル下=0\n/END\n") +
            "/PRINT_DATA\nA\nB\nC\n/END\n",
        kStart + row("A" + std::string(34, ' ') + "B") + row("C"), ""},
   });

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   close(keys[1]);
   dup2(keys[0], 0);
   close(keys[0]);
-  console_reset_for_tests();
+  reset_console_state();
   console_init();
   for (size_t at = 0; at < output; at += piece)
     console_write(text + at, std::min(piece, output - at));

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/dosname.h"
+#include "platform/file_names.h"
 #include "tests/fuzz/fuzz_setup.h"
 
 namespace {

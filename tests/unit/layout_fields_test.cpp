@@ -29,7 +29,7 @@ class Fields : public LayoutState {
   }
 };
 
-TEST_F(Fields, Splitting) {
+TEST_F(Fields, CommasSplitUnlessEscapedAndEnclosingQuotesAreRemoved) {
   const struct {
     const char* text;
     int result;

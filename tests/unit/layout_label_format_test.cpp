@@ -260,7 +260,7 @@ TEST_F(LabelFormat, AttributesTextsAndFields) {
   });
 }
 
-TEST_F(LabelFormat, Barcodes) {
+TEST_F(LabelFormat, ABarcodeTakesASlotOnEachLineOfItsClampedHeight) {
   run_cases({
       {"barcode over three lines with text",
        {"JAN13=(2,5)2x3[4]"},

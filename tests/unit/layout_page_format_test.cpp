@@ -17,7 +17,7 @@ class PageFormat : public LayoutState {
   char buffer_[1024];
 };
 
-TEST_F(PageFormat, NumericValues) {
+TEST_F(PageFormat, AKeyLineSetsOnlyItsEntryToTheLeadingNumber) {
   const struct {
     const char* line;
     int index;

@@ -19,7 +19,7 @@ class PrinterCodes : public LayoutState {
   }
 };
 
-TEST_F(PrinterCodes, ValueSyntax) {
+TEST_F(PrinterCodes, BracketedNumbersNamesAndQuotesGiveTheBytesAndTheParameter) {
   struct Case {
     const char* value;
     Bytes bytes;

@@ -1,5 +1,7 @@
 // Conversion between the engine's Shift-JIS and the console's codeset.
+#include <cstdint>
 #include <string>
+#include <thread>
 
 #include "gtest/gtest.h"
 #include "platform/charset.h"
@@ -107,6 +109,75 @@ TEST(InputConverter, BytesComeWhenTheCharacterIsComplete) {
   conv.feed(0xE3, out);
   conv.finish(out);  // input ended inside a character
   EXPECT_EQ(out, "\x95\x5C\xE3");
+}
+
+}  // namespace
+
+namespace {
+
+// Code points from the CP932 table (JIS X 0208 row and cell, the half-width katakana, the
+// Windows mappings of ＼ and 〜).
+TEST(SingleCharacters, Cp932CharactersGiveTheirUnicodeCodePoints) {
+  if (!cp932_converts()) GTEST_SKIP() << "iconv has no CP932 here";
+  const struct {
+    unsigned code;
+    long code_point;  // -1: no character
+  } cases[] = {
+      {0x41, 0x41},     {0x5C, 0x5C},     {0x7E, 0x7E},     {0xB1, 0xFF71},   {0x82A0, 0x3042},
+      {0x8140, 0x3000}, {0x815F, 0xFF3C}, {0x889F, 0x4E9C}, {0x955C, 0x8868}, {0x8160, 0xFF5E},
+      {0xA0, -1},       {0xFD, -1},       {0x8540, -1},     {0x82, -1},       {0x10000, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(unicode_of_cp932(c.code), c.code_point) << std::hex << c.code;
+  // Another thread has a conversion of its own.
+  long on_thread = 0;
+  std::thread([&] { on_thread = unicode_of_cp932(0x82A0); }).join();
+  EXPECT_EQ(on_thread, 0x3042);
+}
+
+TEST(SingleCharacters, CodePointsGiveTheirCp932Bytes) {
+  const struct {
+    int32_t code_point;
+    std::string cp932;  // empty: no CP932 form (or outside U+0080..U+FFFF)
+  } cases[] = {
+      {0x8868, "\x95\x5C"}, {0xFF71, "\xB1"}, {0x3000, "\x81\x40"}, {0xFF5E, "\x81\x60"},
+      {0x20AC, ""},         {0x41, ""},       {0x1F600, ""},        {0xD800, ""},
+  };
+  for (const auto& c : cases) {
+    unsigned char out[2];
+    const int n = cp932_of_unicode(c.code_point, out);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(n)), c.cp932)
+        << std::hex << c.code_point;
+  }
+}
+
+TEST(WholeTexts, ConvertWholeOrNotAtAll) {
+  const struct {
+    const char* to;
+    const char* from;
+    std::string in;
+    bool converts;
+    std::string out;
+  } cases[] = {
+      {"UTF-8", "CP932", "\x95\x5C\xB1", true, "\xE8\xA1\xA8\xEF\xBD\xB1"},  // 表ｱ
+      {"CP932", "UTF-8", "\xE3\x81\x82", true, "\x82\xA0"},                  // あ
+      {"UTF-8", "CP932", "", true, ""},
+      {"UTF-8", "CP932", "ab\x95", false, "unchanged"},        // a character cut off at the end
+      {"CP932", "UTF-8", "\xE2\x82\xAC", false, "unchanged"},  // € has no CP932 form
+      {"NO-SUCH-CODESET", "CP932", "a", false, "unchanged"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "unchanged";
+    EXPECT_EQ(convert_text(c.to, c.from, c.in, out), c.converts) << c.in;
+    EXPECT_EQ(out, c.out) << c.in;
+  }
+}
+
+TEST(Codeset, KeysIgnoreCaseDashesAndUnderscores) {
+  EXPECT_EQ(codeset_key("Shift_JIS"), "SHIFTJIS");
+  EXPECT_EQ(codeset_key("utf-8"), "UTF8");
+  EXPECT_EQ(codeset_key("ANSI_X3.4-1968"), "ANSIX3.41968");
+  EXPECT_EQ(codeset_key(""), "");
 }
 
 }  // namespace

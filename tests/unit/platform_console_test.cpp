@@ -32,14 +32,14 @@ class ConsoleTest : public ::testing::Test {
     if (probe == nullptr) return false;
     freelocale(probe);
     locale_.set(name);
-    console_reset_for_tests();
+    reset_console_state();
     console_init();
     return true;
   }
   void TearDown() override {
     console_flush_all();
     locale_.restore();
-    console_reset_for_tests();
+    reset_console_state();
   }
   test_env::SavedVariable locale_{"LC_ALL"};
   TempDir tmp;
@@ -102,7 +102,7 @@ TEST_F(ConsoleTest, LocaleGoesBackToC) {
 
 TEST_F(ConsoleTest, LocaleNamedButNotInstalledStillGivesItsCodeset) {
   setenv("LC_ALL", "xx_NOWHERE.UTF-8@mok", 1);
-  console_reset_for_tests();
+  reset_console_state();
   StdoutCatcher out(tmp.path("stdout"));
   console_puts("\x95\x5C");
   console_flush_all();
@@ -250,7 +250,7 @@ TEST_F(ConsoleTest, FatalSignalRestoresTheTerminalAndStillKills) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      console_reset_for_tests();
+      reset_console_state();
       console_init();
       keyboard_read_key();  // waits in raw mode until the signal comes
       _exit(0);

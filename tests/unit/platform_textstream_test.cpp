@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,63 @@ TEST(TextReader, OwnedFilesOnly) {
   EXPECT_FALSE(reader.open_owned(link.c_str()));
   EXPECT_FALSE(reader.open_owned(tmp.dir().c_str()));
   EXPECT_FALSE(reader.open_owned(tmp.path("missing").c_str()));
+}
+
+// The DOS text stream rule written out plainly, one stored byte at a time: 13 10 reads as 10, a
+// lone 13 stays, byte 26 ends the file for good, and each read takes at most size - 1 bytes,
+// ending after a 10. Gives the pieces and the stored offset after each.
+std::vector<Piece> read_plainly(const std::string& stored, const std::vector<int>& sizes) {
+  std::vector<Piece> pieces;
+  size_t at = 0;
+  for (int size : sizes) {
+    std::string text;
+    while (static_cast<int>(text.size()) < size - 1 && at < stored.size() && stored[at] != 26) {
+      if (stored[at] == 13 && at + 1 < stored.size() && stored[at + 1] == 10) {
+        text += '\n';
+        at += 2;
+        break;
+      }
+      text += stored[at++];
+      if (text.back() == 10) break;
+    }
+    pieces.push_back({text, static_cast<int32_t>(at)});
+  }
+  return pieces;
+}
+
+TEST(TextReader, EveryReadGivesWhatThePlainRuleGivesAcrossBlocks) {
+  std::mt19937 random(19890401);
+  static const char* const kPieces[] = {"a",    "line", "\r\n", "\r",   "\n",  "\x95\x5C",
+                                        "\r\r", "\x00", "  ",   "\r\n", "\x1a"};
+  for (int file = 0; file < 12; ++file) {
+    // Long enough to cross a few blocks; byte 26 only now and then, so that most files go on.
+    std::string stored;
+    while (stored.size() < 3 * TextReader::kBlockSize + 100) {
+      const size_t which = random() % (sizeof kPieces / sizeof kPieces[0]);
+      if (which == 10 && random() % 50 != 0) continue;
+      if (which == 7) {
+        stored += '\0';
+      } else if (random() % 200 == 0) {
+        stored += std::string(2000 + random() % 3000, 'L');
+      } else {
+        stored += kPieces[which];
+      }
+    }
+    std::vector<int> sizes;
+    for (int i = 0; i < 40000; ++i) sizes.push_back(1 + static_cast<int>(random() % 300));
+    TempDir tmp;
+    write_file(tmp.path("f.txt"), stored);
+    TextReader reader;
+    ASSERT_TRUE(reader.open(tmp.path("f.txt").c_str()));
+    const std::vector<Piece> expected = read_plainly(stored, sizes);
+    std::vector<char> buffer(300);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      const int n = reader.read_line(buffer.data(), sizes[i]);
+      ASSERT_EQ(std::string(buffer.data(), static_cast<size_t>(n)), expected[i].text)
+          << "file " << file << " read " << i;
+      ASSERT_EQ(reader.tell(), expected[i].position) << "file " << file << " read " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -60,6 +62,66 @@ TEST(TextWriter, FilesGetCrLfAndAreEmptiedAtEachOpening) {
   // A carriage return already there is a byte like any other.
   ASSERT_TRUE(write_job(path.c_str(), "d\r\n\r"));
   EXPECT_EQ(read_file(path), "d\r\r\n\r");
+}
+
+// Short and long writes, single bytes and reserved room, mixed at random across many buffers:
+// the file holds every byte in order, each 10 as 13 10, as writing them one by one would give.
+TEST(TextWriter, EveryWayOfWritingKeepsTheBytesAndTheirLineEnds) {
+  std::mt19937 random(20011231);
+  TempDir tmp;
+  const std::string path = tmp.path("mixed.txt");
+  TextWriter writer;
+  ASSERT_TRUE(writer.open(path.c_str()));
+  std::string want;
+  auto expect = [&](const std::string& bytes) {
+    for (char c : bytes) {
+      if (c == 10) want += '\r';
+      want += c;
+    }
+  };
+  auto chunk = [&](size_t n) {
+    std::string bytes;
+    for (size_t i = 0; i < n; ++i) bytes += random() % 8 == 0 ? '\n' : static_cast<char>(random());
+    return bytes;
+  };
+  while (want.size() < 5 * TextWriter::kBufferSize) {
+    switch (random() % 4) {
+      case 0: {  // a printer code or its parameter
+        const std::string bytes = chunk(random() % 30);
+        writer.write(bytes.data(), bytes.size());
+        expect(bytes);
+        break;
+      }
+      case 1: {  // a long run
+        const std::string bytes = chunk(random() % 70000);
+        writer.write(bytes.data(), bytes.size());
+        expect(bytes);
+        break;
+      }
+      case 2: {
+        const std::string bytes = chunk(1);
+        writer.put(bytes[0]);
+        expect(bytes);
+        break;
+      }
+      default: {  // graphics bytes straight into the buffer, never 10
+        const size_t n = random() % 600;
+        if (char* room = writer.reserve(n)) {
+          const size_t k = n == 0 ? 0 : random() % (n + 1);
+          std::string bytes;
+          for (size_t i = 0; i < k; ++i) bytes += static_cast<char>(11 + random() % 245);
+          std::copy(bytes.begin(), bytes.end(), room);
+          writer.commit(k);
+          want += bytes;
+        }
+        break;
+      }
+    }
+  }
+  ASSERT_TRUE(writer.close());
+  const std::string got = read_file(path);
+  ASSERT_EQ(got.size(), want.size());
+  EXPECT_TRUE(got == want);
 }
 
 TEST(TextWriter, LargeWritesKeepEveryByte) {
@@ -212,7 +274,7 @@ TEST(TextWriter, UnsetPrinterWithoutLpOrDevice) {
 TEST(TextWriter, ConsoleGetsLoneLineFeedsInOrder) {
   TempDir tmp;
   StdoutCatcher out(tmp.path("stdout"));
-  console_reset_for_tests();
+  reset_console_state();
   console_puts("<");
   ASSERT_TRUE(write_job("con", "a\nb"));
   console_puts(">\n");

@@ -9,6 +9,7 @@
 #include "engine/driver/reader.h"
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
+#include "engine/script/commands.h"
 #include "engine/script/conditions.h"
 #include "engine/script/variables.h"
 #include "text/textops.h"
@@ -27,11 +28,15 @@ class Conditions : public ::testing::Test {
     for (const std::string& name : files_) std::remove(name.c_str());
   }
 
-  // Splits the line as run_script_line does and evaluates it.
+  // Splits the line as run_script_line does and evaluates it: a block IF opens its level, a
+  // plain IF runs the line it gives when its condition holds.
   int eval(const std::string& text, bool block) {
     std::snprintf(line_, sizeof line_, "%s", text.c_str());
     count_ = split_words(line_, words_, 256);
-    return eval_condition(count_, words_, file_, block);
+    if (block) return open_if_block(count_, words_);
+    char then[kScriptLineSize];
+    if (!if_line_to_run(count_, words_, then, sizeof then)) return 0;
+    return run_script_line(then, file_, false);
   }
   std::string variable(const char* name) {
     char n[80];
@@ -242,6 +247,45 @@ TEST_F(Conditions, DuplicateLabelWithTheErrorPortElsewhereEndsTheRun) {
   EXPECT_STREQ(labels_state.lb[0].name, ":A");
   EXPECT_STREQ(labels_state.lb[1].name, ":B");
   EXPECT_STREQ(labels_state.lb[2].name, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IfLine, TheWordsAfterAHoldingConditionAreJoinedAsFarAsTheyFit) {
+  const struct {
+    const char* line;
+    size_t size;         // of the line to run
+    const char* to_run;  // null: nothing to run
+  } cases[] = {
+      {"IF NOT X==1 SET A=1", 512, "SET A=1"},
+      {"IF NOT X==1   SET   A=1  B", 512, "SET A=1 B"},
+      {"IF NOT X==1 SET A=1 B", 10, "SET A=1 B"},  // nine bytes and the zero
+      {"IF NOT X==1 SET A=1 B", 9, "SET A=1"},     // a word that does not fit is left off
+      {"IF NOT X==1 SET", 3, ""},
+      {"IF X==1 SET A=1", 512, nullptr},
+      {"IF NOT X==1", 512, nullptr},
+  };
+  for (const auto& c : cases) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s", c.line);
+    char* words[256];
+    const int count = split_words(text, words, 256);
+    char line[512];
+    std::memset(line, 'G', sizeof line);
+    const bool runs = if_line_to_run(count, words, line, c.size);
+    EXPECT_EQ(runs, c.to_run != nullptr) << c.line;
+    if (runs && c.to_run != nullptr) {
+      EXPECT_STREQ(line, c.to_run) << c.line;
+    }
+    for (size_t i = c.size; i < sizeof line; ++i) {
+      if (line[i] != 'G') {
+        ADD_FAILURE() << c.line << ": written past the line at " << i;
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace

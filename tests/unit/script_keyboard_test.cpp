@@ -34,13 +34,13 @@ class TypedLine : public ::testing::Test {
   void TearDown() override {
     console_flush_all();
     locale_.restore();
-    console_reset_for_tests();
+    reset_console_state();
   }
 
   // Runs read_line with `keys` on standard input (a file, so no terminal).
   void run(const TypedCase& c) {
     SCOPED_TRACE(c.name);
-    console_reset_for_tests();  // forgets an end of input seen before
+    reset_console_state();  // forgets an end of input seen before
     console_init();
     platform_test::write_file(tmp_.path("keys"), c.keys);
     FILE* keys = std::fopen(tmp_.path("keys").c_str(), "rb");
@@ -72,7 +72,7 @@ class TypedLine : public ::testing::Test {
   test_env::SavedVariable locale_{"LC_ALL"};
 };
 
-TEST_F(TypedLine, Table) {
+TEST_F(TypedLine, AControlByteEndsItBackspaceErasesAndOnlyWhatFitsIsKept) {
   const TypedCase cases[] = {
       {"return ends it", "abc\r", 256, "abc", 13, "abc\r"},
       {"escape ends it", "ab\x1b", 256, "ab", 27, "ab\x1b"},

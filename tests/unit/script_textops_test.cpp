@@ -34,7 +34,7 @@ struct TrimCase {
   int result;
 };
 
-TEST(TrimLine, Table) {
+TEST(TrimLine, CutsToTheLimitThenDropsBlanksButNeverPartOfACharacter) {
   const TrimCase cases[] = {
       {"", 408, false, "", 0},
       {"", 408, true, "", 0},
@@ -116,7 +116,7 @@ struct SplitCase {
   std::vector<std::string> words;
 };
 
-TEST(SplitWords, Table) {
+TEST(SplitWords, BlanksAndControlBytesSeparateWordsButNoSecondByteDoes) {
   const SplitCase cases[] = {
       {"", {}},
       {"   \t \n", {}},
@@ -162,7 +162,7 @@ struct PositionCase {
   int result;
 };
 
-TEST(TextPosition, Table) {
+TEST(TextPosition, GivesTheOneBasedByteOffsetOfTheFirstMatchOrZero) {
   const PositionCase cases[] = {
       {"==", "A==B", 2},
       {"==", "A==", 2},

@@ -177,7 +177,7 @@ class Substitute : public VariableStore {
   }
 };
 
-TEST_F(Substitute, Table) {
+TEST_F(Substitute, ReplacesVariablesUnescapesAndDropsTheComment) {
   set_variable("NAME=Value");
   set_variable("EMPTY=");
   set_variable("ODD=%;\\x");
