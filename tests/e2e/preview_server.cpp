@@ -66,6 +66,45 @@ long json_number(const std::string& json, const std::string& name) {
   return std::strtol(json.c_str() + at + key.size(), nullptr, 10);
 }
 
+std::vector<std::string> json_strings(const std::string& json, const std::string& name) {
+  std::vector<std::string> values;
+  const std::string key = "\"" + name + "\":\"";
+  for (size_t at = json.find(key); at != std::string::npos; at = json.find(key, at)) {
+    at += key.size();
+    std::string value;
+    while (at < json.size() && json[at] != '"') {
+      char c = json[at++];
+      if (c != '\\' || at >= json.size()) {
+        value += c;
+        continue;
+      }
+      char e = json[at++];
+      if (e == 'n') {
+        value += '\n';
+      } else if (e == 't') {
+        value += '\t';
+      } else if (e == 'u' && at + 4 <= json.size()) {
+        unsigned code = static_cast<unsigned>(std::stoul(json.substr(at, 4), nullptr, 16));
+        at += 4;
+        if (code < 0x80) {
+          value += static_cast<char>(code);
+        } else if (code < 0x800) {
+          value += static_cast<char>(0xC0 | (code >> 6));
+          value += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+          value += static_cast<char>(0xE0 | (code >> 12));
+          value += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+          value += static_cast<char>(0x80 | (code & 0x3F));
+        }
+      } else {
+        value += e;
+      }
+    }
+    values.push_back(value);
+  }
+  return values;
+}
+
 PreviewServer::PreviewServer(Scratch& scratch, const std::vector<std::string>& args,
                              const std::map<std::string, std::string>& env) {
   mkdir(scratch.path("tmp").c_str(), 0700);

@@ -17,8 +17,11 @@ struct HttpReply {
 HttpReply http_raw(int port, const std::string& request);
 // GET `target` with Host 127.0.0.1:port.
 HttpReply http_get(int port, const std::string& target);
-// The value of a JSON number member `"name":N` in `json`, or -1.
+// The value of the first JSON number member `"name":N` in `json`, or -1.
 long json_number(const std::string& json, const std::string& name);
+// The values of every JSON string member `"name":"..."` in `json`, in order, unescaped (\uXXXX
+// as UTF-8).
+std::vector<std::string> json_strings(const std::string& json, const std::string& name);
 
 class PreviewServer {
  public:

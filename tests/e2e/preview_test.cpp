@@ -36,32 +36,6 @@ std::vector<std::string> files_in(const std::string& dir) {
   return names;
 }
 
-// The "text" members of the findings in the state's JSON, unescaped as far as the tests' texts
-// need (\" and \\ and \u00XX).
-std::vector<std::string> finding_texts(const std::string& json) {
-  std::vector<std::string> texts;
-  size_t at = json.find("\"findings\":[");
-  size_t end = json.find("],\"notices\"");
-  const std::string key = "\"text\":\"";
-  while (at != std::string::npos && (at = json.find(key, at)) != std::string::npos && at < end) {
-    at += key.size();
-    std::string text;
-    while (at < json.size() && json[at] != '"') {
-      if (json[at] == '\\' && at + 1 < json.size()) {
-        ++at;
-        if (json[at] == 'u') {
-          text += static_cast<char>(std::stoi(json.substr(at + 1, 4), nullptr, 16));
-          at += 5;
-          continue;
-        }
-      }
-      text += json[at++];
-    }
-    texts.push_back(text);
-  }
-  return texts;
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -129,7 +103,7 @@ TEST(Preview, ListsExactlyTheFindingsOfCheck) {
   PreviewServer server(s, {"--preview", "t.def"});
   ASSERT_GT(server.port(), 0);
   std::string state = server.wait_generation(0);
-  EXPECT_EQ(finding_texts(state), lines_of(check.console)) << state;
+  EXPECT_EQ(json_strings(state, "text"), lines_of(check.console)) << state;
   // Each with the line number it names: ラベル幅= is line 2.
   EXPECT_NE(state.find("{\"line\":2,\"text\":\"t.def:2: "), std::string::npos) << state;
 }
