@@ -20,7 +20,7 @@ void run_loop(const LoopSettings& settings, Board& board, Watcher& watcher,
     watcher.watch(files);
     Sheets sheets = render_pngs(job.stream, settings.sheets, glyphs);
     board.publish(next_snapshot(*board.current(), job, std::move(sheets), settings.file));
-    if (!watcher.wait_change(settings.quiet_ms, settings.longest_ms)) return;
+    if (!watcher.wait_change()) return;
   }
 }
 

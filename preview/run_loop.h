@@ -16,8 +16,6 @@ struct LoopSettings {
   std::string file;    // the definition file, as given
   JobLimits limits;
   SheetMaker sheets;
-  int quiet_ms = 40;     // a save is over when its files were quiet this long
-  int longest_ms = 300;  // and at the latest after this long
 };
 
 // Runs the job once and publishes it; then after every change until the watcher is stopped.

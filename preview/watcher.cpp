@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 
@@ -15,8 +14,9 @@ namespace preview {
 
 namespace {
 
-constexpr uint32_t kEvents =
-    IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_ATTRIB;
+// A file written and closed, or a file renamed onto the name: a save is whole at either. Its
+// removal or creation alone is not (the new text follows), nor a write still open.
+constexpr uint32_t kEvents = IN_CLOSE_WRITE | IN_MOVED_TO;
 
 // A path's folder and name; the folder "." for a bare name.
 void split_path(const std::string& path, std::string* folder, std::string* name) {
@@ -77,28 +77,17 @@ bool Watcher::read_events() {
   return relevant;
 }
 
-bool Watcher::wait_change(int quiet_ms, int longest_ms) {
+bool Watcher::wait_change() {
   struct pollfd fds[2] = {{inotify_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-  // The first change.
   for (;;) {
     if (poll(fds, 2, -1) < 0 && errno != EINTR) return false;
     if (fds[1].revents != 0) return false;
     if (fds[0].revents != 0 && read_events()) break;
   }
-  // Then quiet: the rest of one save (a rename after a write, a second write) joins it.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(longest_ms);
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    end - std::chrono::steady_clock::now())
-                    .count();
-    if (left <= 0) return true;
-    int wait = static_cast<int>(left < quiet_ms ? left : quiet_ms);
-    int ready = poll(fds, 2, wait);
-    if (ready < 0 && errno != EINTR) return true;
-    if (ready == 0) return true;
-    if (fds[1].revents != 0) return false;
-    if (fds[0].revents != 0) read_events();
-  }
+  // A save by rename is whole when its name appears; one written in place when it is closed. So
+  // the run starts at once, and what comes while it runs is the next change.
+  read_events();
+  return true;
 }
 
 void Watcher::stop() {

@@ -19,10 +19,10 @@ class Watcher {
 
   // Watches these files (paths as the job read them) from now on, and no others.
   void watch(const std::vector<std::string>& files);
-  // Waits for a change of a watched file (written and closed, renamed onto, created, removed),
-  // then for `quiet_ms` without another (at most `longest_ms` in all), so that one save is one
-  // change. False when stop() was called.
-  bool wait_change(int quiet_ms, int longest_ms);
+  // Waits for a change of a watched file (written and closed, or renamed onto its name);
+  // the other events waiting by then are read with it, so that the steps of one save, and every
+  // save made while the last run went on, make one change. False when stop() was called.
+  bool wait_change();
   // Ends a wait_change now and every later one; safe from another thread or a signal's thread.
   void stop();
 
