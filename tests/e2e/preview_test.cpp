@@ -3,6 +3,7 @@
 // names, and it runs no program and leaves no file.
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -89,6 +90,27 @@ TEST(Preview, FollowsASaveByRenameAndKeepsTheLastGoodSheetsWhenASaveBreaksTheFil
   ASSERT_FALSE(state.empty()) << "no new run after the broken save";
   EXPECT_NE(state.find("\"outOfDate\":true"), std::string::npos) << state;
   EXPECT_EQ(json_number(state, "sheets"), 1);
+  EXPECT_EQ(read_barcodes(s, http_get(server.port(), "/sheet/1.png").body),
+            std::vector<std::string>{kSecondEan});
+}
+
+TEST(Preview, FollowsASaveInPlaceOfAFileItIncludes) {
+  if (!have_program("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  Scratch s;
+  mkdir(s.path("parts").c_str(), 0700);
+  std::string job = ean_job("490123456789");
+  const size_t records = job.find("/PRINT_DATA");
+  s.write_def("t.def", job.substr(0, records) + "/INCLUDE_FILE=parts/data.def\n");
+  s.write_def("parts/data.def", job.substr(records));
+  PreviewServer server(s, {"--preview", "t.def"});
+  ASSERT_GT(server.port(), 0);
+  std::string state = server.wait_generation(0);
+  EXPECT_EQ(json_number(state, "sheets"), 1) << state;
+
+  // Written in place (truncated and written again, as some editors save).
+  s.write_def("parts/data.def", ean_job("450123456789").substr(records));
+  state = server.wait_generation(json_number(state, "generation"));
+  ASSERT_FALSE(state.empty()) << "no new run after the include was saved";
   EXPECT_EQ(read_barcodes(s, http_get(server.port(), "/sheet/1.png").body),
             std::vector<std::string>{kSecondEan});
 }
