@@ -118,8 +118,8 @@ TEST(SymbolsCustomer, ReaderOnBarsWrittenByHand) {
                  T = BarState::kTracker;
   // 1540023 and 13 CC4: 1 = F F T, 5 = F T F, 4 = F A D, 0 = F T T, 2 = F D A, 3 = D F A,
   // CC4 = T D A; check 12 = CC2 = D T A.
-  std::vector<BarState> bars = {F, D, F, F, T, F, T, F, F, A, D, F, T, T,
-                                F, T, T, F, D, A, D, F, A};
+  std::vector<BarState> bars = {F, D, F, F, T, F, T, F, F, A, D, F,
+                                T, T, F, T, T, F, D, A, D, F, A};
   for (int i = 0; i < 13; ++i) bars.insert(bars.end(), {T, D, A});
   bars.insert(bars.end(), {D, T, A, D, F});
   ASSERT_EQ(bars.size(), static_cast<size_t>(kCustomerBars));
@@ -156,9 +156,9 @@ TEST(SymbolsCustomer, RefusesWhatJapanPostCannotCarry) {
     const char* value;
     SymbolResult result;
   } cases[] = {
-      {"154002", SymbolResult::kRefused},      // postal code short
-      {"154-0023", SymbolResult::kRefused},    // postal code with its hyphen
-      {"A540023", SymbolResult::kRefused},     // postal code of letters
+      {"154002", SymbolResult::kRefused},    // postal code short
+      {"154-0023", SymbolResult::kRefused},  // postal code with its hyphen
+      {"A540023", SymbolResult::kRefused},   // postal code of letters
       {"1540023 3-16", SymbolResult::kRefused},
       {"1540023#3", SymbolResult::kRefused},
       {"", SymbolResult::kRefused},
@@ -168,8 +168,7 @@ TEST(SymbolsCustomer, RefusesWhatJapanPostCannotCarry) {
   for (const Case& c : cases) {
     SymbolModules m;
     const char* why = nullptr;
-    EXPECT_EQ(encode_customer(c.value, static_cast<int>(std::strlen(c.value)), &m, &why),
-              c.result)
+    EXPECT_EQ(encode_customer(c.value, static_cast<int>(std::strlen(c.value)), &m, &why), c.result)
         << c.value;
     EXPECT_NE(why, nullptr) << c.value;
   }

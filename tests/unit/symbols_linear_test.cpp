@@ -100,8 +100,12 @@ TEST(SymbolsGs1128, ReadBackWithFnc1AndSeparators) {
   const ReadCase cases[] = {
       // Fixed-length elements (01, 17) need no separator; the variable one (10) is last.
       {"(01)04901234567894(17)271231(10)LOT1", "01049012345678941727123110LOT1"},
-      {"(01)04901234567894(10)LOT1(17)271231", "010490123456789410LOT1\x1D" "17271231"},
-      {"(21)ABC123(10)LOT-7", "21ABC123\x1D" "10LOT-7"},
+      {"(01)04901234567894(10)LOT1(17)271231",
+       "010490123456789410LOT1\x1D"
+       "17271231"},
+      {"(21)ABC123(10)LOT-7",
+       "21ABC123\x1D"
+       "10LOT-7"},
       // SSCC of 12345678901234567: weights 3 1 3 ... from the right give 155, check digit 5.
       {"(00)123456789012345675", "00123456789012345675"},
       {"(99)INTERNAL/42", "99INTERNAL/42"},
@@ -180,21 +184,26 @@ TEST(SymbolsItf14, ReadBackWithTheCheckDigit) {
     EXPECT_EQ(read.type, "I2/5") << c.value;
     EXPECT_EQ(read.data, c.read);
     char text[32];
-    EXPECT_EQ(itf14_text(c.value.data(), static_cast<int>(c.value.size()), text, sizeof text),
-              14);
+    EXPECT_EQ(itf14_text(c.value.data(), static_cast<int>(c.value.size()), text, sizeof text), 14);
     EXPECT_STREQ(text, c.read.c_str());
   }
 }
 
 TEST(SymbolsItf14, RefusesAnythingButThirteenOrFourteenDigits) {
-  const char* cases[] = {"149012345678", "149012345678901", "14901234567A9", "1490123 56789",
-                         "", "-490123456789", "\x82\x4F" "490123456789"};
-  for (const char* value : cases) {
+  const std::string full_width_zero = "\x82\x4F";
+  const std::string cases[] = {"149012345678",
+                               "149012345678901",
+                               "14901234567A9",
+                               "1490123 56789",
+                               "",
+                               "-490123456789",
+                               full_width_zero + "490123456789"};
+  for (const std::string& value : cases) {
     Read r = encode(encode_itf14, value);
     EXPECT_EQ(r.result, SymbolResult::kRefused) << value;
     EXPECT_NE(r.why, nullptr);
     char text[32] = "x";
-    EXPECT_EQ(itf14_text(value, static_cast<int>(std::strlen(value)), text, sizeof text), 0);
+    EXPECT_EQ(itf14_text(value.data(), static_cast<int>(value.size()), text, sizeof text), 0);
     EXPECT_STREQ(text, "");
   }
 }

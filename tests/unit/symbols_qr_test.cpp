@@ -165,7 +165,8 @@ TEST(SymbolsQr, EciOnlyForBytesOutsideKanjiMode) {
       {"IBM extension (0xFA)", "\xFA\x40", true},
       {"lead byte at the end", "AB\x93", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(qr_needs_eci(c.value.data(), c.value.size()), c.eci) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(qr_needs_eci(c.value.data(), c.value.size()), c.eci) << c.name;
 }
 
 }  // namespace

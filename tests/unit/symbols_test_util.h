@@ -161,8 +161,8 @@ inline std::vector<std::string> zint_dump_command(const std::string& command) {
 // zint's dump of a value given on the command line.
 inline std::vector<std::string> zint_dump(int symbology, const std::string& data,
                                           const std::string& options = "") {
-  return zint_dump_command("zint -b " + std::to_string(symbology) + " " + options +
-                           " --dump -d '" + data + "'");
+  return zint_dump_command("zint -b " + std::to_string(symbology) + " " + options + " --dump -d '" +
+                           data + "'");
 }
 
 // zint's dump of the bytes of `file`, read as binary data.

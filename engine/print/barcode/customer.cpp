@@ -7,13 +7,16 @@
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_letter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
 
 }  // namespace
 
-SymbolResult encode_customer(const char* value, int length, SymbolModules* out,
-                             const char** why) {
+SymbolResult encode_customer(const char* value, int length, SymbolModules* out, const char** why) {
   char data[kCustomerDataCharacters + 1];
   int characters = 0;
   int n = 0;

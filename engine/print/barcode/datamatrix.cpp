@@ -16,8 +16,7 @@ SymbolResult encode_datamatrix(const char* value, int length, SymbolModules* out
   ZintRequest request{};
   request.symbology = BARCODE_DATAMATRIX;
   request.input_mode = DATA_MODE;
-  request.eci =
-      length > 0 && has_high_byte(value, static_cast<size_t>(length)) ? kEciShiftJis : 0;
+  request.eci = length > 0 && has_high_byte(value, static_cast<size_t>(length)) ? kEciShiftJis : 0;
   request.option_3 = DM_SQUARE;
   request.shape = SymbolShape::kMatrix;
   request.quiet = kDataMatrixQuietZone;

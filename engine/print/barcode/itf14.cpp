@@ -48,6 +48,6 @@ SymbolResult encode_itf14(const char* value, int length, SymbolModules* out, con
 
 int itf14_text(const char* value, int length, char* text, int capacity) {
   char gtin[kItf14Digits + 1];
-  if (!gtin14(value, length, gtin)) return copy_symbol_text(gtin, 0, text, capacity);
+  if (!gtin14(value, length, gtin)) return copy_symbol_text("", 0, text, capacity);
   return copy_symbol_text(gtin, kItf14Digits, text, capacity);
 }

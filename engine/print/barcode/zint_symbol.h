@@ -17,8 +17,8 @@ struct ZintRequest {
   int option_3;          // (Data Matrix: square sizes only; QR: Kanji mode for binary data)
   bool fail_on_warning;  // a warning of zint (a GS1 element that fails its checks) refuses
   SymbolShape shape;
-  int quiet;             // quiet zone in modules: left and right, and above and below a matrix
-  ZintExplain explain;   // nullptr: the general texts of the adapter
+  int quiet;            // quiet zone in modules: left and right, and above and below a matrix
+  ZintExplain explain;  // nullptr: the general texts of the adapter
 };
 
 // Encodes `length` bytes of value as `request` says. kDrawn with the symbol in `out` (quiet zones
