@@ -33,6 +33,21 @@ void expect_quiet_zone(const SymbolModules& m, int quiet) {
   EXPECT_FALSE(module_at(m, quiet, quiet + 7));
 }
 
+// The error correction level of the format information beside the top left finder (ISO/IEC
+// 18004: 15 bits read along row 8 and up column 8, masked with 101010000010010; the first two
+// are the level: 01 L, 00 M, 11 Q, 10 H).
+int level_bits(const SymbolModules& m, int quiet) {
+  auto dark = [&](int x, int y) { return module_at(m, quiet + y, quiet + x) ? 1 : 0; };
+  int bits = 0;
+  for (int x = 0; x < 6; ++x) bits = bits << 1 | dark(x, 8);
+  bits = bits << 1 | dark(7, 8);
+  bits = bits << 1 | dark(8, 8);
+  bits = bits << 1 | dark(8, 7);
+  for (int y = 5; y >= 0; --y) bits = bits << 1 | dark(8, y);
+  return ((bits ^ 0x5412) >> 13) & 3;
+}
+constexpr int kLevelM = 0;
+
 struct QrCase {
   const char* name;
   std::string utf8;  // the value, written here in UTF-8 and encoded as Shift-JIS
@@ -72,6 +87,7 @@ TEST(SymbolsQr, ReadBackAsTheSameCharacters) {
       EXPECT_EQ(m.columns, c.columns);
     }
     expect_quiet_zone(m, kQrQuietZone);
+    EXPECT_EQ(level_bits(m, kQrQuietZone), kLevelM);
     const std::string image = dir.path("qr.pbm");
     symbols_test::write_file(image, symbols_test::pbm_of(m, 4, 8));
     const auto found = symbols_test::zbar_read(image);
@@ -94,6 +110,7 @@ TEST(SymbolsQr, SmallestVersionAtLevelM) {
     const char* why = nullptr;
     ASSERT_EQ(encode_qr(value.data(), c.bytes, &m, &why), SymbolResult::kDrawn) << c.bytes;
     EXPECT_EQ(m.columns, c.columns) << c.bytes;
+    EXPECT_EQ(level_bits(m, kQrQuietZone), kLevelM) << c.bytes;
   }
 }
 

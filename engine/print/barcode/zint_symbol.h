@@ -13,8 +13,8 @@ struct ZintRequest {
   int symbology;         // BARCODE_* of zint.h
   int input_mode;        // DATA_MODE, or GS1_MODE with its flags
   int eci;               // Extended Channel Interpretation, 0 for none
-  int option_1;          // symbology options as zint.h names them (QR: error correction level)
-  int option_3;          // (Data Matrix: square sizes only; QR: Kanji mode for binary data)
+  int option_1;          // QR: the error correction level (zint's option_1)
+  int option_3;          // Data Matrix: square sizes only; QR: Kanji mode for binary data
   bool fail_on_warning;  // a warning of zint (a GS1 element that fails its checks) refuses
   SymbolShape shape;
   int quiet;            // quiet zone in modules: left and right, and above and below a matrix
