@@ -1,6 +1,7 @@
 // The preview's route table and Host check.
 #include "preview/routes.h"
 
+#include <cstdio>
 #include <string>
 
 namespace preview {
@@ -39,8 +40,12 @@ Route parse_route(std::string_view target) {
 }
 
 bool host_allowed(std::string_view host, int port) {
-  const std::string suffix = ":" + std::to_string(port);
-  return host == "127.0.0.1" + suffix || host == "localhost" + suffix;
+  char suffix[16];
+  const int n = std::snprintf(suffix, sizeof suffix, ":%d", port);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof suffix || host.size() <= static_cast<size_t>(n))
+    return false;
+  const std::string_view name = host.substr(0, host.size() - static_cast<size_t>(n));
+  return host.substr(name.size()) == suffix && (name == "127.0.0.1" || name == "localhost");
 }
 
 }  // namespace preview
