@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/file_names.h"
 #include "preview/sheets.h"
 
 namespace preview {
@@ -15,8 +16,8 @@ void run_loop(const LoopSettings& settings, Board& board, Watcher& watcher,
     // The file itself is watched whatever the run read, so that a file missing for a moment
     // (between an editor's remove and its rename) is seen again.
     std::vector<std::string> files = job.files;
-    if (std::find(files.begin(), files.end(), settings.file) == files.end())
-      files.insert(files.begin(), settings.file);
+    const std::string own = resolve_dos_name(settings.file.c_str());
+    if (std::find(files.begin(), files.end(), own) == files.end()) files.insert(files.begin(), own);
     watcher.watch(files);
     Sheets sheets = render_pngs(job.stream, settings.sheets, glyphs);
     board.publish(next_snapshot(*board.current(), job, std::move(sheets), settings.file));

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/file_names.h"
 #include "preview/options.h"
 #include "preview/run_loop.h"
 #include "preview/server.h"
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mok: the engine mok_ovl is not beside %s\n", argv[0]);
     return 127;
   }
-  if (access(options.file.c_str(), R_OK) != 0) {
+  // The name as the engine will look it up (any letter case, \ as a separator).
+  if (access(resolve_dos_name(options.file.c_str()).c_str(), R_OK) != 0) {
     std::fprintf(stderr, "mok: cannot read %s\n", options.file.c_str());
     return 2;
   }
