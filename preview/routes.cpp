@@ -48,4 +48,15 @@ bool host_allowed(std::string_view host, int port) {
   return host.substr(name.size()) == suffix && (name == "127.0.0.1" || name == "localhost");
 }
 
+bool origin_allowed(std::string_view origin, int port) {
+  constexpr std::string_view kScheme = "http://";
+  if (origin.empty()) return true;
+  return origin.substr(0, kScheme.size()) == kScheme &&
+         host_allowed(origin.substr(kScheme.size()), port);
+}
+
+bool fetch_site_allowed(std::string_view site) {
+  return site.empty() || site == "same-origin" || site == "none";
+}
+
 }  // namespace preview

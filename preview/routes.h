@@ -24,4 +24,13 @@ Route parse_route(std::string_view target);
 // server listens on; a page of another name that resolves to 127.0.0.1 sends its own name.
 bool host_allowed(std::string_view host, int port);
 
+// True when a request's Origin header (empty: none sent) is absent or names this server itself,
+// "http://127.0.0.1:PORT" or "http://localhost:PORT".
+bool origin_allowed(std::string_view origin, int port);
+
+// True when a browser's Sec-Fetch-Site header (empty: none sent) says the request comes from the
+// page itself ("same-origin") or from the user ("none"): a foreign page may not even embed the
+// sheets.
+bool fetch_site_allowed(std::string_view site);
+
 }  // namespace preview

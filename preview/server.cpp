@@ -1,4 +1,5 @@
-// Every request passes the pre-routing handler, which answers it whole: a foreign Host gets 403,
+// Every request passes the pre-routing handler, which answers it whole: a foreign Host, Origin or
+// fetch site gets 403,
 // a method other than GET or HEAD 405, a target that is not one of the routes 404. No route of
 // cpp-httplib and no mount point is ever set, so no request reaches a file.
 #include "preview/server.h"
@@ -36,7 +37,11 @@ struct Server::Impl {
     res.set_header("X-Frame-Options", "DENY");
     res.set_header("Referrer-Policy", "no-referrer");
     if (req.get_header_value_count("Host") != 1 ||
-        !host_allowed(req.get_header_value("Host"), port)) {
+        !host_allowed(req.get_header_value("Host"), port) ||
+        req.get_header_value_count("Origin") > 1 ||
+        !origin_allowed(req.get_header_value("Origin"), port) ||
+        req.get_header_value_count("Sec-Fetch-Site") > 1 ||
+        !fetch_site_allowed(req.get_header_value("Sec-Fetch-Site"))) {
       refuse(res, 403, "forbidden");
       return httplib::Server::HandlerResponse::Handled;
     }

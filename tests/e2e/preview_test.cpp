@@ -153,6 +153,10 @@ const Refusal kRefusals[] = {
     {"absolute path", "GET /etc/passwd HTTP/1.1\r\nHost: 127.0.0.1:PORT\r\n", 404},
     {"double slash", "GET //etc/passwd HTTP/1.1\r\nHost: 127.0.0.1:PORT\r\n", 404},
     {"absolute form", "GET http://127.0.0.1:PORT/t.def HTTP/1.1\r\nHost: 127.0.0.1:PORT\r\n", 404},
+    {"foreign origin",
+     "GET /state HTTP/1.1\r\nHost: 127.0.0.1:PORT\r\nOrigin: http://evil.example\r\n", 403},
+    {"foreign page embedding a sheet",
+     "GET /sheet/1.png HTTP/1.1\r\nHost: 127.0.0.1:PORT\r\nSec-Fetch-Site: cross-site\r\n", 403},
     {"post", "POST /state HTTP/1.1\r\nHost: 127.0.0.1:PORT\r\nContent-Length: 0\r\n", 405},
 };
 
@@ -167,8 +171,7 @@ TEST(Preview, RefusesForeignHostsAndEveryPathButItsOwn) {
   for (const Refusal& c : kRefusals) {
     std::string request = c.request;
     for (size_t at; (at = request.find("PORT")) != std::string::npos;) request.replace(at, 4, port);
-    HttpReply r = http_raw(server.port(),
-                           request + "Origin: http://evil.example\r\nConnection: close\r\n\r\n");
+    HttpReply r = http_raw(server.port(), request + "Connection: close\r\n\r\n");
     EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.head;
     EXPECT_EQ(r.body.find("JAN13"), std::string::npos) << c.name;
     EXPECT_EQ(r.head.find("Access-Control"), std::string::npos) << c.name;

@@ -85,4 +85,28 @@ TEST(PreviewRoutes, OnlyTheTwoHostNamesWithThePortPass) {
     EXPECT_EQ(preview::host_allowed(c.host, 8080), c.allowed) << c.host;
 }
 
+TEST(PreviewRoutes, OnlyNoOriginOrItsOwnPasses) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},
+      {"http://127.0.0.1:8080", true},
+      {"http://localhost:8080", true},
+      {"null", false},
+      {"http://evil.example", false},
+      {"http://127.0.0.1:8081", false},
+      {"https://127.0.0.1:8080", false},
+      {"http://127.0.0.1:8080/", false},
+  };
+  for (const auto& [origin, allowed] : cases)
+    EXPECT_EQ(preview::origin_allowed(origin, 8080), allowed) << origin;
+}
+
+TEST(PreviewRoutes, OnlyTheSameOriginOrTheUserFetches) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},           {"same-origin", true}, {"none", true},
+      {"same-site", false}, {"cross-site", false}, {"Same-Origin", false},
+  };
+  for (const auto& [site, allowed] : cases)
+    EXPECT_EQ(preview::fetch_site_allowed(site), allowed) << site;
+}
+
 }  // namespace
