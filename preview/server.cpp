@@ -17,6 +17,7 @@ namespace preview {
 namespace {
 
 constexpr int kEventWaitMs = 15000;  // a comment line keeps an idle event stream open
+constexpr size_t kThreads = 32;      // requests served at once, event streams included
 
 void refuse(httplib::Response& res, int status, const char* text) {
   res.status = status;
@@ -110,6 +111,8 @@ Server::Server(const Board& board) : impl_(new Impl(board)) {
     return impl_->answer(req, res);
   });
   impl_->http.set_payload_max_length(64 * 1024);
+  // Each open page holds a thread with its event stream; a few tabs must not starve the rest.
+  impl_->http.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
   impl_->http.set_keep_alive_max_count(100);
 }
 

@@ -44,8 +44,9 @@ Watcher::~Watcher() {
 }
 
 void Watcher::watch(const std::vector<std::string>& files) {
-  for (const auto& entry : names_) inotify_rm_watch(inotify_, entry.first);
-  names_.clear();
+  // A folder watched already keeps its watch (the kernel hands back the same number), so that
+  // the events of a save made while the last run went on are still known when they are read.
+  std::map<int, std::set<std::string>> names;
   for (const std::string& file : files) {
     // The name as read, and the file a symbolic link leads to: an editor writes the latter.
     std::vector<std::string> paths = {file};
@@ -55,9 +56,13 @@ void Watcher::watch(const std::vector<std::string>& files) {
       std::string folder, name;
       split_path(path, &folder, &name);
       int wd = inotify_add_watch(inotify_, folder.c_str(), kEvents | IN_ONLYDIR);
-      if (wd >= 0) names_[wd].insert(name);
+      if (wd >= 0) names[wd].insert(name);
     }
   }
+  for (const auto& entry : names_) {
+    if (names.count(entry.first) == 0) inotify_rm_watch(inotify_, entry.first);
+  }
+  names_ = std::move(names);
 }
 
 bool Watcher::read_events() {

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -113,6 +114,25 @@ TEST(Preview, FollowsASaveInPlaceOfAFileItIncludes) {
   ASSERT_FALSE(state.empty()) << "no new run after the include was saved";
   EXPECT_EQ(read_barcodes(s, http_get(server.port(), "/sheet/1.png").body),
             std::vector<std::string>{kSecondEan});
+}
+
+TEST(Preview, ShowsTheLastOfSavesMadeInQuickSuccession) {
+  if (!have_program("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  Scratch s;
+  s.write_def("t.def", ean_job("490123456789"));
+  PreviewServer server(s, {"--preview", "t.def"});
+  ASSERT_GT(server.port(), 0);
+  server.wait_generation(0);
+  // Saves that come while a run goes on are not lost: the last one is shown in the end.
+  for (const char* digits : {"111111111111", "222222222222", "333333333333", "450123456789"})
+    save_by_rename(s, "t.def", to_sjis(ean_job(digits)));
+  std::vector<std::string> read;
+  for (int i = 0; i < 200; ++i) {
+    read = read_barcodes(s, http_get(server.port(), "/sheet/1.png").body);
+    if (read == std::vector<std::string>{kSecondEan}) break;
+    usleep(50000);
+  }
+  EXPECT_EQ(read, std::vector<std::string>{kSecondEan});
 }
 
 TEST(Preview, ListsExactlyTheFindingsOfCheck) {
