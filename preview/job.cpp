@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -21,6 +22,8 @@ namespace {
 
 // Exit status of the preview engine when it stopped at its line budget.
 constexpr int kLineBudgetStatus = 3;
+
+constexpr size_t kMaxPassed = 4;  // descriptors handed to one child
 
 struct Child {
   pid_t pid = -1;
@@ -48,14 +51,20 @@ Child start(std::vector<std::string> argv, const std::vector<int>& sources,
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   Child child;
+  if (sources.size() > kMaxPassed || targets.size() != sources.size()) return child;
   child.pid = fork();
   if (child.pid != 0) return child;
-  // The child: only calls that are safe after fork in a threaded program.
-  int null_fd = open("/dev/null", O_RDWR);
-  int moved[8];
-  for (size_t i = 0; i < sources.size(); ++i) moved[i] = fcntl(sources[i], F_DUPFD, 10);
+  // The child: only calls that are safe after fork in a threaded program. The copies made on the
+  // way close at exec; dup2 gives the targets without that flag.
+  int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+  int moved[kMaxPassed];
+  for (size_t i = 0; i < sources.size(); ++i) moved[i] = fcntl(sources[i], F_DUPFD_CLOEXEC, 10);
   for (int fd = 0; fd < 3; ++fd) dup2(null_fd, fd);
   for (size_t i = 0; i < sources.size(); ++i) dup2(moved[i], targets[i]);
+  // The server keeps SIGINT and SIGTERM for one thread of its own; the engine takes them as usual.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   struct rlimit no_size = {0, 0};
   setrlimit(RLIMIT_FSIZE, &no_size);
   setrlimit(RLIMIT_CORE, &no_size);
