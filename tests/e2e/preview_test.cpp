@@ -1,8 +1,11 @@
 // mok --preview: the sheets it serves read back as the barcodes printed, it follows saves, its
 // findings are those of mok --check, it answers only its own routes on 127.0.0.1 for its own host
 // names, and it runs no program and leaves no file.
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,6 +238,32 @@ TEST(Preview, ListensOnTheLoopbackAddressAlone) {
   std::snprintf(expected, sizeof expected, "0100007F:%04X", server.port());
   EXPECT_EQ(listeners("/proc/net/tcp", server.port()), std::vector<std::string>{expected});
   EXPECT_EQ(listeners("/proc/net/tcp6", server.port()), std::vector<std::string>{});
+}
+
+// A port that was free a moment ago.
+int free_port() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    close(fd);
+    return 0;
+  }
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+TEST(Preview, ListensOnThePortGiven) {
+  Scratch s;
+  s.write_def("t.def", ean_job("490123456789"));
+  const int port = free_port();
+  ASSERT_GT(port, 0);
+  PreviewServer server(s, {"--preview", "--port=" + std::to_string(port), "t.def"});
+  EXPECT_EQ(server.first_line(), "http://127.0.0.1:" + std::to_string(port) + "/");
+  EXPECT_EQ(http_get(port, "/").status, 200);
 }
 
 TEST(Preview, RunsNoProgramAndLeavesNoFile) {
