@@ -306,6 +306,13 @@ TEST(Preview, StopsALoopWithNoEndAndSaysSo) {
   EXPECT_EQ(http_get(server.port(), "/state").status, 200);
 }
 
+TEST(Preview, TheHelpNamesIt) {
+  Scratch s;
+  RunResult r = s.run({"--help"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.console.find("--preview [--port=N] "), std::string::npos) << show(r.console);
+}
+
 TEST(Preview, UsageMistakesEndWithStatusTwo) {
   Scratch s;
   s.write_def("t.def", ean_job("490123456789"));
