@@ -20,8 +20,9 @@ namespace preview {
 
 namespace {
 
-// Exit status of the preview engine when it stopped at its line budget.
+// Exit statuses of the preview engine: stopped at its line budget, and read past an error.
 constexpr int kLineBudgetStatus = 3;
+constexpr int kErrorMetStatus = 4;
 
 constexpr size_t kMaxPassed = 4;  // descriptors handed to one child
 
@@ -158,6 +159,8 @@ JobOutput run_job(const std::string& engine, const std::string& file, const JobL
     out.end = JobEnd::kStreamLimit;
   } else if (printed >= 0 && WIFEXITED(printed) && WEXITSTATUS(printed) == kLineBudgetStatus) {
     out.end = JobEnd::kLineBudget;
+  } else if (printed >= 0 && WIFEXITED(printed) && WEXITSTATUS(printed) == kErrorMetStatus) {
+    out.end = JobEnd::kErrorMet;
   } else if (timed_out || (printed >= 0 && WIFSIGNALED(printed) && WTERMSIG(printed) == SIGXCPU)) {
     out.end = JobEnd::kTimeLimit;
   } else if (printed < 0 || (WIFEXITED(printed) && WEXITSTATUS(printed) == 127)) {

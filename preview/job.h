@@ -15,6 +15,7 @@ struct JobLimits {
 enum class JobEnd {
   kDone,         // the preview read the file to its end
   kEndedEarly,   // the run ended early (a file could not be read, an error ended it)
+  kErrorMet,     // read to its end past an error at which a run stops to ask the operator
   kLineBudget,   // the preview read more lines than a job can need: a loop with no end
   kTimeLimit,    // a child ran out of time and was killed
   kStreamLimit,  // the print stream grew past its limit

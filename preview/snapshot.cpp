@@ -14,6 +14,8 @@ std::string notice_of(const JobOutput& job, const Sheets& sheets, const std::str
       return "";
     case JobEnd::kEndedEarly:
       return file + ": the run ended early";
+    case JobEnd::kErrorMet:
+      return file + ": a run stops at an error here to ask the operator (see the findings)";
     case JobEnd::kLineBudget:
       return file +
              ": the preview stopped the run after a million lines read (a loop with no end?)";
@@ -37,11 +39,13 @@ Snapshot next_snapshot(const Snapshot& previous, const JobOutput& job, Sheets sh
   const bool good = job.end == JobEnd::kDone && !sheets.pngs.empty();
   const std::string notice = notice_of(job, sheets, file);
   const bool cut = sheets.cut;
-  if (good) {
+  if (good || previous.pngs.empty()) {
+    // The first sheets a file prints are shown even from a run that failed: there are no good
+    // ones to keep.
     next.pngs = std::move(sheets.pngs);
   } else {
     next.pngs = previous.pngs;
-    next.out_of_date = !next.pngs.empty();
+    next.out_of_date = true;
   }
   if (!notice.empty()) next.notices.push_back(notice);
   if (!job.check_finished && job.end != JobEnd::kNotStarted)

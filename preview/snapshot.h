@@ -22,9 +22,10 @@ struct Snapshot {
   std::vector<std::string> notices;  // what the preview itself says of the last run
 };
 
-// The snapshot after a run: a run that read its file to the end and printed a sheet replaces the
-// sheets; any other keeps the earlier sheets, marked out of date. The findings are always the
-// new run's; `file` names the file in the notices.
+// The snapshot after a run: a run that read its file to the end with no error and printed a sheet
+// replaces the sheets; any other keeps the earlier sheets, marked out of date (with none earlier,
+// it shows what it printed). The findings are always the new run's; `file` names the file in the
+// notices.
 Snapshot next_snapshot(const Snapshot& previous, const JobOutput& job, Sheets sheets,
                        const std::string& file);
 

@@ -28,6 +28,7 @@ namespace {
 // a loop with no end (includes that include each other over and over).
 constexpr long kLineBudget = 1000000;
 constexpr int kLineBudgetStatus = 3;  // the exit status of a preview stopped at its budget
+constexpr int kErrorMetStatus = 4;    // read to its end, past an error that a run would ask about
 
 std::vector<std::string> files_read;  // the paths of the files the read opened, in order
 long lines_read = 0;
@@ -64,7 +65,12 @@ int no_echo() {
   return kGoOn;
 }
 
+// A run would stop at an error to ask the operator; the preview goes on as Continue would and
+// says so in its status.
+bool error_met = false;
+
 int go_on(const char*) {
+  error_met = true;
   return kGoOn;
 }
 
@@ -116,10 +122,11 @@ int run_preview(const char* file) {
   messages_state.print_capture = kPreviewStream + 1;
   files_read.clear();
   lines_read = 0;
+  error_met = false;
   cut_copy(startup_state.pfl[0], kNameSize, file);
   const int status = run_definition_files();
   finish_printing();
   write_files_read();
   reset_engine_state();
-  return status == kEndRun ? 1 : 0;
+  return status == kEndRun ? 1 : error_met ? kErrorMetStatus : 0;
 }

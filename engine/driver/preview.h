@@ -8,5 +8,6 @@ bool is_preview_command(int argc, char** argv);
 // Prints `file` into the descriptor kPreviewStream and writes the names of the definition,
 // include and header files it read, one a line, to kPreviewFiles. Result: the exit status, 0 when
 // the read went to its end, 1 when the run ended early, 2 on a usage error, 3 when it read more
-// lines than any job needs (a loop with no end) and stopped there.
+// lines than any job needs (a loop with no end) and stopped there, 4 when it read to its end past
+// an error that a run would have stopped at to ask the operator (it went on as Continue does).
 int run_preview(const char* file);

@@ -96,6 +96,17 @@ TEST(Preview, FollowsASaveByRenameAndKeepsTheLastGoodSheetsWhenASaveBreaksTheFil
   EXPECT_EQ(json_number(state, "sheets"), 1);
   EXPECT_EQ(read_barcodes(s, http_get(server.port(), "/sheet/1.png").body),
             std::vector<std::string>{kSecondEan});
+  generation = json_number(state, "generation");
+
+  // Whole again, the records there, but an include that cannot be opened: a run stops there to
+  // ask the operator, so the sheet stays out of date.
+  save_by_rename(s, "t.def", to_sjis("/INCLUDE_FILE=missing.def\n" + ean_job("490123456789")));
+  state = server.wait_generation(generation);
+  ASSERT_FALSE(state.empty()) << "no new run after the save with a missing include";
+  EXPECT_NE(state.find("\"outOfDate\":true"), std::string::npos) << state;
+  EXPECT_NE(state.find("a run stops at an error here"), std::string::npos) << state;
+  EXPECT_EQ(read_barcodes(s, http_get(server.port(), "/sheet/1.png").body),
+            std::vector<std::string>{kSecondEan});
 }
 
 TEST(Preview, FollowsASaveInPlaceOfAFileItIncludes) {

@@ -124,6 +124,7 @@ TEST(PreviewSnapshot, AGoodRunReplacesTheSheetsAndAFailedOneKeepsThemOutOfDate) 
   const Case failed[] = {
       {JobEnd::kDone, {}, "t.def: the job prints no sheet"},
       {JobEnd::kEndedEarly, {"half"}, "t.def: the run ended early"},
+      {JobEnd::kErrorMet, {"half"}, "t.def: a run stops at an error here"},
       {JobEnd::kLineBudget, {"half"}, "t.def: the preview stopped the run after a million lines"},
       {JobEnd::kTimeLimit, {"half"}, "t.def: the preview stopped the run at its time limit"},
       {JobEnd::kStreamLimit, {"half"}, "t.def: the preview stopped the run"},
@@ -139,10 +140,10 @@ TEST(PreviewSnapshot, AGoodRunReplacesTheSheetsAndAFailedOneKeepsThemOutOfDate) 
     ASSERT_EQ(next.notices.size(), 1u) << c.notice;
     EXPECT_EQ(next.notices[0].rfind(c.notice, 0), 0u) << next.notices[0];
   }
-  // With no good run before, a failed one shows nothing and is not called out of date.
+  // With no good run before, a failed one shows what it printed, not called out of date.
   preview::Snapshot none =
-      preview::next_snapshot({}, job(JobEnd::kEndedEarly, ""), sheets({}), "t.def");
-  EXPECT_TRUE(none.pngs.empty());
+      preview::next_snapshot({}, job(JobEnd::kErrorMet, ""), sheets({"half"}), "t.def");
+  EXPECT_EQ(none.pngs, std::vector<std::string>{"half"});
   EXPECT_FALSE(none.out_of_date);
 }
 
