@@ -32,7 +32,7 @@ struct JobOutput {
 
 // Runs `engine` (mok_ovl) on `file` in preview mode and in check mode at once, in the current
 // folder, with standard input, output and error of the children on /dev/null (the check's output
-// excepted) and no file size allowed to them.
+// excepted); a child still running after limits.seconds is killed.
 JobOutput run_job(const std::string& engine, const std::string& file, const JobLimits& limits);
 
 }  // namespace preview

@@ -10,7 +10,7 @@
 namespace preview {
 
 void run_loop(const LoopSettings& settings, Board& board, Watcher& watcher,
-              render::GlyphMap* glyphs) {
+              render::GlyphMap* glyphs, EncoderPool* pool) {
   for (;;) {
     JobOutput job = run_job(settings.engine, settings.file, settings.limits);
     // The file itself is watched whatever the run read, so that a file missing for a moment
@@ -19,7 +19,7 @@ void run_loop(const LoopSettings& settings, Board& board, Watcher& watcher,
     const std::string own = resolve_dos_name(settings.file.c_str());
     if (std::find(files.begin(), files.end(), own) == files.end()) files.insert(files.begin(), own);
     watcher.watch(files);
-    Sheets sheets = render_pngs(job.stream, settings.sheets, glyphs);
+    Sheets sheets = render_pngs(job.stream, settings.sheets, glyphs, pool);
     board.publish(next_snapshot(*board.current(), job, std::move(sheets), settings.file));
     if (!watcher.wait_change()) return;
   }

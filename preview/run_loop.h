@@ -20,6 +20,6 @@ struct LoopSettings {
 
 // Runs the job once and publishes it; then after every change until the watcher is stopped.
 void run_loop(const LoopSettings& settings, Board& board, Watcher& watcher,
-              render::GlyphMap* glyphs);
+              render::GlyphMap* glyphs, EncoderPool* pool);
 
 }  // namespace preview

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "preview/encoder_pool.h"
 #include "render/glyph_map.h"
 #include "render/page_image.h"
 #include "render/printer.h"
@@ -19,13 +20,16 @@ struct Sheets {
   bool cut = false;               // the stream held more than kMaxSheets sheets
 };
 
-// How sheets are made: the paper (its max_pages is lowered to kMaxSheets) and the PNG encoder.
+// How sheets are made: the paper (its max_pages is lowered to kMaxSheets) and the PNG encoder,
+// which is called from several threads at once.
 struct SheetMaker {
   render::PrinterSettings paper;
   std::function<std::string(const render::PageImage&)> encode_png;
 };
 
-// Renders `stream` on the maker's paper, each sheet encoded; glyphs may be null (boxes).
-Sheets render_pngs(std::string_view stream, const SheetMaker& maker, render::GlyphMap* glyphs);
+// Renders `stream` on the maker's paper, each sheet encoded, a batch of sheets at a time on the
+// pool's threads (null: on this thread); glyphs may be null (boxes).
+Sheets render_pngs(std::string_view stream, const SheetMaker& maker, render::GlyphMap* glyphs,
+                   EncoderPool* pool);
 
 }  // namespace preview

@@ -4,6 +4,7 @@
 // answered Continue, as the check answers it. The print port is the pipe of kPreviewStream.
 #include "engine/driver/preview.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +115,10 @@ bool is_preview_command(int argc, char** argv) {
 
 int run_preview(const char* file) {
   if (file == nullptr || file[0] == 0) return 2;
+  // A write into any file would kill this run (SIGXFSZ) before a byte of it landed: the preview
+  // writes into its pipes alone.
+  const struct rlimit no_file_size = {0, 0};
+  if (setrlimit(RLIMIT_FSIZE, &no_file_size) != 0) return 2;
   if (reserve_work_buffers() == kEndRun) return 2;
   reset_engine_state();
   install_read_sink(kPreviewSink);

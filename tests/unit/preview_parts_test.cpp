@@ -2,6 +2,7 @@
 // which sheets a run leaves on the page.
 #include <gtest/gtest.h>
 
+#include "preview/encoder_pool.h"
 #include "preview/findings.h"
 #include "preview/options.h"
 #include "preview/page.h"
@@ -145,6 +146,23 @@ TEST(PreviewSnapshot, AGoodRunReplacesTheSheetsAndAFailedOneKeepsThemOutOfDate) 
       preview::next_snapshot({}, job(JobEnd::kErrorMet, ""), sheets({"half"}), "t.def");
   EXPECT_EQ(none.pngs, std::vector<std::string>{"half"});
   EXPECT_FALSE(none.out_of_date);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PreviewEncoderPool, RunsEveryTaskOfEachBatchOnceWithAnyNumberOfHelpers) {
+  for (size_t helpers : {0u, 1u, 3u, 8u}) {
+    preview::EncoderPool pool(helpers);
+    for (size_t size : {0u, 1u, 2u, 7u, 8u, 50u}) {
+      std::vector<int> runs(size, 0);
+      std::vector<std::function<void()>> tasks;
+      for (size_t i = 0; i < size; ++i) tasks.emplace_back([&runs, i] { ++runs[i]; });
+      pool.run_all(tasks);
+      EXPECT_EQ(runs, std::vector<int>(size, 1)) << helpers << " helpers, " << size << " tasks";
+    }
+  }
 }
 
 }  // namespace

@@ -89,7 +89,10 @@ int main(int argc, char** argv) {
   std::printf("http://127.0.0.1:%d/\n", port);
   std::fflush(stdout);
 
-  std::thread loop([&] { preview::run_loop(settings, board, watcher, &glyphs); });
+  // Helpers for the encoding, besides the run loop's own thread.
+  const unsigned cores = std::thread::hardware_concurrency();
+  preview::EncoderPool pool(cores > 8 ? 7 : cores > 1 ? cores - 1 : 0);
+  std::thread loop([&] { preview::run_loop(settings, board, watcher, &glyphs, &pool); });
   std::thread stopper([&] {
     int signal_number = 0;
     sigwait(&stops, &signal_number);
