@@ -286,7 +286,7 @@ bool write_whole_pdf(const std::string& job, int pages, render::GlyphMap* glyphs
                      const std::string& file) {
   mokview::Options options;
   options.output = file;
-  options.page_width_mm = 40.64;                           // 16 columns
+  options.page_width_mm = 43.18;                           // 17 columns: the longest name
   options.page_height_mm = (kLabelRows + 8) * 25.4 / 120;  // 5 lines and a little
   options.max_pages = 0;
   mokview::FileSink sink(options, mokview::SheetPipeline::default_threads());
