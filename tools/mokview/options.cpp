@@ -438,7 +438,7 @@ Action check_whole_line(const std::vector<std::string>& files, Options* o, std::
   }
   if (!check_label_options(o, message)) return Action::kUsageError;
   if (o->labels) {
-    if (o->output.empty()) o->output = "-";
+    if (o->output.empty()) o->output.push_back('-');  // g++ 12 warns of = "-" (-Wrestrict)
     return Action::kRun;
   }
   if (!o->format_given && !o->output.empty()) format_of_name(o->output, &o->format);
