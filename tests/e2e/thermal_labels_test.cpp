@@ -204,8 +204,9 @@ struct ReadBackCase {
   int width, height;
 };
 
-// Each language at 203 and 300 dpi, every page one label in the order of the records, its size
-// the paper the page advanced by the columns its print reaches, its barcode read back.
+// Each language at 203 and 300 dpi (and 600 where it has such heads), every page one label in the
+// order of the records, its size the paper the page advanced by the columns its print reaches, its
+// barcode read back.
 TEST_F(ThermalLabels, EveryPageIsOneLabelThatReadsBack) {
   if (!have("zbarimg")) GTEST_SKIP() << "zbarimg missing (Debian package zbar-tools)";
   print_job(kRecords);
@@ -220,6 +221,10 @@ TEST_F(ThermalLabels, EveryPageIsOneLabelThatReadsBack) {
       // ESC/POS's raster is whole bytes across: 41 of them at 203 dpi.
       {"escpos", 203, false, 328, 169},
       {"escpos", 300, true, 480, 250},
+      // 600 dpi: 960 x 500 exactly (EPL2 has no such head).
+      {"zpl", 600, false, 960, 500},
+      {"tspl", 600, false, 960, 500},
+      {"escpos", 600, false, 960, 500},
   };
   const std::string renderer = zpl_renderer();
   const bool can_render = !renderer.empty() && have("node");
@@ -242,10 +247,16 @@ TEST_F(ThermalLabels, EveryPageIsOneLabelThatReadsBack) {
       SCOPED_TRACE("label " + std::to_string(i + 1));
       const Decoded d = decode(language, labels[i], c.dpi);
       ASSERT_TRUE(d.ok) << d.error;
-      EXPECT_EQ(d.images, 1) << "one raster image a label";
+      if (language == "escpos") {
+        // One image in GS v 0 blocks of at most 255 rows, down to its last ink.
+        EXPECT_GE(d.images, 1);
+        EXPECT_LE(d.images, (c.height + 254) / 255);
+      } else {
+        EXPECT_EQ(d.images, 1) << "one raster image a label";
+      }
       EXPECT_EQ(d.width, c.width);
-      if (language == "escpos" && c.dpi == 300) {
-        // Fed in motion units of 2 dots: the rows below the ink within one dot.
+      if (language == "escpos" && c.dpi != 203) {
+        // Fed in motion units of 2 dots (3 at 600 dpi): the rows below the ink within one dot.
         EXPECT_NEAR(d.height, c.height, 1);
       } else {
         EXPECT_EQ(d.height, c.height);
@@ -261,10 +272,10 @@ TEST_F(ThermalLabels, EveryPageIsOneLabelThatReadsBack) {
       std::printf("zpl-renderer-js not installed (MOK_NPM_DIR): ZPL read by the test's reader\n");
       continue;
     }
-    // zpl-renderer-js draws 8 dots a millimetre for a 203 dpi head, 12 for 300.
+    // zpl-renderer-js draws 8 dots a millimetre for a 203 dpi head, 12 for 300, 24 for 600.
     const std::string file = "labels-" + std::to_string(c.dpi) + ".zpl";
     s.write_raw(file, bytes);
-    const int dpmm = c.dpi == 203 ? 8 : 12;
+    const int dpmm = c.dpi == 203 ? 8 : c.dpi == 300 ? 12 : 24;
     const std::string base = "rendered-" + std::to_string(c.dpi);
     const std::string said =
         render_zpl(s, file, base, c.width / dpmm + 1, c.height / dpmm + 1, dpmm);
