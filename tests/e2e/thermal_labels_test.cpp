@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,53 @@ TEST_F(ThermalLabels, EveryPageIsOneLabelThatReadsBack) {
       ASSERT_TRUE(s.exists(png)) << "label " << i + 1 << " not rendered: " << said;
       EXPECT_EQ(zbar(s, png), std::vector<std::string>{kRead[i]}) << "label " << i + 1;
     }
+  }
+}
+
+// The settings reach each language's own commands, read back by the tests' readers: darkness,
+// speed, copies, the gap (EPL2 in dots, TSPL in hundredths of a millimetre) and the offset, by
+// which the stock grows around the image.
+TEST_F(ThermalLabels, SettingsReachTheLanguagesCommands) {
+  print_job({kRecords[0]});
+  struct Case {
+    const char* language;
+    std::vector<std::string> args;
+    long darkness, speed, copies;
+    std::optional<long> gap;
+    int width, height;  // at 203 dpi: 2 mm is 16 dots, 1 mm 8; the image 325 x 169
+  };
+  const Case cases[] = {
+      {"zpl", {"--darkness=25", "--speed=6", "--copies=4", "--offset=2,1"}, 25, 6, 4, {}, 341, 177},
+      {"tspl", {"--darkness=9", "--speed=3", "--copies=2", "--gap=2.5"}, 9, 3, 2, 250, 325, 169},
+      {"epl",
+       {"--darkness=12", "--speed=2", "--copies=7", "--gap=3", "--offset=0,1"},
+       12,
+       2,
+       7,
+       24,
+       325,
+       177},
+      {"escpos", {"--darkness=-3", "--speed=5"}, -3, 5, 1, {}, 328, 169},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    std::vector<std::string> args{"-f", c.language, "-o", "label.out"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back("job.prn");
+    const RunResult r = mokview_run(args);
+    ASSERT_EQ(r.exit_code, 0) << r.errors;
+    const std::vector<std::string> labels = split_labels(c.language, s.read("label.out"));
+    ASSERT_EQ(labels.size(), 1u);
+    const Decoded d = decode(c.language, labels[0], 203);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.darkness, c.darkness);
+    EXPECT_EQ(d.speed, c.speed);
+    EXPECT_EQ(d.copies, c.copies);
+    EXPECT_EQ(d.gap, c.gap);
+    EXPECT_EQ(d.width, c.width);
+    EXPECT_EQ(d.height, c.height);
+    write_pbm(s, "label.pbm", d.page);
+    EXPECT_EQ(zbar(s, "label.pbm"), std::vector<std::string>{kRead[0]});
   }
 }
 
