@@ -206,6 +206,28 @@ void append_number(std::string& out, long value) {
   while (n > 0) out += digits[--n];
 }
 
+void append_image_head(std::string& out, const LabelGeometry& geometry, size_t bytes, int rows) {
+  append_number(out, geometry.x);
+  out += ',';
+  append_number(out, geometry.y);
+  out += ',';
+  append_number(out, static_cast<long>(bytes));
+  out += ',';
+  append_number(out, rows);
+}
+
+void append_rows_ink_as_zero(std::string& out, const RasterView& image, size_t bytes) {
+  const uint8_t mask = last_byte_mask(image.width);
+  const size_t at = out.size();
+  out.resize(at + bytes * image.height);
+  char* p = out.data() + at;
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* row = image.row(y);
+    for (size_t i = 0; i + 1 < bytes; ++i) *p++ = static_cast<char>(~row[i]);
+    *p++ = static_cast<char>(~(row[bytes - 1] & mask));
+  }
+}
+
 void encode_label(const LabelSettings& settings, const RasterView& image, std::string& out) {
   const LabelGeometry geometry = label_geometry(settings, image.width, image.height);
   const RasterView shown = clip_to_stock(image, geometry);
