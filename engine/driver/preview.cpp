@@ -32,6 +32,7 @@ constexpr int kLineBudgetStatus = 3;  // the exit status of a preview stopped at
 constexpr int kErrorMetStatus = 4;    // read to its end, past an error that a run would ask about
 
 std::vector<std::string> files_read;  // the paths of the files the read opened, in order
+std::string last_name;                // the name the last line was read from, as the reader has it
 long lines_read = 0;
 
 void write_all(int fd, const std::string& text);
@@ -44,6 +45,8 @@ void note_file(const char* file, const char*, int, LineCount&) {
     write_files_read();
     _exit(kLineBudgetStatus);
   }
+  if (last_name == file) return;  // most lines come from the file of the line before
+  last_name = file;
   std::string path = resolve_dos_name(file);
   if (std::find(files_read.begin(), files_read.end(), path) == files_read.end())
     files_read.push_back(path);
@@ -126,6 +129,7 @@ int run_preview(const char* file) {
   messages_state.ports_fixed = 1;
   messages_state.print_capture = kPreviewStream + 1;
   files_read.clear();
+  last_name.clear();
   lines_read = 0;
   error_met = false;
   cut_copy(startup_state.pfl[0], kNameSize, file);
