@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -147,6 +148,46 @@ TEST(Preview, ShowsTheLastOfSavesMadeInQuickSuccession) {
     usleep(50000);
   }
   EXPECT_EQ(read, std::vector<std::string>{kSecondEan});
+}
+
+// Reads from `fd` until `text` holds `wanted` (at most 20 s); false when it never came.
+bool read_until(int fd, std::string& text, const std::string& wanted) {
+  char buffer[4096];
+  for (int i = 0; i < 400 && text.find(wanted) == std::string::npos; ++i) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  return text.find(wanted) != std::string::npos;
+}
+
+TEST(Preview, AnnouncesEachRunOnItsEventStream) {
+  Scratch s;
+  s.write_def("t.def", ean_job("490123456789"));
+  PreviewServer server(s, {"--preview", "t.def"});
+  ASSERT_GT(server.port(), 0);
+  const long first = json_number(server.wait_generation(0), "generation");
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(server.port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string request =
+      "GET /events HTTP/1.1\r\nHost: localhost:" + std::to_string(server.port()) + "\r\n\r\n";
+  ASSERT_EQ(write(fd, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+  std::string stream;
+  // The run that is shown now, at once, then the next run after a save.
+  EXPECT_TRUE(read_until(fd, stream, "data: " + std::to_string(first) + "\n\n")) << stream;
+  EXPECT_NE(stream.find("Content-Type: text/event-stream"), std::string::npos) << stream;
+  EXPECT_EQ(stream.find("Access-Control"), std::string::npos) << stream;
+  save_by_rename(s, "t.def", to_sjis(ean_job("450123456789")));
+  EXPECT_TRUE(read_until(fd, stream, "data: " + std::to_string(first + 1) + "\n\n")) << stream;
+  // It ends with a page still open on its events.
+  EXPECT_EQ(server.stop(SIGTERM), 0);
+  close(fd);
 }
 
 TEST(Preview, ListsExactlyTheFindingsOfCheck) {
