@@ -179,6 +179,20 @@ TEST(Serial, TheCounterFileKeepsTheNextNumberAcrossRuns) {
   EXPECT_BYTES(s.printer(), want);
 }
 
+// A counter file that another run holds locked is refused before anything prints.
+TEST(Serial, ACounterFileInUseIsRefused) {
+  Scratch s;
+  s.write_def("A.DEF", kSheet + "/SERIAL\n保存=count.txt\n/END\n" + kLayout + print_data("a\n"));
+  s.write_raw("count.txt", "5\n");
+  RunResult r = run_shell(s, "flock count.txt " + build_dir() + "/mok /M A.DEF");
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_NE(r.console.find(sj(u8"連番ﾌｧｲﾙ(count.txt)は他の MOK.EXE が使用中です．")),
+            std::string::npos)
+      << show(r.console);
+  EXPECT_BYTES(s.printer(), "");
+  EXPECT_EQ(s.read("count.txt"), "5\n");
+}
+
 // A run that fails after printing keeps the numbers of the rows that went out, and only those.
 TEST(Serial, AFailedRunKeepsOnlyWhatWasPrinted) {
   Scratch s;
