@@ -27,12 +27,21 @@ void report_at_layout_line(int source_line, const std::string& text) {
   report(file, line, text);
 }
 
+// The field group as written: [NAME].
+std::string bracketed(const char* name) {
+  std::string group("[");
+  group += name;
+  group += ']';
+  return group;
+}
+
+// "field [NAME]".
 std::string field_group(const char* name) {
-  return std::string("[") + name + "]";
+  return std::string("field ") + bracketed(name);
 }
 
 std::string fault_text(const CsvProblem& p) {
-  const std::string column = "column " + number(p.column) + ": ";
+  const std::string column = std::string("column ") + number(p.column) + ": ";
   switch (p.fault) {
     case CsvFault::kUnclosedQuote:
       return column + "the quoted field opened on line " + number(static_cast<long>(p.line)) +
@@ -49,7 +58,8 @@ std::string fault_text(const CsvProblem& p) {
       for (int i = 0; i < p.byte_count && i < 4; ++i) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", p.bytes[i]);
-        bytes += (i > 0 ? " " : "") + std::string(hex);
+        if (i > 0) bytes += ' ';
+        bytes += hex;
       }
       return column + "bytes " + bytes +
              " are no UTF-8 in a file read as UTF-8: nothing from this row on is printed";
@@ -69,7 +79,7 @@ int check_csv_rows(CsvJob& job) {
     const FieldName& name = item_words_state.names[i];
     if (name.field >= 1 && scan.columns[name.field - 1] >= 0) continue;
     if (name.field < 1) continue;  // reported with the layout
-    report_at_layout_line(name.source_line, "field " + field_group(name.name) +
+    report_at_layout_line(name.source_line, field_group(name.name) +
                                                 " is not in the header (row 1) of " + job.shown +
                                                 ": nothing of the file is printed");
   }
@@ -84,7 +94,7 @@ int check_data_start() {
   for (int i = 0; i < item_words_state.name_count; ++i) {
     const FieldName& name = item_words_state.names[i];
     report_at_layout_line(name.source_line,
-                          "field " + field_group(name.name) +
+                          field_group(name.name) +
                               " is a header name: /PRINT_DATA records have no header (names "
                               "work with /PRINT_CSV=); the item shows field " +
                               number(name.field) + " of each record");
@@ -95,7 +105,7 @@ int check_data_start() {
 void check_layout_words() {
   for (int i = 0; i < item_words_state.bad_count; ++i) {
     const BadWord& bad = item_words_state.bad[i];
-    report_at_layout_line(bad.source_line, "field " + field_group(bad.text) + " is no word (" +
+    report_at_layout_line(bad.source_line, field_group(bad.text) + " is no word (" +
                                                texts::kWordDate + ", " + texts::kWordDate + "+N, " +
                                                texts::kWordDate + "-N, " + texts::kWordEraDate +
                                                ", " + texts::kWordEraDate + "+N, " +
@@ -105,8 +115,8 @@ void check_layout_words() {
   for (int i = 0; i < item_words_state.name_count; ++i) {
     const FieldName& name = item_words_state.names[i];
     if (name.field >= 1) continue;
-    report_at_layout_line(name.source_line, "no field is left for the header name " +
-                                                field_group(name.name) +
+    report_at_layout_line(name.source_line, std::string("no field is left for the header name ") +
+                                                bracketed(name.name) +
                                                 " (30 at most): the item shows nothing");
   }
 }
