@@ -54,8 +54,7 @@ int start_label_format(char* rest) {
     if (open_print_job() == kEndRun) return kEndRun;
     if (messages_state.print_port.is_open()) messages_state.print_port.printf("%c", kFormFeed);
   }
-  down_count = 0;
-  across_count = 0;
+  restart_sheet();
   return kGoOn;
 }
 
@@ -278,11 +277,10 @@ int open_print_job() {
   flush_ports();
   if (messages_state.print_port.is_open()) {
     int answer = close_print_port();
-    down_count = 0;
-    across_count = 0;
+    restart_sheet();
     if (answer == kEndRun) return kEndRun;
   } else {
-    across_count = 0;
+    restart_row();
   }
   if (open_print_port() == kEndRun) return kEndRun;
   blank_page_image();

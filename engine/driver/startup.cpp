@@ -141,15 +141,15 @@ int reserve_work_buffers() {
     if (memory[i] == nullptr) return out_of_memory(plain[i].name);
   }
   startup_state.pfl = static_cast<char(*)[kNameSize]>(memory[0]);
-  prn_data = static_cast<char(*)[kFieldSize]>(memory[1]);
-  prn_chr = static_cast<char(*)[kLayoutSlots][kLineSize]>(memory[2]);
-  l_def = static_cast<LayoutLine*>(memory[3]);
+  fields_state.prn_data = static_cast<char(*)[kFieldSize]>(memory[1]);
+  compose_state.prn_chr = static_cast<char(*)[kLayoutSlots][kLineSize]>(memory[2]);
+  label_format_state.l_def = static_cast<LayoutLine*>(memory[3]);
   printer_codes_state.p_code = static_cast<PrinterCode*>(memory[4]);
   variables_state.eb = static_cast<char(*)[kVariableSize]>(memory[5]);
   labels_state.lb = static_cast<LabelEntry*>(memory[6]);
   void* image = reserve_in_page_set(0, kPageImageBytes);
   if (image == nullptr) return out_of_memory("prn_line");
-  prn_line = static_cast<char(*)[kLayoutSlots][kLineSize]>(image);
+  compose_state.prn_line = static_cast<char(*)[kLayoutSlots][kLineSize]>(image);
   void* lines = reserve_in_page_set(1, kLabelDefBytes);
   if (lines == nullptr) return out_of_memory("label_def");
   label_format_state.label_def = static_cast<char(*)[kLineSize]>(lines);

@@ -235,7 +235,7 @@ TEST_F(Row, PrintsTrimmedTextSlotLinesAndFeedsEachLabelLine) {
   prn_line[0][0][3] = 'A';
   prn_line[0][1][40] = 'B';
   prn_line[0][1][41] = '\t';  // a blank after the last character is trimmed
-  across_count = 3;
+  compose_state.across_count = 3;
   open_port();
   print_label_row();
   EXPECT_EQ(printed(), "   A\r" + std::string(40, ' ') + "B\r" + line_end() + line_end() + "\r\n");
@@ -328,7 +328,7 @@ TEST_F(Row, HeadFeedGapAndFormFeed) {
     page_format_state.page_format[kDown] = static_cast<int16_t>(c.rows_per_page);
     page_format_state.page_format[kPageFeed] = static_cast<int16_t>(c.page_feed);
     page_format_state.page_format[kLabelBelow] = static_cast<int16_t>(c.below);
-    down_count = static_cast<int16_t>(c.down_before);
+    compose_state.down_count = static_cast<int16_t>(c.down_before);
     open_port();
     print_label_row();
     EXPECT_EQ(printed(), c.expected) << c.name;
@@ -340,7 +340,7 @@ TEST_F(Row, ThePageCountStopsAtItsLimitWhenNoPageEnds) {
   page_format_state.page_format[kDown] = 0;
   page_format_state.page_format[kLabelLines] = 1;
   page_format_state.page_format[kLabelBelow] = 0;
-  down_count = INT16_MAX;
+  compose_state.down_count = INT16_MAX;
   open_port();
   print_label_row();
   EXPECT_EQ(printed(), "\x1bT20\r\n");  // no head feed: the count did not wrap to 0

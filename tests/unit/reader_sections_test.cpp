@@ -19,7 +19,7 @@ class Sections : public ::testing::Test {
  protected:
   void SetUp() override {
     reader_state.section = kSectionNone;
-    across_count = 0;
+    compose_state.across_count = 0;
     commands_state.text_color = 7;
     commands_state.text_attr = 0;
     commands_state.echo_indent = 0;

@@ -51,8 +51,8 @@ void print_label_row() {
     }
   }
   hold_barcode_row(false);
-  across_count = 0;
-  if (down_count < INT16_MAX) ++down_count;
+  compose_state.across_count = 0;
+  if (down_count < INT16_MAX) ++compose_state.down_count;
   bool form_feed = false;
   int rows = page_format_state.page_format[kDown];
   if (rows > 0 && down_count >= rows) {
@@ -60,7 +60,7 @@ void print_label_row() {
       messages_state.print_port.printf("%c", 12);
       form_feed = true;
     }
-    down_count = 0;
+    compose_state.down_count = 0;
   }
   if (!form_feed) line_feeds(page_format_state.page_format[kLabelBelow]);
   blank_printed_row();

@@ -279,7 +279,7 @@ void compose_labels() {
         place_barcode_value(places[i], length);
       }
     }
-    ++across_count;
+    ++compose_state.across_count;
     if (across_count >= page_format_state.page_format[kAcross]) {
       if (copy + 1 < copies) keep_field_texts(places, used);
       if (compose_hooks.row_full != nullptr) compose_hooks.row_full();

@@ -29,11 +29,21 @@ extern ComposeState compose_state;
 // Every member as a new run finds it, but the buffers stay where start-up put them.
 void reset_compose_state();
 
-// The page image and the row counters, read by the printing and driver modules.
-inline auto& prn_chr = compose_state.prn_chr;
-inline auto& prn_line = compose_state.prn_line;
-inline int16_t& across_count = compose_state.across_count;
-inline int16_t& down_count = compose_state.down_count;
+// The page image and the row counters as the printing and driver modules read them; only
+// composition and the row's output change them, through compose_state.
+inline char (*const& prn_chr)[kLayoutSlots][kLineSize] = compose_state.prn_chr;
+inline char (*const& prn_line)[kLayoutSlots][kLineSize] = compose_state.prn_line;
+inline const int16_t& across_count = compose_state.across_count;
+inline const int16_t& down_count = compose_state.down_count;
+// The row under way holds no label again (what it held went with the job).
+inline void restart_row() {
+  compose_state.across_count = 0;
+}
+// A new sheet: no row printed on it and none under way.
+inline void restart_sheet() {
+  compose_state.down_count = 0;
+  compose_state.across_count = 0;
+}
 
 // Every byte of the page image blank, in page set 0, which stays selected. Each slot line is
 // blanked when it is first used (slot_line_ready), so a job touches only the lines it uses.
