@@ -151,6 +151,9 @@ void scan_csv(CsvJob& job, CsvScan& scan, bool keep_copy) {
   if (keep_copy && !can_seek(job.fd)) {
     tee.to = make_temporary();
     scan.replay_fd = tee.to;
+  } else {
+    const off_t at = lseek(job.fd, 0, SEEK_CUR);
+    scan.start = at > 0 ? at : 0;
   }
   if (tee.to >= 0) {
     r.open(read_and_keep, &tee, input_charset_setting());
@@ -197,7 +200,8 @@ void scan_csv(CsvJob& job, CsvScan& scan, bool keep_copy) {
 
 bool reread_csv(CsvJob& job, const CsvScan& scan) {
   const int fd = scan.replay_fd >= 0 ? scan.replay_fd : job.fd;
-  if (lseek(fd, 0, SEEK_SET) < 0) return false;
+  const off_t start = scan.replay_fd >= 0 ? 0 : static_cast<off_t>(scan.start);
+  if (lseek(fd, start, SEEK_SET) < 0) return false;
   reader.open_descriptor(
       fd, scan.charset == CsvCharset::kUtf8 ? InputCharset::kUtf8 : InputCharset::kSjis);
   return true;

@@ -31,6 +31,7 @@ struct CsvScan {
   int missing = 0;           // header names the layout uses and the header lacks
   int columns[kFieldCount];  // by field slot (from 0): the column it is read from
   int replay_fd = -1;        // a copy of a pipe read ahead (a temporary file), or -1
+  int64_t start = 0;         // the offset of the job's file where its reading began
 };
 
 // The reader of CSV files, one for the run (it is large).

@@ -87,6 +87,16 @@ TEST(CsvFile, StandardInputAndTheHeaderOption) {
     EXPECT_BYTES(s.printer(), want);
   }
   {
+    SCOPED_TRACE("standard input a file, read from where it stands");
+    Scratch s;
+    s.write_def("A.DEF", kSheet + kLayout + "/PRINT_CSV=-\n");
+    s.write_raw("data.csv", "IGNORED\r\nA1,B1,C1\r\nA2,B2,C2\r\n");
+    RunResult r = run_shell(s, "{ dd bs=1 count=9 of=/dev/null 2>/dev/null; " + build_dir() +
+                                   "/mok /M A.DEF; } < data.csv");
+    EXPECT_EQ(r.exit_code, 0) << r.console;
+    EXPECT_BYTES(s.printer(), want);
+  }
+  {
     SCOPED_TRACE("/HEADER skips the first row; the directive's name in any case");
     EXPECT_BYTES(printed(kSheet + kLayout + "/print_csv=Data.csv /header\n",
                          {{"data.csv", "one,two,three\r\nA1,B1,C1\r\nA2,B2,C2\r\n"}}),
@@ -177,6 +187,17 @@ TEST(Serial, TheCounterFileKeepsTheNextNumberAcrossRuns) {
       printed(kSheet + "/LABEL_FORMAT=\n文字=(1,1)標準[1]\n文字=(9,1)標準[2]\n/END\n" +
               print_data("a,104\na,105\nb,106\nb,107\n"));
   EXPECT_BYTES(s.printer(), want);
+}
+
+// A label composed on a row that never went out (the run stopped first) is not counted.
+TEST(Serial, ALabelThatWasNotPrintedIsNotCounted) {
+  Scratch s;
+  s.write_def("A.DEF", kSheet + "/SERIAL\n保存=count.txt\n/END\n" +
+                           "/LABEL_FORMAT=\n文字=(1,1)標準[1]\n文字=(9,1)標準[#連番]\n/END\n" +
+                           "/PRINT_DATA\na\nb\nc\n/INCLUDE_FILE=MISSING.DEF\nd\n/END\n");
+  RunResult r = s.run({"/M", "A.DEF"});
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_EQ(s.read("count.txt"), "3\n") << "labels 1 and 2 printed, 3 only composed";
 }
 
 // A counter file that another run holds locked is refused before anything prints.
