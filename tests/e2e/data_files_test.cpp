@@ -393,6 +393,11 @@ TEST(DataCheck, FindingsAtTheirFileAndLine) {
        "\xEF\xBB\xBF"
        "a\n\xE2\x82\xAC\n",
        {u8"data.csv:2: column 1: the character U+20AC has no Shift-JIS form"}},
+      {"copy counts and barcode values of rows",
+       "/LABEL_FORMAT=1\nJAN13=(1,1)1x1[2]\n/END\n/PRINT_CSV=data.csv\n",
+       "2,4901234567894\nx,4901234567894\n1,4901234567890\n",
+       {u8"data.csv:2: copy count \"x\" (field 1) is not a number",
+        u8"data.csv:3: JAN13= value \"4901234567890\" (field 2): check digit 0 is wrong"}},
       {"a named field with /PRINT_DATA",
        "/LABEL_FORMAT=\n文字=(1,1)標準[1]\n文字=(1,2)標準[品名]\n/END\n" + print_data("a,b\n"),
        "",

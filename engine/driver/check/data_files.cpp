@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/driver/check/findings.h"
+#include "engine/driver/check/records.h"
 #include "engine/driver/check/sections.h"
 #include "engine/driver/csv_job.h"
 #include "engine/driver/reader_state.h"
@@ -82,6 +83,23 @@ int check_csv_rows(CsvJob& job) {
     report_at_layout_line(name.source_line, field_group(name.name) +
                                                 " is not in the header (row 1) of " + job.shown +
                                                 ": nothing of the file is printed");
+  }
+  // The rows before a fault, as the run would print them: copy counts and barcode values, each
+  // finding at its row.
+  if (scan.missing == 0 && reread_csv(job, scan)) {
+    CsvReader& r = csv_reader();
+    const CheckPlace outer = check_place;
+    bool header = job.header;
+    while (r.next() == CsvNext::kRow) {
+      if (header) {
+        header = false;
+        continue;
+      }
+      check_place = CheckPlace{job.shown, static_cast<int32_t>(r.row())};
+      csv_record_fields(scan);
+      check_record_fields();
+    }
+    check_place = outer;
   }
   if (scan.fault)
     report(job.shown, static_cast<int32_t>(scan.problem.row), fault_text(scan.problem));
