@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "engine/common.h"
+#include "engine/driver/csv_records.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/sections.h"
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
+#include "engine/layout/printer_codes.h"
+#include "engine/print/output/codes.h"
 #include "engine/print/output/row.h"
 #include "engine/script/commands.h"
 #include "platform/file_names.h"
@@ -38,6 +41,11 @@ long lines_read = 0;
 void write_all(int fd, const std::string& text);
 void write_files_read();
 
+void note_path(const std::string& path) {
+  if (std::find(files_read.begin(), files_read.end(), path) == files_read.end())
+    files_read.push_back(path);
+}
+
 void note_file(const char* file, const char*, int, LineCount&) {
   if (++lines_read > kLineBudget) {
     // What was printed so far is kept; the server reports the budget.
@@ -47,9 +55,7 @@ void note_file(const char* file, const char*, int, LineCount&) {
   }
   if (last_name == file) return;  // most lines come from the file of the line before
   last_name = file;
-  std::string path = resolve_dos_name(file);
-  if (std::find(files_read.begin(), files_read.end(), path) == files_read.end())
-    files_read.push_back(path);
+  note_path(resolve_dos_name(file));
 }
 
 // Sections compile and records print; an /ECHO section's lines go nowhere.
@@ -69,6 +75,15 @@ int no_echo() {
   return kGoOn;
 }
 
+// The records begin as in a run, except that a counter file (保存=) is neither opened, locked nor
+// made: serial numbers count from 開始=.
+int start_records() {
+  if (open_print_job() == kEndRun) return kEndRun;
+  send_printer_code(kCodeStart);
+  send_printer_code(kCodeLinePitch);
+  return kGoOn;
+}
+
 // A run would stop at an error to ask the operator; the preview goes on as Continue would and
 // says so in its status.
 bool error_met = false;
@@ -76,6 +91,12 @@ bool error_met = false;
 int go_on(const char*) {
   error_met = true;
   return kGoOn;
+}
+
+// The rows of a CSV file print as in a run; the file is one of those the server watches.
+int csv_rows(CsvJob& job) {
+  if (std::strcmp(job.name, "-") != 0) note_path(job.shown);
+  return print_csv_rows(job);
 }
 
 constexpr ReadSink kPreviewSink = {
@@ -86,8 +107,9 @@ constexpr ReadSink kPreviewSink = {
     .script_line = script_line,
     .open_message_job = open_print_job,
     .open_echo = no_echo,
-    .start_records = begin_print_job,
+    .start_records = start_records,
     .print_file = send_print_file,
+    .csv_rows = csv_rows,
     .finding = nullptr,
     .answer = go_on,
 };

@@ -190,6 +190,25 @@ TEST(Preview, AnnouncesEachRunOnItsEventStream) {
   close(fd);
 }
 
+TEST(Preview, ShowsTheRowsOfACsvFileAndFollowsItsSaves) {
+  if (!have_program("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  Scratch s;
+  std::string job = ean_job("490123456789");
+  s.write_def("t.def", job.substr(0, job.find("/PRINT_DATA")) + "/PRINT_CSV=rows.csv\n");
+  s.write_raw("rows.csv", "490123456789\r\n");
+  PreviewServer server(s, {"--preview", "t.def"});
+  ASSERT_GT(server.port(), 0);
+  std::string state = server.wait_generation(0);
+  EXPECT_EQ(read_barcodes(s, http_get(server.port(), "/sheet/1.png").body),
+            std::vector<std::string>{kFirstEan})
+      << state;
+  save_by_rename(s, "rows.csv", "450123456789\r\n");
+  state = server.wait_generation(json_number(state, "generation"));
+  ASSERT_FALSE(state.empty()) << "no new run after the CSV file was saved";
+  EXPECT_EQ(read_barcodes(s, http_get(server.port(), "/sheet/1.png").body),
+            std::vector<std::string>{kSecondEan});
+}
+
 TEST(Preview, ListsExactlyTheFindingsOfCheck) {
   Scratch s;
   s.write_def("t.def",
@@ -325,6 +344,8 @@ TEST(Preview, RunsNoProgramAndLeavesNoFile) {
               "COM touch COM_RAN\nEXE touch EXE_RAN\ntouch LINE_RAN\n"
               "IF NOT EXIST NOTHING COM touch IF_RAN\n/PAGE_FORMAT\nポート=PORT.OUT\n"
               "エラーポート=ERR.OUT\n横枚数=1\n/END\n/ECHO > ECHO.OUT\nechoed\n/END\n"
+              "/SERIAL\n保存=COUNT.TXT\n/END\n/LABEL_FORMAT=\n文字=(1,1)標準[1]\n"
+              "文字=(9,1)標準[#連番]\n/END\n"
               "/PRINT_MSG\nhello\n/END\n/PRINT_DATA\nabc\n/END\nPAUSE\nCLS\n");
   {
     PreviewServer server(s, {"--preview", "t.def"});
