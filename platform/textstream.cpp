@@ -38,6 +38,10 @@ bool is_device_name(const char* name) {
          same_name(name, "NUL");
 }
 
+bool is_printer_name(const char* name) {
+  return same_name(name, "PRN") || same_name(name, "LPT1");
+}
+
 // ---- reading ----
 
 bool TextReader::open(const char* dos_name) {
@@ -285,6 +289,15 @@ std::string printer_target() {
 
 }  // namespace
 
+bool printer_command_missing() {
+  const char* value = getenv("MOK_PRINTER");
+  if (value == nullptr || value[0] != '|') return false;
+  for (const char* p = value + 1; *p != 0; ++p) {
+    if (!is_blank_byte(static_cast<unsigned char>(*p))) return false;
+  }
+  return true;
+}
+
 bool TextWriter::open(const char* port_name) {
   close();
   if (is_cut_name(port_name)) return false;
@@ -298,7 +311,7 @@ bool TextWriter::open(const char* port_name) {
   }
   if (same_name(port_name, "PRN") || same_name(port_name, "LPT1")) {
     std::string target = printer_target();
-    if (target.empty()) return false;
+    if (target.empty() || printer_command_missing()) return false;
     signal(SIGPIPE, SIG_IGN);  // a printer that went away is a failed write, not a killed engine
     if (target[0] == '|') {
       console_flush();  // the command may write to the console too
@@ -310,19 +323,15 @@ bool TextWriter::open(const char* port_name) {
       kind_ = Kind::kPipe;
       return true;
     }
-    struct stat st;
-    bool is_file = stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode);
-    int flags = is_file ? (O_WRONLY | O_CREAT | O_APPEND) : O_WRONLY;
-    fd_ = ::open(target.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd_ < 0) return false;
+    // A file is appended to (created when missing), a device written as it is.
+    if (!open_port_file(target.c_str(), true, file_)) return false;
+    fd_ = file_.fd;
     kind_ = Kind::kFile;
     return true;
   }
   std::string path = resolve_dos_name(port_name);
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-  fd_ = open_port_file(path.c_str());
-  if (fd_ < 0) return false;
+  if (!open_port_file(path.c_str(), false, file_)) return false;
+  fd_ = file_.fd;
   kind_ = Kind::kFile;
   return true;
 }
@@ -429,6 +438,8 @@ bool TextWriter::close() {
     behind_.stop();
     fill_ = buffer_;
     if (::close(fd_) != 0 && errno != EINTR) failed_ = true;
+    // A failed port file leaves the old file as it was.
+    if (!finish_port_file(file_, !failed_)) failed_ = true;
     if (kind_ == Kind::kPipe) {
       int status = wait_for_child(child_);
       if (status != 0) failed_ = true;

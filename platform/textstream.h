@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/port_file.h"
 #include "platform/write_behind.h"
 
 struct stat;
@@ -162,6 +163,7 @@ class TextWriter {
   Kind kind_ = Kind::kClosed;
   int fd_ = -1;
   int child_ = -1;  // process id of a printer command
+  PortFile file_;   // a port file written to a temporary file, renamed at close
   bool failed_ = false;
   char buffer_[kBufferSize];
   char* fill_ = buffer_;  // the buffer being filled: buffer_ or one of behind_'s
@@ -171,3 +173,9 @@ class TextWriter {
 
 // True when the name is CON, PRN, LPT1 or NUL in any letter case.
 bool is_device_name(const char* name);
+// True when the name is PRN or LPT1 in any letter case: the printer of MOK_PRINTER.
+bool is_printer_name(const char* name);
+
+// True when MOK_PRINTER is "|" with nothing but blanks after it: a printer command that is
+// missing, so that PRN and LPT1 cannot be opened.
+bool printer_command_missing();
