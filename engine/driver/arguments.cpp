@@ -76,6 +76,7 @@ int parse_arguments(int count, char** words, int first, int next_slot) {
       labels_state.alternate_label[0] = 0;  // an alternate belongs only to the jump that named it
     } else {
       if (next_slot >= kFileListSize) {
+        startup_state.files_dropped = true;
         report_errorf(texts::kTooManyFiles, kFileListSize);
         return kEndRun;
       }

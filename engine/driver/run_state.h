@@ -12,6 +12,7 @@ struct StartupState {
   int16_t start_line;       // /L
   int32_t resume_position;  // /S
   int16_t current_file_index;
+  bool files_dropped;     // more definition files were named than the list holds: no success
   bool reserved;          // the work buffers are reserved (once per process)
   int reservation_count;  // reservations made so far, for MOK_TEST_FAIL_RESERVE
   int failing_reservation;

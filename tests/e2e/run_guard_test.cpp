@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -38,15 +39,35 @@ TEST(OneRunPerFolder, SecondRunIsRefusedAndTheFirstUnharmed) {
               "/END\n");
   RunResult r = script(s,
                        "\"$MOK\" /M /PA.OUT A.DEF > a.log & first=$!\n"
+                       "echo $first\n"
                        "i=0; while [ ! -e 'mok_env.$$$' ] && [ $i -lt 100 ]; do sleep 0.05; "
                        "i=$((i+1)); done\n"
                        "\"$MOK\" /M /PB.OUT B.DEF; echo \"second=$?\"\n"
                        "wait $first; echo \"first=$?\"\n");
-  EXPECT_BYTES(r.console, sj("フォルダ(" + s.dir() +
-                             ")は他の MOK.EXE が使用中です．{LF}second=1{LF}first=0{LF}"));
+  // The message names the run that holds the folder: its process and program.
+  const std::string first = r.console.substr(0, r.console.find('\n'));
+  EXPECT_BYTES(r.console, sj(first + "{LF}フォルダ(" + s.dir() + ")はプロセス " + first +
+                             " (mok) が使用中です．{LF}second=1{LF}first=0{LF}"));
   // The resumed run prints on the printer (a resume keeps no options) with its variable.
   EXPECT_BYTES(s.printer(), "a[FIRST]\r\n");
   EXPECT_FALSE(s.exists("B.OUT"));
+}
+
+// A folder held by a program that is no run of mok: the message names that program.
+TEST(OneRunPerFolder, TheRefusalNamesAHolderThatIsNoRun) {
+  if (std::system("command -v flock >/dev/null 2>&1") != 0) GTEST_SKIP() << "flock is missing";
+  Scratch s;
+  s.write_def("B.DEF", "COM touch ran\n");
+  RunResult r = script(s,
+                       "flock . sh -c 'echo $PPID > holder.pid; sleep 3' & holder=$!\n"
+                       "i=0; while [ ! -s holder.pid ] && [ $i -lt 100 ]; do sleep 0.05; "
+                       "i=$((i+1)); done\n"
+                       "\"$MOK\" /M B.DEF; echo \"second=$?\"\n"
+                       "kill $holder; wait $holder 2>/dev/null; true\n");
+  const std::string holder = s.read("holder.pid").substr(0, s.read("holder.pid").find('\n'));
+  EXPECT_BYTES(r.console, sj("フォルダ(" + s.dir() + ")はプロセス " + holder +
+                             " (flock) が使用中です．{LF}second=1{LF}"));
+  EXPECT_FALSE(s.exists("ran"));
 }
 
 // A run started by a program of the running one (COM mok ...) works as it did on DOS; so does a
@@ -80,7 +101,10 @@ TEST(OneRunPerFolder, ProgramOfTheRunningOneAndAfterAKilledRun) {
              "while kill -0 $p 2>/dev/null && [ $i -lt 100 ]; do sleep 0.02; i=$((i+1)); done; "
              "done\n"
              "\"$MOK\" /M /PINNER.OUT INNER.DEF; echo \"again=$?\"\n");
-  EXPECT_BYTES(r.console, "again=0\n");
+  // What the killed run saved for its resume is removed, said, and never read.
+  EXPECT_BYTES(r.console, sj("前回の実行の引継ぎﾌｧｲﾙ(mok_env.$$$)を削除しました．{LF}"
+                             "前回の実行の引継ぎﾌｧｲﾙ(mok_label.$$$)を削除しました．{LF}"
+                             "again=0{LF}"));
 }
 
 TEST(LostOutput, FullOrClosedConsoleEndsWithOne) {
