@@ -1,10 +1,11 @@
-// Label composition: records into the page image of the current row.
+// The page image of one row of labels: a slot line of text cells for every item slot of the
+// layout, with what is known of where each line is blank. Composition writes it; page output
+// reads and trims it; nothing here writes to a port.
 #pragma once
 #include <cstdint>
 
 #include "engine/layout/label_format.h"
 #include "engine/layout/used_items.h"
-#include "platform/build_options.h"
 
 struct ComposeState {
   char (*prn_chr)[kLayoutSlots][kLineSize];   // field texts of the current record
@@ -28,15 +29,22 @@ extern ComposeState compose_state;
 // Every member as a new run finds it, but the buffers stay where start-up put them.
 void reset_compose_state();
 
-// The page image and the row counters, read by the printing and driver modules.
-inline auto& prn_chr = compose_state.prn_chr;
-inline auto& prn_line = compose_state.prn_line;
-inline int16_t& across_count = compose_state.across_count;
-inline int16_t& down_count = compose_state.down_count;
+// The page image and the row counters as the printing and driver modules read them; only
+// composition and the row's output change them, through compose_state.
+inline char (*const& prn_chr)[kLayoutSlots][kLineSize] = compose_state.prn_chr;
+inline char (*const& prn_line)[kLayoutSlots][kLineSize] = compose_state.prn_line;
+inline const int16_t& across_count = compose_state.across_count;
+inline const int16_t& down_count = compose_state.down_count;
+// The row under way holds no label again (what it held went with the job).
+inline void restart_row() {
+  compose_state.across_count = 0;
+}
+// A new sheet: no row printed on it and none under way.
+inline void restart_sheet() {
+  compose_state.down_count = 0;
+  compose_state.across_count = 0;
+}
 
-// Composes the current record (prn_data) into the page image: its field texts, cut to the label
-// width, on label across_count of the row, once per copy; the row is printed when it is full.
-void compose_labels();
 // Every byte of the page image blank, in page set 0, which stays selected. Each slot line is
 // blanked when it is first used (slot_line_ready), so a job touches only the lines it uses.
 void blank_page_image();
@@ -50,18 +58,22 @@ inline char* slot_line_ready(int line, int slot) {
   }
   return text;
 }
+// Notes that a record is being composed into the image under the layout as it is now.
+void note_composed();
+// Records that slot line (line, slot) may hold text up to (not including) `end`.
+inline void mark_slot_end(int line, int slot, int end) {
+  if (end > compose_state.slot_end[line][slot])
+    compose_state.slot_end[line][slot] = static_cast<int16_t>(end);
+}
 // The page image blank again after a row was printed, in page set 0, which stays selected:
 // every slot line that composition wrote or that holds an item (whose line printing trimmed).
 void blank_printed_row();
 // Where the slot line is known to be spaces from on to its limit (kSlotLimit when not known): up
 // to there composition wrote it since the image was blanked, under the layout as it is.
 inline int known_blank_from(int line, int slot) {
-  if (kReferenceBuild || !compose_state.ends_known || compose_state.row_mixed ||
+  if (!compose_state.ends_known || compose_state.row_mixed ||
       compose_state.row_generation != layout_generation() || line < 0 || line >= kLayoutLines ||
       slot < 0 || slot >= kLayoutSlots)
     return kSlotLimit;
   return compose_state.slot_end[line][slot];
 }
-// Start position in its slot line of a text item of `len` bytes on label `label_index` of the
-// row: centring, margins and size scaling, never below 0.
-int text_column(const LayoutItem& item, int len, int label_index);

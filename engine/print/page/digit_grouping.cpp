@@ -1,10 +1,9 @@
 // Digit grouping: thousands commas in the integer part of a field's text.
-#include "engine/print/digit_grouping.h"
+#include "engine/print/page/digit_grouping.h"
 
 #include <cstring>
 
 #include "engine/layout/label_format.h"
-#include "platform/build_options.h"
 #include "text/textops.h"
 
 int group_digits(char* text, int size) {
@@ -13,7 +12,7 @@ int group_digits(char* text, int size) {
   text[length] = 0;
   if (length > kSlotLimit) length = kSlotLimit;
   int start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-  if (!kReferenceBuild) {
+  {
     // A text of single bytes only: each byte is a character.
     int i = 0;
     while (i < length && !is_lead_byte(static_cast<unsigned char>(text[i]))) ++i;

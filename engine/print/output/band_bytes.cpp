@@ -1,12 +1,11 @@
 // The graphics bytes of one band, built straight into the print port's buffer.
-#include "engine/print/band_bytes.h"
+#include "engine/print/output/band_bytes.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/io/messages.h"
-#include "platform/build_options.h"
 
 namespace {
 
@@ -99,16 +98,6 @@ void build(const unsigned char* bars, int end, uint16_t mask, char* out) {
 void send_band_bytes(const unsigned char* bars, int end, uint16_t mask) {
   if (end <= 0 || messages_state.print_port.discards()) return;
   if (end > kMostBarBytes) end = kMostBarBytes;
-  if constexpr (kReferenceBuild) {
-    for (int i = 0; i < end; ++i) {
-      for (int bit = 7; bit >= 0; --bit) {
-        bool bar = (bars[i] >> bit) & 1;
-        messages_state.print_port.put(bar ? static_cast<char>(mask & 0xFF) : 0);
-        messages_state.print_port.put(bar ? static_cast<char>(mask >> 8) : 0);
-      }
-    }
-    return;
-  }
   // A mask byte is 2^n - 1, never 10: the bytes need no line-end scan.
   const size_t bytes = kBytesPerBarByte * static_cast<size_t>(end);
   if (char* room = messages_state.print_port.reserve(bytes)) {
