@@ -1,5 +1,7 @@
 // DOS text streams: reading definition and data files, writing ports and files.
 #pragma once
+#include <sys/types.h>
+
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -46,15 +48,15 @@ class TextReader {
   // The offset as stored of the first character of the last read_line that did not convert (no
   // Shift-JIS form, or bytes that are no UTF-8), -1 when there was none. Each such character or
   // stray byte reads as '?'.
-  int32_t unconverted_offset() const { return unconverted_; }
+  off_t unconverted_offset() const { return unconverted_; }
   // The 1-based number of the line that holds the byte at `offset` (the line ends stored before
   // it, plus one); 0 when the file cannot be read again.
-  int32_t line_number_at(int32_t offset) const;
+  int32_t line_number_at(off_t offset) const;
 
   // The offset as stored of the next byte to read. seek goes to an offset of the file as stored
   // (and forgets a byte 26 seen); false when the file is not open or the offset cannot be reached.
-  int32_t tell() const { return block_start_ + static_cast<int32_t>(block_next_); }
-  bool seek(int32_t offset);
+  off_t tell() const { return block_start_ + static_cast<off_t>(block_next_); }
+  bool seek(off_t offset);
   bool rewind() { return seek(0); }
   // Closes the file, if open.
   void close();
@@ -70,12 +72,12 @@ class TextReader {
   unsigned char* block_ = nullptr;  // kBlockSize bytes, kept from one file to the next
   size_t block_used_ = 0;           // bytes in the block
   size_t block_next_ = 0;           // index of the next byte to read
-  int32_t block_start_ = 0;         // offset of the block's first byte, as stored
+  off_t block_start_ = 0;           // offset of the block's first byte, as stored
   bool at_end_ = false;             // byte 26 seen
   bool utf8_ = false;               // read as UTF-8, converted
   bool bom_ = false;                // the file starts with a byte order mark
   int held_ = -1;                   // second byte of a converted character for the next read
-  int32_t unconverted_ = -1;
+  off_t unconverted_ = -1;
 };
 
 // Writes a port or file. Every byte 10 goes out as 13 10, except on the console, where a lone 10

@@ -46,7 +46,7 @@ int option_word(const char* word) {
       startup_state.start_line = decimal16(rest);
       return kGoOn;
     case 'S':
-      startup_state.resume_position = decimal32(rest);
+      startup_state.resume_position = static_cast<off_t>(decimal64(rest));
       return kGoOn;
     default:
       return kGoOn;

@@ -33,7 +33,7 @@ void write_program(TextWriter& file, const char* command) {
 }
 
 void write_restart(TextWriter& file, const char*) {
-  file.printf("mok_ovl %s /S%ld", kLaunchMarker, static_cast<long>(handoff_position()));
+  file.printf("mok_ovl %s /S%lld", kLaunchMarker, static_cast<long long>(handoff_position()));
   if (startup_state.pfl == nullptr) return;
   for (int i = startup_state.current_file_index < 0 ? 0 : startup_state.current_file_index;
        i < kFileListSize; ++i) {
@@ -51,7 +51,8 @@ void write_variables(TextWriter& file, const char*) {
 void write_labels(TextWriter& file, const char*) {
   if (labels_state.lb == nullptr) return;
   for (int i = 0; i < kLabelCount && labels_state.lb[i].name[0] != 0; ++i) {
-    file.printf("%s\n%ld\n", labels_state.lb[i].name, static_cast<long>(labels_state.lb[i].offset));
+    file.printf("%s\n%lld\n", labels_state.lb[i].name,
+                static_cast<long long>(labels_state.lb[i].offset));
   }
 }
 
@@ -172,7 +173,7 @@ int load_label_table() {
     drop_line_end(line, length);
     cut_copy(labels_state.lb[i].name, sizeof labels_state.lb[i].name, line);
     length = file.read_line(line, sizeof line);
-    labels_state.lb[i].offset = length > 0 ? decimal32(line) : 0;
+    labels_state.lb[i].offset = length > 0 ? static_cast<off_t>(decimal64(line)) : 0;
   }
   file.close();
   remove_private_file(kHandoffLabels);
