@@ -22,6 +22,7 @@ struct Options {
   double page_width_mm = 345.44;  // 136 character cells of 16 dots at 160 dots per inch
   double page_height_mm = 279.4;  // 11 inches of continuous paper
   long max_pages = 1000;
+  bool max_pages_given = false;  // --max-pages: stopping there is what was asked
   bool quiet = false;
   bool verbose = false;
 };

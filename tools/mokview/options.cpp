@@ -167,6 +167,7 @@ bool take_max_pages(const std::string& value, Options* o, std::string* message) 
     return false;
   }
   o->max_pages = n;
+  o->max_pages_given = true;
   return true;
 }
 
