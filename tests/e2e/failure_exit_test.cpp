@@ -73,7 +73,11 @@ TEST(PrinterSetting, AMissingCommandIsAnErrorNamingTheSetting) {
 TEST(DroppedFiles, FilesLeftOutOfAnIncludeLineEndWithOne) {
   Scratch s;
   std::string line = "/INCLUDE_FILE=SUB.DEF";
-  for (int i = 0; i < 10; ++i) line += " F" + std::to_string(i) + ".DEF";
+  // Nine files fill the list after A.DEF; the tenth is left out.
+  for (int i = 0; i < 10; ++i) {
+    line += " F" + std::to_string(i) + ".DEF";
+    s.write_def("F" + std::to_string(i) + ".DEF", "");
+  }
   s.write_def("A.DEF", line + "\n");
   s.write_def("SUB.DEF", "/PRINT_MSG\nsub\n/END\n");
   RunResult r = s.run({"/M", "/ENUL", "A.DEF"});

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "shared/launch.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/support.h"
 
@@ -55,21 +56,43 @@ TEST(OddInputs, FifosAndDevicesAreRefusedPipesOfTheUserRead) {
   }
 }
 
-// The EXE line lies past 2 GiB (a sparse file of zeros before it): the hand-off's position and
-// the resume keep all 64 bits, so the resumed run goes on after the line, once.
+// A definition file of `head`, zeros (a hole), then `tail` at `at`.
+void write_far_tail(Scratch& s, const std::string& head, off_t at, const std::string& tail) {
+  int fd = ::open(s.path("BIG.DEF").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+  ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), at), static_cast<ssize_t>(tail.size()));
+  ::close(fd);
+}
+
+// The EXE line lies past 2 GiB: the position of /S, of the hand-off and of the resume keep all
+// 64 bits, so the resumed run goes on after the line, once. (Cut to 32 bits, a position reads
+// as negative: the run starts from the top, reads its way back to the EXE line, and again.)
 TEST(OddInputs, AResumePastTwoGibibytesResumesOnce) {
   Scratch s;
   const off_t at = (off_t{1} << 31) + 100;
-  const std::string tail = "EXE true\r\n/PRINT_MSG\r\nafter\r\n/END\r\n";
-  int fd = ::open(s.path("BIG.DEF").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), at), static_cast<ssize_t>(tail.size()));
-  ::close(fd);
+  write_far_tail(s, "/PRINT_MSG\r\ntop\r\n/END\r\n", at,
+                 "EXE true\r\n/PRINT_MSG\r\nafter\r\n/END\r\n");
   // The run starts at the position (/S as a user may type it): the saved variables it lacks are
   // reported, and reading goes on there.
   RunResult r = s.run({"/M", "/ENUL", "/S" + std::to_string(at), "BIG.DEF"});
   EXPECT_EQ(r.exit_code, 0) << show(r.console);
   EXPECT_BYTES(s.printer(), "after\r\n");
+}
+
+// A label past 2 GiB taken from the saved table, then a hand-off: the table and the
+// re-invocation line hold the whole offsets (2147483754 and, after the 10 bytes of the EXE
+// line, 2147483764).
+TEST(OddInputs, HandOffPositionsPastTwoGibibytesAreWhole) {
+  Scratch s;
+  const off_t at = (off_t{1} << 31) + 100;
+  write_far_tail(s, "", at, ":FAR\r\nEXE true\r\n");
+  s.write_raw("mok_label.$$$", ":FAR\r\n2147483754\r\n");  // the line after :FAR
+  RunResult r = s.run_engine({kLaunchMarker, "/M", ":FAR", "BIG.DEF"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_BYTES(s.read("mok_tmp.$$$"),
+               std::string("mok_ovl ") + kLaunchMarker + " /S2147483764 BIG.DEF");
+  EXPECT_BYTES(s.read("mok_label.$$$"), ":FAR\r\n2147483754\r\n");
 }
 
 }  // namespace

@@ -210,6 +210,57 @@ TEST(Signals, TerminatingTheLauncherDuringAProgramEndsTheRun) {
   EXPECT_FALSE(s.exists("not_reached"));
 }
 
+// The launcher killed outright (SIGKILL: nothing of it runs again) takes its engine with it: the
+// engine waiting for a key ends at once instead of running on as an orphan.
+TEST(Signals, KillingTheLauncherEndsTheEngine) {
+  Scratch s;
+  s.write_def("WAIT.DEF",
+              "COM echo $PPID > engine.pid\n"
+              "PAUSE\n"
+              "COM touch not_reached\n");
+  RunResult r = script(s,
+                       "mkfifo keys; exec 3<>keys\n"
+                       "\"$MOK\" /M WAIT.DEF <keys & launcher=$!\n"
+                       "i=0; while [ ! -s engine.pid ] && [ $i -lt 100 ]; do sleep 0.05; "
+                       "i=$((i+1)); done\n"
+                       "sleep 0.2; kill -KILL $launcher; wait $launcher; echo \"launcher=$?\"\n"
+                       "i=0; while kill -0 $(cat engine.pid) 2>/dev/null && [ $i -lt 40 ]; do "
+                       "sleep 0.05; i=$((i+1)); done\n"
+                       "kill -0 $(cat engine.pid) 2>/dev/null && echo engine-left-running\n"
+                       "echo x >&3; sleep 0.2; true\n");
+  EXPECT_BYTES(r.console, "launcher=137\n");
+  EXPECT_FALSE(s.exists("not_reached"));
+}
+
+// A stop signal sent to the launcher reaches the program that EXE started even when a shell
+// stands between them (and the shell does not pass signals on): the program and the one it runs
+// end, and the run ends with 1.
+TEST(Signals, AStopSignalReachesTheProgramBehindItsShell) {
+  for (const char* sig : {"TERM", "HUP"}) {
+    SCOPED_TRACE(sig);
+    Scratch s;
+    s.write_def("WAIT.DEF",
+                "EXE sh program.sh\n"
+                "COM touch not_reached\n");
+    s.write_raw("program.sh",
+                "echo $$ > program.pid\n"
+                "sh -c 'echo $$ > sleep.pid; exec sleep 30'\n"
+                "touch after_sleep\n");
+    RunResult r = script(s, std::string("\"$MOK\" /M WAIT.DEF & launcher=$!\n"
+                                        "i=0; while [ ! -s sleep.pid ] && [ $i -lt 100 ]; do "
+                                        "sleep 0.05; i=$((i+1)); done\n"
+                                        "sleep 0.2; kill -") +
+                                sig +
+                                " $launcher; wait $launcher; echo \"launcher=$?\"\n"
+                                "for f in program.pid sleep.pid; do kill -0 $(cat $f) 2>/dev/null "
+                                "&& echo $f-left-running; done\n"
+                                "true\n");
+    EXPECT_BYTES(r.console, "launcher=1\n");
+    EXPECT_FALSE(s.exists("not_reached"));
+    EXPECT_FALSE(s.exists("after_sleep"));
+  }
+}
+
 TEST(LauncherOptions, HelpAndVersion) {
   Scratch s;
   RunResult r = s.run({"--version"});
