@@ -90,7 +90,8 @@ bool take_folder(FolderLock& lock) {
   if (getcwd(folder, sizeof folder) == nullptr) std::strcpy(folder, ".");
   std::string program;
   int holder = folder_lock_holder(program);
-  if (holder > 0) {
+  // A holder that is gone (its programs keep the lock) has no program name to show.
+  if (holder > 0 && !program.empty()) {
     console_printf(texts::kFolderInUseBy, folder, holder, program.c_str());
   } else {
     console_printf(texts::kFolderInUse, folder);
