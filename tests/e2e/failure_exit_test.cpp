@@ -31,7 +31,7 @@ TEST(HandoffWriteFailure, RunsNothingAndEndsWithOne) {
   };
   std::string script = ":TOP\n";
   for (int i = 0; i < 40; ++i)
-    script += "SET LONG" + std::to_string(i) + "=" + std::string(40, 'x') + "\n";
+    script += std::string("SET LONG") + std::to_string(i) + "=" + std::string(40, 'x') + "\n";
   script +=
       "EXE touch program_ran\n"
       "COM touch went_on\n";
@@ -75,8 +75,9 @@ TEST(DroppedFiles, FilesLeftOutOfAnIncludeLineEndWithOne) {
   std::string line = "/INCLUDE_FILE=SUB.DEF";
   // Nine files fill the list after A.DEF; the tenth is left out.
   for (int i = 0; i < 10; ++i) {
-    line += " F" + std::to_string(i) + ".DEF";
-    s.write_def("F" + std::to_string(i) + ".DEF", "");
+    const std::string name = std::string("F") + std::to_string(i) + ".DEF";
+    line += " " + name;
+    s.write_def(name, "");
   }
   s.write_def("A.DEF", line + "\n");
   s.write_def("SUB.DEF", "/PRINT_MSG\nsub\n/END\n");

@@ -13,7 +13,8 @@
 namespace {
 
 std::string mok() {
-  return "'" + build_dir() + "/mok'";
+  const std::string quote = "'";
+  return quote + build_dir() + "/mok'";
 }
 
 TEST(OddInputs, FifosAndDevicesAreRefusedPipesOfTheUserRead) {
@@ -75,7 +76,7 @@ TEST(OddInputs, AResumePastTwoGibibytesResumesOnce) {
                  "EXE true\r\n/PRINT_MSG\r\nafter\r\n/END\r\n");
   // The run starts at the position (/S as a user may type it): the saved variables it lacks are
   // reported, and reading goes on there.
-  RunResult r = s.run({"/M", "/ENUL", "/S" + std::to_string(at), "BIG.DEF"});
+  RunResult r = s.run({"/M", "/ENUL", std::string("/S") + std::to_string(at), "BIG.DEF"});
   EXPECT_EQ(r.exit_code, 0) << show(r.console);
   EXPECT_BYTES(s.printer(), "after\r\n");
 }

@@ -72,7 +72,7 @@ class TwoUsers : public ::testing::TestWithParam<Case> {
     s.write_raw(name, "MOK='" + build_dir() + "/mok'\nMOKVIEW='" + mokview() + "'\nHOME_DIR='" +
                           s.path("home") + "'\n" + lines + "\n");
     chmod(s.path(name).c_str(), 0644);
-    return run_shell(s, "exec setpriv --reuid=" + std::to_string(uid) +
+    return run_shell(s, std::string("exec setpriv --reuid=") + std::to_string(uid) +
                             " --regid=" + std::to_string(gid) + " --clear-groups sh ./" + name);
   }
 
