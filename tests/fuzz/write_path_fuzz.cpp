@@ -9,8 +9,8 @@
 
 #include "platform/run_identity.h"
 #include "platform/safe_path.h"
-#include "text/decimal.h"
 #include "tests/fuzz/fuzz_setup.h"
+#include "text/decimal.h"
 
 namespace {
 
