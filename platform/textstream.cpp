@@ -73,20 +73,26 @@ bool readable_input(int fd, const struct stat& st) {
 
 }  // namespace
 
+int open_input_file(const char* path) {
+  // Not blocking while it is judged: a FIFO without a writer must not hang the open.
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !readable_input(fd, st)) {
+    ::close(fd);
+    return -1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
 bool TextReader::open(const char* dos_name) {
   close();
   if (is_cut_name(dos_name)) return false;
   std::string path = resolve_dos_name(dos_name);
-  // Not blocking while it is judged: a FIFO without a writer must not hang the open.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  int fd = open_input_file(path.c_str());
   if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !readable_input(fd, st)) {
-    ::close(fd);
-    return false;
-  }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return attach(fd, [](const struct stat&) { return true; });
 }
 

@@ -14,6 +14,12 @@ struct stat;
 
 // Reads a file as a DOS text stream: 13 10 reads as 10, a lone 13 stays, byte 26 ends the file.
 // Positions are byte offsets into the file as stored. The file is read in blocks.
+// Opens a file read by name (a path as it stands) without blocking, and keeps it only when it
+// may be read: a regular file; a FIFO, device or socket only when it is standard input itself, a
+// terminal, or a pipe of the user's own (a named FIFO would wait for ever, /dev/zero never
+// ends). Returns the descriptor, blocking again, or -1.
+int open_input_file(const char* path);
+
 class TextReader {
  public:
   static constexpr size_t kBlockSize = 65536;

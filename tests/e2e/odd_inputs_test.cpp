@@ -41,6 +41,11 @@ TEST(OddInputs, FifosAndDevicesAreRefusedPipesOfTheUserRead) {
       // Found as a file that cannot be opened, as a missing one is.
       {"a FIFO checked", "mkfifo F.DEF; exec " + mok() + " --check F.DEF", 1,
        "F.DEF: 印刷(定義)ﾌｧｲﾙ(F.DEF)がオープンできません．", ""},
+      // The CSV file is upper-cased as every first word is, then found whatever its case.
+      {"a FIFO as the CSV file", "mkfifo F.CSV; exec " + mok() + " /M CSV.DEF", 1,
+       "CSVﾌｧｲﾙ(F.CSV)がオープンできません．", ""},
+      {"/dev/zero as the CSV file", "exec " + mok() + " /M ZEROCSV.DEF", 1,
+       "CSVﾌｧｲﾙ(/DEV/ZERO)がオープンできません．", ""},
       {"standard input", job + " | " + mok() + " /M /dev/stdin", 0, "", "piped\r\n"},
       {"a pipe of the user's own",
        "exec bash -c \"exec " + mok() + " /M /dev/fd/3 3< <(" + job + ")\"", 0, "", "piped\r\n"},
@@ -50,6 +55,8 @@ TEST(OddInputs, FifosAndDevicesAreRefusedPipesOfTheUserRead) {
     Scratch s;
     s.write_def("INC.DEF", "/INCLUDE_FILE=F.DEF\n");
     s.write_def("ZERO.DEF", "/INCLUDE_FILE=/dev/zero\n");
+    s.write_def("CSV.DEF", u8"/LABEL_FORMAT=\n文字=(1,1)標準[1]\n/END\n/PRINT_CSV=F.CSV\n");
+    s.write_def("ZEROCSV.DEF", u8"/LABEL_FORMAT=\n文字=(1,1)標準[1]\n/END\n/PRINT_CSV=/dev/zero\n");
     RunResult r = run_shell(s, c.line);
     EXPECT_EQ(r.exit_code, c.exit_code) << show(r.console) << r.errors;
     EXPECT_NE(r.console.find(sj(c.console)), std::string::npos) << show(r.console);
