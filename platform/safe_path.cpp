@@ -34,7 +34,10 @@ void push_names(std::deque<std::string>& names, const std::string& path) {
 
 std::string joined(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
+  std::string path = folder;
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
 }
 
 int open_root(bool absolute) {
@@ -109,7 +112,7 @@ WriteRefusal open_write_target(const char* path, WriteTarget& target, std::strin
         ::close(fd);
         fd = open_root(true);
         if (fd < 0) return fail(-1, errno, path, refused);
-        walked = "/";
+        walked.assign(1, '/');
       }
       continue;
     }
@@ -184,8 +187,9 @@ int create_temp_beside(const WriteTarget& target, std::string& temp) {
     return -1;
   }
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  const std::string base =
-      "." + (target.leaf.size() > kLongestTempBase ? std::string("mok") : target.leaf) + ".";
+  std::string base = ".";
+  base += target.leaf.size() > kLongestTempBase ? std::string("mok") : target.leaf;
+  base += '.';
   for (int attempt = 0; attempt < kTempTries; ++attempt) {
     unsigned char random[6];
     if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
