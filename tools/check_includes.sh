@@ -7,7 +7,7 @@
 #   floor 1  text/
 #   floor 2  platform/
 #   floor 3  engine/common.h, engine/memory/
-#   floor 4  engine/io/
+#   floor 4  engine/io/, engine/data/ (siblings: data sources read as records)
 #   floor 5  engine/layout/
 #   floor 6  engine/script/, engine/print/ (siblings)
 #   floor 7  engine/driver/
@@ -33,6 +33,7 @@ place() {
     platform/*) echo "2 platform" ;;
     engine/common.h | engine/memory/*) echo "3 memory" ;;
     engine/io/*) echo "4 io" ;;
+    engine/data/*) echo "4 data" ;;
     engine/layout/*) echo "5 layout" ;;
     engine/script/*) echo "6 script" ;;
     engine/print/*) echo "6 print" ;;

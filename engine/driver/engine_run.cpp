@@ -14,7 +14,7 @@
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
 #include "engine/memory/page_sets.h"
-#include "engine/print/page_output.h"
+#include "engine/print/output/row.h"
 #include "platform/console.h"
 #include "shared/launch.h"
 #include "texts.h"

@@ -14,8 +14,9 @@
 #include "engine/layout/listing.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
-#include "engine/print/compose.h"
-#include "engine/print/page_output.h"
+#include "engine/print/output/codes.h"
+#include "engine/print/output/row.h"
+#include "engine/print/page/page_image.h"
 #include "engine/script/commands.h"
 #include "platform/file_names.h"
 #include "text/decimal.h"
@@ -51,8 +52,7 @@ int start_label_format(char* rest) {
     if (open_print_job() == kEndRun) return kEndRun;
     if (messages_state.print_port.is_open()) messages_state.print_port.printf("%c", kFormFeed);
   }
-  down_count = 0;
-  across_count = 0;
+  restart_sheet();
   return kGoOn;
 }
 
@@ -72,8 +72,7 @@ int start_section(char* line, int file_index) {
       if (start_label_format(line + strlen(kDirectives[kind])) == kEndRun) return kEndRun;
       break;
     case kSectionPrinterCode:
-      if (printer_codes_state.p_code != nullptr)
-        memset(printer_codes_state.p_code, 0, sizeof(PrinterCode) * kCodeEntries);
+      clear_printer_codes();
       break;
     case kSectionPrintData:
       if (start_print_data(file_index) == kEndRun) return kEndRun;
@@ -260,11 +259,10 @@ int open_print_job() {
   flush_ports();
   if (messages_state.print_port.is_open()) {
     int answer = close_print_port();
-    down_count = 0;
-    across_count = 0;
+    restart_sheet();
     if (answer == kEndRun) return kEndRun;
   } else {
-    across_count = 0;
+    restart_row();
   }
   if (open_print_port() == kEndRun) return kEndRun;
   blank_page_image();

@@ -18,8 +18,11 @@
 #include "engine/layout/printer_codes.h"
 #include "engine/layout/used_items.h"
 #include "engine/memory/page_sets.h"
-#include "engine/print/barcode_bands.h"
-#include "engine/print/compose.h"
+#include "engine/print/output/codes.h"
+#include "engine/print/output/row.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/page_image.h"
+#include "engine/print/page/symbol_row.h"
 #include "engine/script/commands.h"
 #include "engine/script/conditions.h"
 #include "engine/script/variables.h"
@@ -136,15 +139,15 @@ int reserve_work_buffers() {
     if (memory[i] == nullptr) return out_of_memory(plain[i].name);
   }
   startup_state.pfl = static_cast<char(*)[kNameSize]>(memory[0]);
-  prn_data = static_cast<char(*)[kFieldSize]>(memory[1]);
-  prn_chr = static_cast<char(*)[kLayoutSlots][kLineSize]>(memory[2]);
-  l_def = static_cast<LayoutLine*>(memory[3]);
+  fields_state.prn_data = static_cast<char(*)[kFieldSize]>(memory[1]);
+  compose_state.prn_chr = static_cast<char(*)[kLayoutSlots][kLineSize]>(memory[2]);
+  label_format_state.l_def = static_cast<LayoutLine*>(memory[3]);
   printer_codes_state.p_code = static_cast<PrinterCode*>(memory[4]);
   variables_state.eb = static_cast<char(*)[kVariableSize]>(memory[5]);
   labels_state.lb = static_cast<LabelEntry*>(memory[6]);
   void* image = reserve_in_page_set(0, kPageImageBytes);
   if (image == nullptr) return out_of_memory("prn_line");
-  prn_line = static_cast<char(*)[kLayoutSlots][kLineSize]>(image);
+  compose_state.prn_line = static_cast<char(*)[kLayoutSlots][kLineSize]>(image);
   void* lines = reserve_in_page_set(1, kLabelDefBytes);
   if (lines == nullptr) return out_of_memory("label_def");
   label_format_state.label_def = static_cast<char(*)[kLineSize]>(lines);
@@ -161,6 +164,7 @@ int reserve_work_buffers() {
 void wire_engine() {
   reader_state.read_nested = read_definition_file;
   fields_state.record_ready = compose_labels;
+  compose_hooks.row_full = print_label_row;
   commands_state.script_hooks.option = option_arguments;
   commands_state.script_hooks.hand_off = write_handoff;
 }
@@ -178,7 +182,8 @@ void reset_engine_state() {
   reset_variables_state();
   reset_reader_state();
   reset_commands_state();
-  reset_barcode_bands_state();
+  reset_symbol_row_state();
+  reset_graphics_state();
   reset_run_state();
   install_defaults();
 }

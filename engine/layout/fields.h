@@ -14,7 +14,7 @@ extern FieldsState fields_state;
 void reset_fields_state();
 
 // The fields of the current record, read by the layout, script, printing and driver modules.
-inline auto& prn_data = fields_state.prn_data;
+inline char (*const& prn_data)[kFieldSize] = fields_state.prn_data;
 
 // Clears fields[0..kFieldCount) and splits a data record into them at its commas (\, is a comma
 // kept), each cut to kFieldSize - 1 bytes without splitting a character, its quotes removed when

@@ -77,7 +77,7 @@ extern LabelFormatState label_format_state;
 void reset_label_format_state();
 
 // The compiled layout, read by the layout, printing and driver modules.
-inline auto& l_def = label_format_state.l_def;
+inline LayoutLine* const& l_def = label_format_state.l_def;
 
 // Tells the readers of l_def that it was written (compiled, cleared, filled by hand): the
 // generation moves on, so that lists made from it (used_items.h) are made afresh.

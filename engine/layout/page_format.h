@@ -21,6 +21,7 @@ enum PageKey {
   kHeaderKey = 13,     // ヘッダ=
   kPortKey = 14,       // ポート=
   kErrorPortKey = 15,  // エラーポート=
+  // The start values of the graphics parameters; page output keeps the parameters themselves.
   kGraphicColumns = 16,
   kGraphicLineFeed = 17,
 };
@@ -32,9 +33,6 @@ struct PageFormatState {
   char header_name[kNameSize];
 };
 extern PageFormatState page_format_state;
-// Read by every pass that draws graphics.
-inline int16_t& graphic_columns = page_format_state.page_format[kGraphicColumns];
-inline int16_t& graphic_line_feed = page_format_state.page_format[kGraphicLineFeed];
 // Puts every member back as a new run finds it: zeros (install_page_format_defaults then gives the
 // keys their defaults).
 void reset_page_format_state();

@@ -87,12 +87,18 @@ void apply_group(CodeBuilder& out, const char* group, size_t length) {
 
 }  // namespace
 
-void reset_printer_codes_state() {
+void clear_printer_codes() {
+  ++printer_codes_state.renewals;
   if (printer_codes_state.p_code != nullptr)
     std::memset(printer_codes_state.p_code, 0, sizeof(PrinterCode) * kCodeEntries);
 }
 
+void reset_printer_codes_state() {
+  clear_printer_codes();
+}
+
 void install_printer_code_defaults() {
+  ++printer_codes_state.renewals;
   std::memset(printer_codes_state.p_code, 0, sizeof(PrinterCode) * kCodeEntries);
   for (const CodeDefault& d : kDefaults) {
     PrinterCode& code = printer_codes_state.p_code[d.entry];

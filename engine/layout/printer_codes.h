@@ -42,10 +42,18 @@ static_assert(sizeof(PrinterCode) == 26);
 
 struct PrinterCodesState {
   PrinterCode* p_code;  // kCodeEntries entries, reserved once at start-up
+  uint32_t renewals;    // times the table was cleared or refilled as a whole
 };
 extern PrinterCodesState printer_codes_state;
 // Clears every entry of p_code when it is reserved (the reservation stays), as a new run finds it.
 void reset_printer_codes_state();
+// Clears every entry of p_code when it is reserved, as a /PRINTER_CODE section starts.
+void clear_printer_codes();
+// A count that changes whenever the table is cleared or refilled as a whole (by the functions
+// here), so that a copy made of an entry can tell whether the table was renewed since.
+inline uint32_t printer_codes_generation() {
+  return printer_codes_state.renewals;
+}
 
 extern const char* const kCodeKeyTexts[kCodeKeys];  // Shift-JIS
 

@@ -2,8 +2,9 @@
 // Input: one byte for the spare room, then the text.
 #include <memory>
 
-#include "engine/print/compose.h"
-#include "engine/print/digit_grouping.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/page_image.h"
+#include "engine/print/page/digit_grouping.h"
 #include "tests/fuzz/fuzz_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,9 @@
 
 #include "engine/io/messages.h"
 #include "engine/layout/printer_codes.h"
-#include "engine/print/page_output.h"
+#include "engine/print/output/codes.h"
+#include "engine/print/output/row.h"
+#include "engine/print/output/text_lines.h"
 #include "tests/fuzz/fuzz_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,10 +1,9 @@
 // Barcode bands: the column of a label's value, the band geometry of every line role, the bytes
 // of a band and the text line under the bars.
-#include "engine/print/barcode_bands.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +19,10 @@
 #include "engine/layout/printer_codes.h"
 #include "engine/layout/used_items.h"
 #include "engine/print/barcode/barcode.h"
-#include "engine/print/compose.h"
+#include "engine/print/output/bands.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/page_image.h"
+#include "engine/print/page/symbol_row.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ class Bands : public testing::Test {
   std::string path_;
 };
 
-TEST_F(Bands, ColumnOfEachLabel) {
+TEST_F(Bands, ColumnIsTheItemsOrCentredPlusTheLabelsBeforeIt) {
   item(0, 0, kItemEan13, 5, 1, 2);
   item(0, 1, kItemEan13, -1, 1, 2);
   struct Case {
@@ -140,7 +142,7 @@ struct GeometryCase {
 
 class Geometry : public Bands, public testing::WithParamInterface<GeometryCase> {};
 
-TEST_P(Geometry, BandsOfTheLabelLine) {
+TEST_P(Geometry, BandsFeedTheLinePitchWithTheDotsOfTheirRole) {
   const GeometryCase& c = GetParam();
   page_format_state.page_format[kLinePitch] = static_cast<int16_t>(c.pitch);
   item(0, 0, kItemEan8, 0, 1, c.role);
@@ -367,18 +369,15 @@ TEST_F(Bands, Jan13CheckDigitOfValuesThatAreNoSymbol) {
   Bytes ean8 = {0xA8, 0xC5, 0x99, 0x26, 0xA8, 0x57, 0x27, 0x50, 0xA0};
   Bytes split = {204, 204, 204, 0, 0, 0, 0, 0};
   split.insert(split.end(), 9, 204);  // 567890129: the check digit joins the second group
+  Bytes after_separator(2 + ean8.size(), 0);
+  std::copy(ean8.begin(), ean8.end(), after_separator.begin() + 2);
   const CheckDigitCase cases[] = {
       {"123-56789012", split},
       {"12345", Bytes(5, 204)},
       {"12345678901", Bytes(11, 204)},
       {"49012345678941", Bytes(14, 204)},
       // Eight digits after a separator: too short to take a check digit, an EAN-8.
-      {"-49123456",
-       [&] {
-         Bytes b = {0, 0};
-         b.insert(b.end(), ean8.begin(), ean8.end());
-         return b;
-       }()},
+      {"-49123456", after_separator},
   };
   item(0, 0, kItemEan13, 0, 1, 2);
   for (const CheckDigitCase& c : cases) {

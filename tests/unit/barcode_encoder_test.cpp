@@ -11,6 +11,7 @@
 #include "engine/print/barcode/codabar.h"
 #include "engine/print/barcode/code39.h"
 #include "engine/print/barcode/ean.h"
+#include "engine/print/barcode/magnify.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST(EncodeNw7, ModuleCountsOfTheCharacters) {
   }
 }
 
-TEST(CheckDigit, Ean13) {
+TEST(CheckDigit, Ean13IsWhatTheWeightedSumLacksToATen) {
   struct Case {
     const char* value;
     char digit;
@@ -247,6 +248,34 @@ INSTANTIATE_TEST_SUITE_P(
                     MagnifyCase{"FactorNineRefused", {0xA0, 0x0F}, 9, -1, {0xA0, 0x0F}}),
     [](const testing::TestParamInfo<MagnifyCase>& info) { return std::string(info.param.name); });
 
+// Patterns of every length widened by every factor, against widening module by module.
+TEST(Magnify, EveryLengthAndFactorRepeatsEachModuleInOrder) {
+  for (int length = 2; length <= 40; length += 3) {
+    for (int factor = 1; factor <= 8; ++factor) {
+      Bytes input;
+      for (int i = 0; i < length; ++i) input.push_back(static_cast<unsigned char>(i * 73 + 41));
+      const bool fits = length * factor <= kPatternBytes;
+      Bytes expected = input;
+      if (fits) {
+        expected.assign(static_cast<size_t>(length * factor), 0);
+        for (int m = 0; m < 8 * length; ++m) {
+          if (((input[m / 8] >> (7 - m % 8)) & 1) == 0) continue;
+          for (int k = 0; k < factor; ++k) {
+            const int at = m * factor + k;
+            expected[at / 8] |= static_cast<unsigned char>(0x80 >> (at % 8));
+          }
+        }
+      }
+      GuardedPattern p;
+      std::memcpy(p.area(), input.data(), input.size());
+      EXPECT_EQ(magnify_pattern(p.area(), length, factor), fits ? length * factor : -1)
+          << length << " x" << factor;
+      EXPECT_EQ(p.bytes(static_cast<int>(expected.size())), expected) << length << " x" << factor;
+      EXPECT_TRUE(p.guards_intact());
+    }
+  }
+}
+
 TEST(Magnify, LimitsOfThePatternArea) {
   {
     GuardedPattern p;
@@ -274,7 +303,7 @@ TEST(Magnify, LimitsOfThePatternArea) {
   }
 }
 
-TEST(EncodeBarcode, KindsAndMagnification) {
+TEST(EncodeBarcode, UnknownKindsDrawNothingAndTheMagnificationWidens) {
   GuardedPattern p;
   EXPECT_EQ(encode_barcode(4, "4901234567894", p.area(), 1), 0);
   EXPECT_EQ(encode_barcode(0, "4901234567894", p.area(), 1), 0);

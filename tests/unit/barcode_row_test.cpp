@@ -15,9 +15,13 @@
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
 #include "engine/layout/used_items.h"
-#include "engine/print/barcode_bands.h"
-#include "engine/print/compose.h"
-#include "engine/print/page_output.h"
+#include "engine/print/output/bands.h"
+#include "engine/print/output/codes.h"
+#include "engine/print/output/row.h"
+#include "engine/print/output/text_lines.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/page_image.h"
+#include "engine/print/page/symbol_row.h"
 
 namespace {
 
@@ -71,7 +75,7 @@ class BarcodeRow : public testing::Test {
   std::string path_;
 };
 
-TEST_F(BarcodeRow, EachLineAsPrintedAlone) {
+TEST_F(BarcodeRow, LinesOfAHeldRowPrintAsEachLinePrintedAlone) {
   const Barcode jan{kItemEan13, 2, 1, "4901234567894,4512345678906,"};
   const Barcode other{kItemEan13, 2, 1, "4987654321098,"};
   const struct {

@@ -1,6 +1,6 @@
-// The encoders against an independent encoder: zint's module dump. EAN patterns must be equal bit
-// for bit; Code 39 and Codabar must have the same sequence of narrow and wide bars and spaces
-// (zint draws a wide element 2 modules wide, we draw 3).
+// The encoders of the family table against an independent encoder: zint's module dump. EAN patterns
+// must be equal bit for bit; Code 39 and Codabar must have the same sequence of narrow and wide
+// bars and spaces (zint draws a wide element 2 modules wide, we draw 3).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/print/barcode/barcode.h"
-#include "engine/print/barcode/codabar.h"
-#include "engine/print/barcode/code39.h"
+#include "engine/layout/label_format.h"
 #include "engine/print/barcode/ean.h"
+#include "engine/print/barcode/families.h"
 
 namespace {
 
@@ -47,11 +46,15 @@ Modules zint_dump(int symbology, const std::string& data) {
   return bits;
 }
 
-Modules our_modules(int kind, const std::string& value) {
-  unsigned char pattern[kPatternBytes] = {};
-  int n = encode_barcode(kind, value.c_str(), pattern, 1);
+// The modules of the family of an item type, as its encoder in the family table draws them.
+Modules our_modules(int item_type, const std::string& value) {
+  static SymbolModules out;
+  const char* why = nullptr;
+  const SymbolResult result =
+      symbol_family(item_type)->encode(value.c_str(), static_cast<int>(value.size()), &out, &why);
   Modules bits;
-  for (int i = 0; i < n * 8; ++i) bits.push_back((pattern[i / 8] >> (7 - i % 8)) & 1);
+  if (result != SymbolResult::kDrawn || out.rows != 1) return bits;
+  for (int i = 0; i < out.columns; ++i) bits.push_back((out.bits[0][i / 8] >> (7 - i % 8)) & 1);
   return bits;
 }
 
@@ -89,7 +92,7 @@ std::string elements(const Modules& bits, int wide) {
   return s;
 }
 
-int ean8_check_digit(const std::string& seven) {
+int ean8_check_digit_by_hand(const std::string& seven) {
   int sum = 0;
   for (int i = 0; i < 7; ++i) sum += (seven[i] - '0') * (i % 2 == 0 ? 3 : 1);
   return (10 - sum % 10) % 10;
@@ -112,7 +115,7 @@ TEST(BarcodeZint, Ean13EqualsZintBitForBit) {
     Modules theirs = zint_dump(13, twelve);
     ASSERT_FALSE(theirs.empty()) << twelve;
     std::string ours = twelve + ean13_check_digit(twelve.c_str());
-    EXPECT_EQ(text(trimmed(our_modules(kBarcodeEan, ours))), text(trimmed(theirs))) << ours;
+    EXPECT_EQ(text(trimmed(our_modules(kItemEan13, ours))), text(trimmed(theirs))) << ours;
     // zint checks a given check digit: ours must be the one it expects.
     EXPECT_FALSE(zint_dump(13, ours).empty()) << ours;
   }
@@ -121,10 +124,11 @@ TEST(BarcodeZint, Ean13EqualsZintBitForBit) {
 TEST(BarcodeZint, Ean8EqualsZintBitForBit) {
   if (!have_zint()) GTEST_SKIP() << "zint is not installed";
   for (const std::string& seven : digit_values(7)) {
-    std::string eight = seven + static_cast<char>('0' + ean8_check_digit(seven));
+    std::string eight = seven + static_cast<char>('0' + ean8_check_digit_by_hand(seven));
+    EXPECT_EQ(ean8_check_digit(seven.c_str()), eight[7]) << seven;
     Modules theirs = zint_dump(14, eight);  // EANX_CHK: refuses a wrong check digit
     ASSERT_FALSE(theirs.empty()) << eight;
-    EXPECT_EQ(text(trimmed(our_modules(kBarcodeEan, eight))), text(trimmed(theirs))) << eight;
+    EXPECT_EQ(text(trimmed(our_modules(kItemEan8, eight))), text(trimmed(theirs))) << eight;
   }
 }
 
@@ -135,7 +139,7 @@ TEST(BarcodeZint, Code39HasZintsNarrowAndWideElements) {
     Modules theirs = zint_dump(8, value);
     ASSERT_FALSE(theirs.empty()) << value;
     std::string ours = std::string("*") + value + "*";
-    EXPECT_EQ(elements(trimmed(our_modules(kBarcodeCode39, ours)), 3), elements(trimmed(theirs), 0))
+    EXPECT_EQ(elements(trimmed(our_modules(kItemCode39, ours)), 3), elements(trimmed(theirs), 0))
         << value;
   }
 }
@@ -161,8 +165,7 @@ TEST(BarcodeZint, CodabarHasZintsNarrowAndWideElements) {
   for (const char* value : values) {
     Modules theirs = zint_dump(18, zint_codabar(value));
     ASSERT_FALSE(theirs.empty()) << value;
-    EXPECT_EQ(elements(trimmed(our_modules(kBarcodeCodabar, value)), 3),
-              elements(trimmed(theirs), 0))
+    EXPECT_EQ(elements(trimmed(our_modules(kItemCodabar, value)), 3), elements(trimmed(theirs), 0))
         << value;
   }
 }

@@ -11,7 +11,8 @@
 #include "engine/driver/startup.h"
 #include "engine/io/keys.h"
 #include "engine/io/messages.h"
-#include "engine/print/compose.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/page_image.h"
 #include "platform/console.h"
 #include "tests/unit/platform_test_util.h"
 #include "tests/unit/saved_env.h"
@@ -161,8 +162,8 @@ TEST_F(Messages, OpeningThePrintPortBlanksThePageImage) {
   std::string file = dir.path("PRN.TXT");
   std::strcpy(messages_state.print_port_name, file.c_str());
   std::memset(prn_line, 'x', sizeof(char) * kLayoutLines * kLayoutSlots * kLineSize);
-  across_count = 3;
-  down_count = 2;
+  compose_state.across_count = 3;
+  compose_state.down_count = 2;
   ASSERT_EQ(open_print_job(), 0);
   // A closed port before: only the row position starts again.
   EXPECT_EQ(across_count, 0);
@@ -175,7 +176,7 @@ TEST_F(Messages, OpeningThePrintPortBlanksThePageImage) {
     }
   }
   messages_state.print_port.puts("a\nb");
-  across_count = 1;
+  compose_state.across_count = 1;
   ASSERT_EQ(open_print_job(), 0);  // reopened: emptied, and the page starts again
   EXPECT_EQ(across_count, 0);
   EXPECT_EQ(down_count, 0);

@@ -29,8 +29,8 @@ class LayoutState : public ::testing::Test {
   // Every buffer cleared and the defaults installed, as at the start of a run.
   void reset() {
     std::memset(&buffers_, 0, sizeof buffers_);
-    prn_data = buffers_.fields;
-    l_def = buffers_.layout;
+    fields_state.prn_data = buffers_.fields;
+    label_format_state.l_def = buffers_.layout;
     label_format_state.label_def = buffers_.lines;
     printer_codes_state.p_code = buffers_.codes;
     startup_state.pfl = buffers_.files;
@@ -40,8 +40,8 @@ class LayoutState : public ::testing::Test {
     reset_label_format_state();
   }
   void TearDown() override {
-    prn_data = saved_.fields;
-    l_def = saved_.layout;
+    fields_state.prn_data = saved_.fields;
+    label_format_state.l_def = saved_.layout;
     label_format_state.label_def = saved_.lines;
     printer_codes_state.p_code = saved_.codes;
     startup_state.pfl = saved_.files;

@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "engine/print/page_output.h"
+#include "engine/print/output/codes.h"
+#include "engine/print/output/row.h"
+#include "engine/print/output/text_lines.h"
 #include "tests/unit/print_test_util.h"
 
 namespace {

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/print/compose.h"
-#include "engine/print/digit_grouping.h"
-#include "engine/print/page_output.h"
+#include "engine/print/output/codes.h"
+#include "engine/print/output/row.h"
+#include "engine/print/output/text_lines.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/digit_grouping.h"
+#include "engine/print/page/page_image.h"
 #include "tests/unit/print_test_util.h"
 
 namespace {
@@ -365,8 +368,8 @@ TEST_F(Compose, CopyCountFromTheSelector) {
     std::memset(prn_line, ' ', sizeof buffers_->image);
     page_key(kAcross, 4);
     copies(c.selector);
-    across_count = static_cast<int16_t>(c.start_across);
-    down_count = 0;
+    compose_state.across_count = static_cast<int16_t>(c.start_across);
+    compose_state.down_count = 0;
     field(2, c.copy_field);
     item(0, 0, kItemText, 1, 0);
     field(1, "Q");
@@ -379,7 +382,7 @@ TEST_F(Compose, CopyCountFromTheSelector) {
 TEST_F(Compose, ACopyAfterAFullRowStartsTheNextRow) {
   page_key(kAcross, 4);
   copies(-3);
-  across_count = 2;
+  compose_state.across_count = 2;
   item(0, 0, kItemText, 1, 0);
   field(1, "Q");
   compose_labels();
@@ -429,8 +432,8 @@ TEST_F(Compose, ExtremeSettingsStayInsideTheSlotLines) {
   using Image = char[kLayoutSlots][kLineSize];
   std::unique_ptr<Image[]> image(new Image[kLayoutLines]);
   std::unique_ptr<Image[]> chr(new Image[kLayoutLines]);
-  prn_line = image.get();
-  prn_chr = chr.get();
+  compose_state.prn_line = image.get();
+  compose_state.prn_chr = chr.get();
   std::memset(chr.get(), 0, sizeof(Image) * kLayoutLines);
   const int types[] = {kItemText, kItemText, kItemEan13, kItemCodabar, kItemCode39};
   for (int slot = 0; slot < kLayoutSlots; ++slot) {
@@ -463,7 +466,7 @@ TEST_F(Compose, ExtremeSettingsStayInsideTheSlotLines) {
           page_key(kAcross, across);
           page_key(kLabelLines, across * 10 - 1);
           std::memset(image.get(), ' ', sizeof(Image) * kLayoutLines);
-          across_count = 0;
+          compose_state.across_count = 0;
           for (int record = 0; record < 3; ++record) {
             compose_labels();
             for (int line = 0; line < kLayoutLines; ++line) {
@@ -479,8 +482,8 @@ TEST_F(Compose, ExtremeSettingsStayInsideTheSlotLines) {
     }
   }
   messages_state.print_port.close();
-  prn_line = buffers_->image;
-  prn_chr = buffers_->chr;
+  compose_state.prn_line = buffers_->image;
+  compose_state.prn_chr = buffers_->chr;
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/print/band_bytes.h"
-#include "engine/print/page_output.h"
+#include "engine/print/output/band_bytes.h"
+#include "engine/print/output/codes.h"
+#include "engine/print/output/row.h"
+#include "engine/print/output/text_lines.h"
 #include "tests/unit/print_test_util.h"
 
 namespace {
@@ -27,7 +29,7 @@ struct ParameterCase {
   std::string expected;
 };
 
-TEST_F(CodeParameter, EveryKind) {
+TEST_F(CodeParameter, DecimalPaddedOrCutToItsDigitsTwoBytesLowFirstOneByteLow) {
   const ParameterCase cases[] = {
       {"decimal, padded", kCodeLinePitch, 1, 2, 5, "05"},
       {"decimal, exact", kCodeLinePitch, 1, 2, 20, "20"},
@@ -54,12 +56,12 @@ TEST_F(CodeParameter, EveryKind) {
     code(c.entry, "", c.kind, c.digits);
     page_format_state.page_format[kLinePitch] = 20;
     page_format_state.page_format[kCharSpacing] = 20;
-    graphic_columns = 20;
+    graphics_state.columns = 20;
     if (c.entry == kCodeLinePitch)
       page_format_state.page_format[kLinePitch] = static_cast<int16_t>(c.value);
     if (c.entry == kCodeCharSpacing)
       page_format_state.page_format[kCharSpacing] = static_cast<int16_t>(c.value);
-    if (c.entry == kCodeGraphics) graphic_columns = static_cast<int16_t>(c.value);
+    if (c.entry == kCodeGraphics) graphics_state.columns = static_cast<int16_t>(c.value);
     if (c.entry == kCodeBoldOn)
       page_format_state.page_format[kLinePitch] = static_cast<int16_t>(c.value);
     send_code_parameter(c.entry);
@@ -71,7 +73,7 @@ TEST_F(CodeParameter, GraphicFeedIsWrittenInTheFormOfTheLinePitchEntry) {
   open_port();
   code(kCodeLinePitch, "\x1bT", 1, 3);
   code(kCodeGraphicFeed, "\x1bT", 3, 1);
-  graphic_line_feed = 12;
+  graphics_state.line_feed = 12;
   send_code_parameter(kCodeGraphicFeed);
   EXPECT_EQ(printed(), "012");
 }
@@ -107,11 +109,11 @@ TEST_F(CodeParameter, EverySendFollowsTheCodeAndValueOfThatMoment) {
   // Entry 15 takes its form from entry 1: a change of entry 1 changes what 15 sends.
   code(kCodeGraphicFeed, "\x1bG", 1, 2);
   code(kCodeLinePitch, "\x1bT", 1, 2);
-  graphic_line_feed = 8;
+  graphics_state.line_feed = 8;
   send_printer_code(kCodeGraphicFeed);
   code(kCodeLinePitch, "\x1bT", 1, 4);
   send_printer_code(kCodeGraphicFeed);
-  graphic_columns = 10;
+  graphics_state.columns = 10;
   code(kCodeGraphics, "\x1bI", 3, 1);
   send_printer_code(kCodeGraphics);  // the value 10 as one byte: a line end
   EXPECT_EQ(printed(),
@@ -146,7 +148,7 @@ struct AttributeCase {
   std::string expected;
 };
 
-TEST_F(TextLine, DefaultCodesForEachAttribute) {
+TEST_F(TextLine, EachSizeAndStyleBetweenItsDefaultOnAndOffCodes) {
   const AttributeCase cases[] = {
       {"standard", "  AB CD", kSizeStandard, 0, false, false, "  AB CD\r"},
       {"bold", "AB", kSizeStandard, 0, true, false, "\x1b!AB\x1b\"\r"},
@@ -176,7 +178,7 @@ TEST_F(TextLine, DefaultCodesForEachAttribute) {
   }
 }
 
-TEST_F(TextLine, CodesGivenByTheDefinition) {
+TEST_F(TextLine, SizeCodesAndSpacingParameterAsTheDefinitionGivesThem) {
   code(kCodeQuadOn, "\x1cp");
   code(kCodeQuadOff, "\x1cq");
   code(kCodeCharSpacing, "\x1b ", 1, 2);
@@ -233,7 +235,7 @@ TEST_F(Row, PrintsTrimmedTextSlotLinesAndFeedsEachLabelLine) {
   prn_line[0][0][3] = 'A';
   prn_line[0][1][40] = 'B';
   prn_line[0][1][41] = '\t';  // a blank after the last character is trimmed
-  across_count = 3;
+  compose_state.across_count = 3;
   open_port();
   print_label_row();
   EXPECT_EQ(printed(), "   A\r" + std::string(40, ' ') + "B\r" + line_end() + line_end() + "\r\n");
@@ -326,7 +328,7 @@ TEST_F(Row, HeadFeedGapAndFormFeed) {
     page_format_state.page_format[kDown] = static_cast<int16_t>(c.rows_per_page);
     page_format_state.page_format[kPageFeed] = static_cast<int16_t>(c.page_feed);
     page_format_state.page_format[kLabelBelow] = static_cast<int16_t>(c.below);
-    down_count = static_cast<int16_t>(c.down_before);
+    compose_state.down_count = static_cast<int16_t>(c.down_before);
     open_port();
     print_label_row();
     EXPECT_EQ(printed(), c.expected) << c.name;
@@ -338,7 +340,7 @@ TEST_F(Row, ThePageCountStopsAtItsLimitWhenNoPageEnds) {
   page_format_state.page_format[kDown] = 0;
   page_format_state.page_format[kLabelLines] = 1;
   page_format_state.page_format[kLabelBelow] = 0;
-  down_count = INT16_MAX;
+  compose_state.down_count = INT16_MAX;
   open_port();
   print_label_row();
   EXPECT_EQ(printed(), "\x1bT20\r\n");  // no head feed: the count did not wrap to 0
@@ -361,7 +363,7 @@ TEST_F(NulRow, LeavesTheFeedOfItsLastBandForLaterRows) {
   std::memcpy(prn_line[0][0], "4901234567894,", 14);
   ASSERT_TRUE(messages_state.print_port.open("NUL"));
   print_label_row();
-  EXPECT_EQ(graphic_line_feed, 8);
+  EXPECT_EQ(graphics_state.line_feed, 8);
   messages_state.print_port.close();
 
   // A text line after it sends that feed with both of its bands.
@@ -373,16 +375,53 @@ TEST_F(NulRow, LeavesTheFeedOfItsLastBandForLaterRows) {
   EXPECT_EQ(printed(), "T\r\x1bT08\x1bT08\x1bT20\x1bT20\r\n");
 }
 
+// The graphics feed code is a copy of the line pitch code made at each band of a barcode: a
+// table cleared by a /PRINTER_CODE section has none until a barcode is printed again, and a
+// table refilled with the defaults has the default again.
+TEST_F(NulRow, TheGraphicsFeedCodeIsTheLinePitchCodeOfTheLastBarcodeBand) {
+  page_key(kLabelLines, 1);
+  page_key(kLabelBelow, 0);
+  page_key(kHeadFeed, 0);
+  auto text_row = [&] {
+    l_def[0].item[0] = LayoutItem{};
+    item(0, 0, kItemText, 1, 0);
+    prn_line[0][0][0] = 'T';
+    open_port();
+    print_label_row();
+    return printed();
+  };
+  clear_printer_codes();
+  code(kCodeGraphics, "\x1bI", 1, 4);
+  code(kCodeLinePitch, "\x1bU", 1, 2);
+  EXPECT_EQ(text_row(), "T\r\x1bU20\x1bU20\r\n");
+
+  l_def[0].item[0] = LayoutItem{};
+  item(0, 0, kItemEan13, 1, 0).role = kRoleLastBars;
+  std::memcpy(prn_line[0][0], "4901234567894,", 14);
+  ASSERT_TRUE(messages_state.print_port.open("NUL"));
+  print_label_row();
+  messages_state.print_port.close();
+  EXPECT_EQ(text_row(), "T\r\x1bU08\x1bU08\x1bU20\x1bU20\r\n");
+
+  clear_printer_codes();
+  code(kCodeGraphics, "\x1bI", 1, 4);
+  code(kCodeLinePitch, "\x1bU", 1, 2);
+  EXPECT_EQ(text_row(), "T\r\x1bU20\x1bU20\r\n");
+
+  install_printer_code_defaults();
+  EXPECT_EQ(text_row(), "T\r\x1bT08\x1bT08\x1bT20\x1bT20\r\n");
+}
+
 // The text line under a barcode feeds its 16 dots even when the slot holds no value.
 TEST_F(NulRow, ABlankSlotWithItsTextLineStillSetsItsFeed) {
   page_key(kLabelLines, 1);
   page_key(kLabelBelow, 0);
   page_key(kHeadFeed, 0);
   item(0, 0, kItemEan13, 1, 0).role = kRoleLastOverText;
-  graphic_line_feed = 8;
+  graphics_state.line_feed = 8;
   ASSERT_TRUE(messages_state.print_port.open("NUL"));
   print_label_row();
-  EXPECT_EQ(graphic_line_feed, 16);
+  EXPECT_EQ(graphics_state.line_feed, 16);
 }
 
 }  // namespace

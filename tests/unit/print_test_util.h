@@ -19,7 +19,11 @@
 #include "engine/layout/printer_codes.h"
 #include "engine/layout/used_items.h"
 #include "engine/memory/page_sets.h"
-#include "engine/print/compose.h"
+#include "engine/print/output/codes.h"
+#include "engine/print/output/row.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/page_image.h"
+#include "engine/print/page/symbol_row.h"
 #include "tests/unit/sjis_literal.h"
 
 namespace print_test {
@@ -42,14 +46,17 @@ class PrintState : public ::testing::Test {
     saved_ = {prn_data, l_def, printer_codes_state.p_code, prn_chr, prn_line};
     buffers_ = std::make_unique<Buffers>();
     std::memset(buffers_.get(), 0, sizeof(Buffers));
-    prn_data = buffers_->fields;
-    l_def = buffers_->layout;
+    fields_state.prn_data = buffers_->fields;
+    label_format_state.l_def = buffers_->layout;
     printer_codes_state.p_code = buffers_->codes;
-    prn_chr = buffers_->chr;
-    prn_line = buffers_->image;
+    compose_state.prn_chr = buffers_->chr;
+    compose_state.prn_line = buffers_->image;
     reset_label_format_state();
     reset_page_sets_state();
     reset_compose_state();
+    reset_symbol_row_state();
+    reset_graphics_state();
+    compose_hooks.row_full = print_label_row;
     install_defaults();
     layout_changed();
     std::memset(prn_line, ' ', sizeof buffers_->image);
@@ -58,11 +65,11 @@ class PrintState : public ::testing::Test {
   }
   void TearDown() override {
     messages_state.print_port.close();
-    prn_data = saved_.fields;
-    l_def = saved_.layout;
+    fields_state.prn_data = saved_.fields;
+    label_format_state.l_def = saved_.layout;
     printer_codes_state.p_code = saved_.codes;
-    prn_chr = saved_.chr;
-    prn_line = saved_.image;
+    compose_state.prn_chr = saved_.chr;
+    compose_state.prn_line = saved_.image;
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }

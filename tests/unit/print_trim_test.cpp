@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/layout/label_format.h"
-#include "engine/print/page_output.h"
+#include "engine/print/output/codes.h"
+#include "engine/print/output/row.h"
+#include "engine/print/output/text_lines.h"
 
 namespace {
 

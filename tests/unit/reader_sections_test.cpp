@@ -9,7 +9,8 @@
 #include "engine/driver/reader.h"
 #include "engine/driver/sections.h"
 #include "engine/layout/printer_codes.h"
-#include "engine/print/compose.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/page_image.h"
 #include "engine/script/commands.h"
 
 namespace {
@@ -18,7 +19,7 @@ class Sections : public ::testing::Test {
  protected:
   void SetUp() override {
     reader_state.section = kSectionNone;
-    across_count = 0;
+    compose_state.across_count = 0;
     commands_state.text_color = 7;
     commands_state.text_attr = 0;
     commands_state.echo_indent = 0;

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "tools/mokview/options.h"
+#include "tools/mokview/option_types.h"
 
 namespace mokview {
 

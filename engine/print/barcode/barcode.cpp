@@ -1,81 +1,41 @@
-// Barcode values into module patterns: the family chosen, the pattern widened.
+// Barcode values into module patterns by family kind, through the family table.
 #include "engine/print/barcode/barcode.h"
 
-#include <cstdint>
 #include <cstring>
 
-#include "engine/print/barcode/codabar.h"
-#include "engine/print/barcode/code39.h"
-#include "engine/print/barcode/ean.h"
-#include "platform/build_options.h"
+#include "engine/layout/label_format.h"
+#include "engine/print/barcode/families.h"
 
 namespace {
 
-constexpr int kMostFactor = 8;
-
-// Each byte of modules widened by every factor: 8 * factor bits, the leftmost highest.
-struct WideBytes {
-  uint64_t wide[kMostFactor + 1][256];
-  constexpr WideBytes() : wide{} {
-    for (int factor = 1; factor <= kMostFactor; ++factor) {
-      const uint64_t run = (uint64_t{1} << factor) - 1;
-      for (int b = 0; b < 256; ++b) {
-        uint64_t bits = 0;
-        for (int bit = 7; bit >= 0; --bit) bits = (bits << factor) | (((b >> bit) & 1) ? run : 0);
-        wide[factor][b] = bits;
-      }
-    }
+// The family of a kind: EAN-13's encoder draws EAN-8 groups too.
+const SymbolFamily* family_of(int kind) {
+  switch (kind) {
+    case kBarcodeEan:
+      return symbol_family(kItemEan13);
+    case kBarcodeCode39:
+      return symbol_family(kItemCode39);
+    case kBarcodeCodabar:
+      return symbol_family(kItemCodabar);
+    default:
+      return nullptr;
   }
-};
-constexpr WideBytes kWideBytes;
+}
+
+SymbolModules drawn;
 
 }  // namespace
 
-int magnify_pattern(unsigned char* pattern, int length, int factor) {
-  if (length < 2 || length > kMaxCells || factor < 1 || factor > kMostFactor) return -1;
-  // The widened pattern must fit the caller's area.
-  if (length * factor > kPatternBytes) return -1;
-  if (!kReferenceBuild && factor == 2) {
-    // Each byte into two, from the last byte on.
-    for (int i = length - 1; i >= 0; --i) {
-      const uint64_t bits = kWideBytes.wide[2][pattern[i]];
-      pattern[2 * i] = static_cast<unsigned char>(bits >> 8);
-      pattern[2 * i + 1] = static_cast<unsigned char>(bits);
-    }
-    return 2 * length;
-  }
-  const uint64_t* table = kWideBytes.wide[factor];
-  // In place from the last byte: byte i widens into bytes i * factor on, never below i.
-  for (int i = length - 1; i >= 0; --i) {
-    const uint64_t bits = table[pattern[i]];
-    unsigned char* out = pattern + i * factor;
-    for (int k = factor - 1; k >= 0; --k) *out++ = static_cast<unsigned char>(bits >> (8 * k));
-  }
-  return length * factor;
-}
-
 int encode_barcode(int kind, const char* value, unsigned char* pattern, int magnification) {
-  int length = static_cast<int>(strnlen(value, kMaxCells));
-  int bytes;
-  switch (kind) {
-    case kBarcodeEan:
-      bytes = encode_ean(length, value, pattern);
-      break;
-    case kBarcodeCode39:
-      bytes = encode_code39(length, value, pattern);
-      break;
-    case kBarcodeCodabar:
-      bytes = encode_codabar(length, value, pattern);
-      break;
-    default:
-      return 0;
-  }
-  if (magnification >= 2) return magnify_pattern(pattern, bytes, magnification);
+  const SymbolFamily* family = family_of(kind);
+  if (family == nullptr) return 0;
+  std::memset(drawn.bits[0], 0, sizeof drawn.bits[0]);
+  const int bytes = draw_linear_symbol(*family, value, magnification, &drawn);
+  std::memcpy(pattern, drawn.bits[0], kPatternBytes);
   return bytes;
 }
 
 const char* barcode_characters(int kind) {
-  if (kind == kBarcodeCode39) return code39_characters();
-  if (kind == kBarcodeCodabar) return codabar_characters();
-  return nullptr;
+  if (kind != kBarcodeCode39 && kind != kBarcodeCodabar) return nullptr;
+  return family_of(kind)->characters();
 }

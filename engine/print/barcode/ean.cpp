@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "engine/print/barcode/modules.h"
-#include "platform/build_options.h"
 
 namespace {
 
@@ -23,6 +22,7 @@ constexpr uint8_t kEanR[10] = {0b1110010, 0b1100110, 0b1101100, 0b1000010, 0b101
 constexpr uint8_t kEan13Parity[10] = {0b000000, 0b001011, 0b001101, 0b001110, 0b010011,
                                       0b011001, 0b011100, 0b010101, 0b010110, 0b011010};
 constexpr const char kEan13Weights[] = "131313131313";
+constexpr const char kEan8Weights[] = "3131313";
 
 inline bool is_digit(char c) {
   return c >= '0' && c <= '9';
@@ -51,7 +51,7 @@ bool thirteen_digits(const char* text) {
 
 // 95 modules in 12 bytes from byte `at`.
 void draw_ean13(const char* digits, unsigned char* pattern, int at) {
-  if (kReferenceBuild || at < 0 || at + 12 > kPatternBytes) {
+  if (at < 0 || at + 12 > kPatternBytes) {
     int m = at * 8;
     put_modules(pattern, m, 0b101, 3);
     m += 3;
@@ -104,26 +104,29 @@ void draw_ean8(const char* digits, unsigned char* pattern, int at) {
 
 }  // namespace
 
-char ean13_check_digit(const char* value) {
-  // Each character counts by its distance from 0, as a digit does; the sum stops at the end of a
-  // value shorter than 12 characters.
+namespace {
+
+// The check digit under `weights` (one digit for each character counted): each character counts
+// by its distance from 0, as a digit does; the sum stops at the end of a shorter value.
+template <size_t N>
+char check_digit(const char* value, const char (&weights)[N]) {
   int sum = 0;
-  for (int i = 0; i < 12 && value[i] != 0; ++i) {
-    sum += (static_cast<unsigned char>(value[i]) - '0') * (kEan13Weights[i] - '0');
+  for (size_t i = 0; i + 1 < N && value[i] != 0; ++i) {
+    sum += (static_cast<unsigned char>(value[i]) - '0') * (weights[i] - '0');
   }
   int rest = sum % 10;
   if (rest < 0) rest += 10;
   return static_cast<char>('0' + (10 - rest) % 10);
 }
 
+}  // namespace
+
+char ean13_check_digit(const char* value) {
+  return check_digit(value, kEan13Weights);
+}
+
 char ean8_check_digit(const char* value) {
-  int sum = 0;
-  for (int i = 0; i < 7 && value[i] != 0; ++i) {
-    sum += (static_cast<unsigned char>(value[i]) - '0') * (i % 2 == 0 ? 3 : 1);
-  }
-  int rest = sum % 10;
-  if (rest < 0) rest += 10;
-  return static_cast<char>('0' + (10 - rest) % 10);
+  return check_digit(value, kEan8Weights);
 }
 
 void add_ean13_check_digit(char* value) {
@@ -137,7 +140,7 @@ int encode_ean(int length, const char* value, unsigned char* pattern) {
   // The usual value: 13 digits and nothing else, one EAN-13 symbol at byte 0, the rest of its
   // 26 bytes cleared.
   int n = usable_length(length, value);
-  if (!kReferenceBuild && n == 13 && thirteen_digits(value)) {
+  if (n == 13 && thirteen_digits(value)) {
     std::memset(pattern + 12, 0, 14);
     draw_ean13(value, pattern, 0);
     return 12;

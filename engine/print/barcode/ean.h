@@ -7,8 +7,7 @@
 int encode_ean(int length, const char* value, unsigned char* pattern);
 // The EAN-13 check digit of the first 12 characters (fewer when the value ends before).
 char ean13_check_digit(const char* value);
-// The EAN-8 check digit of the first 7 characters (fewer when the value ends before): weights 3
-// and 1 from the left.
+// The EAN-8 check digit of the first 7 characters (fewer when the value ends before).
 char ean8_check_digit(const char* value);
 // A value of 12 or more characters gets the check digit as its 13th (the bars show it; the text
 // line under them shows the value as it was); a shorter one is left alone. value has room for 14.

@@ -16,7 +16,8 @@ constexpr int kSymbolRowBytes = kSymbolMaxColumns / 8;
 enum class SymbolShape { kLinear, kMatrix, kFourState };
 
 // A symbol as modules: rows of dark (1) and light (0) modules, the leftmost module of a row in
-// the most significant bit of its first byte. Bits past `columns` are 0.
+// the most significant bit of its first byte. Bits past `columns` in a row's last byte are 0; the
+// bytes after it are not read (an encoder need not clear them).
 struct SymbolModules {
   SymbolShape shape;
   int columns;  // modules across, quiet zones included
