@@ -37,6 +37,13 @@ InputCharset input_charset_setting() {
   return InputCharset::kAuto;
 }
 
+bool input_charset_setting_known() {
+  const char* value = getenv("MOK_CHARSET");
+  if (value == nullptr || value[0] == 0) return true;
+  std::string name = codeset_key(value);
+  return name == "AUTO" || input_charset_setting() != InputCharset::kAuto;
+}
+
 bool starts_with_utf8_bom(const unsigned char* data, size_t n) {
   return n >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
 }

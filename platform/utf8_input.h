@@ -8,6 +8,9 @@
 // is auto. Letter case, '-' and '_' do not matter ("UTF8", "Shift_JIS" and "cp932" are taken).
 enum class InputCharset { kAuto, kSjis, kUtf8 };
 InputCharset input_charset_setting();
+// False when MOK_CHARSET is set to a value that names none of the three (the launcher refuses
+// to run then); unset or empty is auto.
+bool input_charset_setting_known();
 
 // How many bytes of a file's start are looked at to judge it.
 constexpr size_t kCharsetWindow = 65536;

@@ -140,6 +140,7 @@ TEST(Utf8Files, TheCharsetSettingDecidesForEveryFile) {
     const char* setting;
     std::string bytes;
     std::string printed;
+    int exit_code = 0;
   };
   const Case cases[] = {
       // Shift-JIS whatever the bytes look like: the UTF-8 bytes of 表 go out as they are.
@@ -148,14 +149,15 @@ TEST(Utf8Files, TheCharsetSettingDecidesForEveryFile) {
       // UTF-8 for a file with no byte above 127 changes nothing.
       {"utf-8", "/PRINT_MSG\nabc\n/END\n", "abc\r\n"},
       {"auto", "/PRINT_MSG\n表\n/END\n", "\x95\x5C\r\n"},
-      {"nonsense", "/PRINT_MSG\n表\n/END\n", "\x95\x5C\r\n"},
+      // A setting that names no character set is a usage error: nothing is read or printed.
+      {"nonsense", "/PRINT_MSG\n表\n/END\n", "", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     Scratch s;
     s.write_raw("T.DEF", c.bytes);
     RunResult r = s.run({"/M", "T.DEF"}, "", {{"MOK_CHARSET", c.setting}});
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_BYTES(s.printer(), c.printed);
   }
 }
