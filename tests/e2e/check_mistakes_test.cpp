@@ -165,6 +165,17 @@ TEST(CheckMistakes, FindingsThatMisledNameTheFault) {
   expect_cases(cases, std::size(cases), misleading_files);
 }
 
+// A character that does not convert is named as U+XXXX with its column and the set the file is
+// read in: "REM " holds four characters, so 😀 is the fifth.
+TEST(CheckMistakes, ACharacterThatDoesNotConvertIsNamedWithItsColumn) {
+  Scratch s;
+  s.write_raw("u.def", reinterpret_cast<const char*>(u8"REM ラベル\r\nREM 😀\r\nBEL\r\n"));
+  RunResult r = s.run({"--check", "u.def"});
+  EXPECT_EQ(r.exit_code, 1);
+  const Case c = {"", u8"", "u.def", 2, u8"5文字目 U+1F600, UTF-8"};
+  EXPECT_TRUE(reported(r.console, c)) << show(r.console);
+}
+
 // Each file's findings together, in line order, the file named first before those it includes.
 TEST(CheckMistakes, FindingsComeInLineOrderUnderTheirFile) {
   Scratch s;

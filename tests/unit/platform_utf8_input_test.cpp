@@ -28,7 +28,10 @@ TEST(Utf8Judgement, ValidMultiByteSequencesAndNothingElse) {
       {"empty", "", true, false},
       {"ASCII only", "SET A=1\r\n", true, false},
       {"one character", "a\xE8\xA1\xA8z", true, true},
-      {"two-byte form", "\xC2\xA9", true, true},
+      // Two-byte forms alone are no proof: Shift-JIS half-width kana look like them (ﾃｽ C3 BD).
+      {"two-byte form alone", "\xC2\xA9", true, false},
+      {"Shift-JIS ﾃｽ", "\xC3\xBD", true, false},
+      {"two-byte form beside a three-byte one", "\xC2\xA9\xE8\xA1\xA8", true, true},
       {"four-byte form", "\xF0\x9F\x98\x80", true, true},
       {"Shift-JIS 表", "\x95\x5C", true, false},
       {"Shift-JIS ｱｲ", "\xB1\xB2", true, false},
