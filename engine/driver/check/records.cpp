@@ -94,6 +94,20 @@ std::string character_problem(int type, const char* field) {
 
 bool layout_defined = false;
 
+// True when the text holds the double-byte character (two bytes) as a character of its own, not
+// across the bytes of two.
+bool holds_character(const char* text, const char* character) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0;) {
+    if (is_lead_byte(*p) && p[1] != 0) {
+      if (std::memcmp(p, character, 2) == 0) return true;
+      p += 2;
+    } else {
+      ++p;
+    }
+  }
+  return false;
+}
+
 // The highest field that the layout prints or takes its copy count from; 0 for none.
 int highest_field_used() {
   int highest = 0;
@@ -165,8 +179,7 @@ void record_fields(const char* line, int separators) {
   bool blank = true;
   for (const char* p = line; *p != 0; ++p) blank = blank && static_cast<unsigned char>(*p) <= ' ';
   if (layout_defined && !blank && fields < highest) {
-    const bool wide_comma = std::strstr(line, texts::kFullWidthComma) != nullptr &&
-                            text_position(texts::kFullWidthComma, line) > 0;
+    const bool wide_comma = holds_character(line, texts::kFullWidthComma);
     std::string text = "the record has " + number(fields) + (fields == 1 ? " field" : " fields") +
                        "; the label format uses field " + number(highest) + ": " +
                        (fields + 1 == highest ? "field " + number(highest) + " prints"
