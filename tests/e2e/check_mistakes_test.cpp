@@ -159,6 +159,9 @@ TEST(CheckMistakes, FindingsThatMisledNameTheFault) {
        u8"\"ヘッダ=h.txt\": the header file cannot be opened|x.def line 6", u8"x.def:6:"},
       {"comment tail after GOTO", u8"GOTO NOWHERE go back\n", "x.def", 1,
        u8"\"go\" is read as the alternate label|\"back\" is ignored|\";\""},
+      // IF upper-cases the words of its line.
+      {"comment tail after IF's GOTO", u8"IF A==1 GOTO NOWHERE go back\n", "x.def", 1,
+       u8"\"GO\" is read as the alternate label|\"BACK\" is ignored"},
       {"横倍角", u8"/LABEL_FORMAT=\n文字=(1,1)横倍角[1]\n/END\n", "x.def", 2,
        u8"\"横倍角\" is no attribute word|did you mean \"横倍\"", u8"桁"},
   };

@@ -150,6 +150,17 @@ bool full_width_blank(const char* line, const char* const* commands, int count) 
   return false;
 }
 
+// GOTO LABEL ALTERNATE and more words (words[0] is GOTO): the words past the alternate are a
+// comment's tail that lacks its ";".
+void goto_tail(char** words, int count) {
+  if (count <= 3) return;
+  std::string tail;
+  for (int i = 3; i < count; ++i) tail += std::string(i > 3 ? " " : "") + words[i];
+  report_here("GOTO takes a label and one alternate: " + quoted(words[2]) +
+              " is read as the alternate label and " + quoted(tail.c_str()) +
+              " is ignored (start a comment with \";\")");
+}
+
 // A line that runs as a program: reported when its first word is near a command word, when a
 // full-width blank follows a command word, or when the file writes its first word in lower case,
 // which the run upper-cases.
@@ -248,6 +259,7 @@ void check_if_line(char** words, int count) {
   cut_copy(text, sizeof text, rest.c_str());
   const Command run = script_command(text);
   if (run == kCommandGoto) {
+    goto_tail(words + command, count - command);
     note_jump(command + 1 < count ? words[command + 1] : nullptr,
               command + 2 < count ? words[command + 2] : nullptr);
   } else if (run == kNoCommand && runs_as_program(text)) {
@@ -385,13 +397,7 @@ int check_script_line(char* line) {
       check_type(words, count);
       return kGoOn;
     case kCommandGoto:
-      if (count > 3) {
-        std::string tail;
-        for (int i = 3; i < count; ++i) tail += std::string(i > 3 ? " " : "") + words[i];
-        report_here("GOTO takes a label and one alternate: " + quoted(words[2]) +
-                    " is read as the alternate label and " + quoted(tail.c_str()) +
-                    " is ignored (start a comment with \";\")");
-      }
+      goto_tail(words, count);
       if (count > 1) upper_first_word(words[1]);
       note_jump(count > 1 ? words[1] : nullptr, count > 2 ? words[2] : nullptr);
       return kGoOn;
