@@ -279,7 +279,7 @@ TEST(CheckMistakes, LinesWrittenRightGiveNoFinding) {
       {"a program line in upper case", u8"X=1 sh -c \"true\"\n"},
       {"a file that TYPE shows", u8"TYPE x.def\n"},
       {"NOT as a word of its own", u8"IF NOT A==1 GOTO MENU\n:MENU\n"},
-      {"a sheet of 136 columns",
+      {"a sheet within 136 columns: 4 * 34 - 2 = 134",
        u8"/PAGE_FORMAT\n横枚数=4\nラベル横幅=32\n/END\n/PRINT_DATA\n/END\n"},
       {"records as long as the layout", full.c_str()},
       {"a label line count", u8"/PAGE_FORMAT\nラベル行数=3\n/END\n/PRINT_DATA\n1\n/END\n"},
