@@ -74,12 +74,11 @@ void line_read(const char* file, const char* piece, int got, LineCount& count) {
   if (ends) count.next = count.current + 1;
   check_place.file = file;
   check_place.line = count.current;
-  if (!continuation) {
-    check_place.raw.assign(piece, static_cast<size_t>(got));
-    while (!check_place.raw.empty() &&
-           (check_place.raw.back() == '\n' || check_place.raw.back() == '\r'))
-      check_place.raw.pop_back();
-  }
+  // The piece as stored: the rest of a long line is read as a line of its own.
+  check_place.raw.assign(piece, static_cast<size_t>(got));
+  while (!check_place.raw.empty() &&
+         (check_place.raw.back() == '\n' || check_place.raw.back() == '\r'))
+    check_place.raw.pop_back();
   select_file(count.slot);
   note_position(file, count.current);
   note_line_end(count.current, labels_state.line_position);

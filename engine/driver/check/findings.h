@@ -7,8 +7,9 @@
 
 namespace check {
 
-// The line being handled: where the findings on it are placed, and the line as the file holds it
-// (before its variables are substituted and its comment dropped; without its line end).
+// The line being handled: where the findings on it are placed, and the line as it was read (before
+// its variables are substituted and its comment dropped; without its line end; of a line longer
+// than a read, the part read as a line of its own).
 struct CheckPlace {
   const char* file = "";
   int32_t line = 0;
