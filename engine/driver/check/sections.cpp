@@ -12,6 +12,7 @@
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
+#include "engine/print/page/symbol_row.h"
 #include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
@@ -35,9 +36,11 @@ const char* const kAttributeWords[] = {
     texts::kAttrReduced, texts::kAttrStandard,  texts::kAttrWide,    texts::kAttrQuad,
     texts::kAttrBold,    texts::kAttrUnderline, texts::kAttrGrouping};
 constexpr int kAttributeWordCount = sizeof kAttributeWords / sizeof kAttributeWords[0];
-constexpr int kSizeWords = 4;          // the first four attribute words set the size
-constexpr long kFixedTextBytes = 20;   // the bytes a fixed text of a label item keeps
-constexpr long kPrinterColumns = 136;  // the columns of a wide-carriage printer's line
+constexpr int kSizeWords = 4;  // the first four attribute words set the size
+// The bytes a fixed text of a label item keeps.
+constexpr long kFixedTextBytes = static_cast<long>(sizeof(LayoutItem::leading)) - 1;
+// The printer's line: the 136 character cells that a barcode band covers.
+constexpr long kPrinterColumns = kBarAreaBytes / 2;
 
 // The text cut to `limit` bytes, a double-byte character that does not fit dropped whole.
 std::string cut_text_copy(const char* text, long limit) {
