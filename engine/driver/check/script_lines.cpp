@@ -289,7 +289,9 @@ void check_type(char** words, int count) {
   std::snprintf(text, sizeof text, texts::kTypeOpenFailed, words[1]);
   std::string message(text);
   while (!message.empty() && static_cast<unsigned char>(message.back()) < ' ') message.pop_back();
-  report_here(message + " (a run stops here to ask: abort or continue; the file shows nothing)");
+  report_here(message +
+              " (a run stops here to ask: abort or continue, and shows nothing; check the name, or "
+              "make the file first)");
 }
 
 // The block commands /IF, /ELSE and /ENDIF against the blocks open in this file.
