@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/common.h"
+#include "engine/driver/check/data_files.h"
 #include "engine/driver/check/findings.h"
 #include "engine/driver/check/printer_codes.h"
 #include "engine/driver/check/records.h"
@@ -107,6 +108,7 @@ void line_done(const char* file, const LineCount& count, const char* trimmed, in
     }
     if (section_before == kSectionLabelFormat) {
       check_layout();
+      check_layout_words();
       set_layout_defined(true);
     }
   }
@@ -156,7 +158,8 @@ void directive_in_section(const char* line) {
 // The definition sections compile as in a run; records are checked; message and echo lines go
 // nowhere.
 int section_line(char* line) {
-  if (reader_state.section >= kSectionPageFormat && reader_state.section <= kSectionPrintData)
+  if ((reader_state.section >= kSectionPageFormat && reader_state.section <= kSectionPrintData) ||
+      reader_state.section == kSectionSerial)
     directive_in_section(line);
   switch (reader_state.section) {
     case kSectionPrinterCode:
@@ -164,6 +167,7 @@ int section_line(char* line) {
       return handle_section_line(line);
     case kSectionPageFormat:
     case kSectionLabelFormat:
+    case kSectionSerial:
       return handle_section_line(line);
     case kSectionPrintData:
       check_record(line);
@@ -200,8 +204,9 @@ constexpr ReadSink kCheckSink = {
     .script_line = script_line,
     .open_message_job = no_port,
     .open_echo = no_port,
-    .start_records = check_sheet,
+    .start_records = check_data_start,
     .print_file = no_print_file,
+    .csv_rows = check_csv_rows,
     .finding = on_problem,
     .answer = note_error,
 };

@@ -218,6 +218,10 @@ void check_record(const char* line) {
   const int separators = split_fields(line, prn_data);
   if (!reported) record_fields(line, separators);
   split_fields(line, prn_data);
+  check_record_fields();
+}
+
+void check_record_fields() {
   if (label_format_state.copies_selector > 0 && label_format_state.copies_selector <= kFieldCount) {
     const char* count = prn_data[label_format_state.copies_selector - 1];
     if (!has_digits(count)) {

@@ -7,6 +7,8 @@ namespace check {
 // A record of a /PRINT_DATA section, split into the fields as a run splits it; every finding is
 // placed at the line being handled.
 void check_record(const char* line);
+// The same for a record already in prn_data (a row of a CSV file).
+void check_record_fields();
 // Whether a /LABEL_FORMAT= section has been compiled in this check: only then are records held
 // against the fields the layout uses (the default layout takes what a record gives).
 void set_layout_defined(bool defined);
