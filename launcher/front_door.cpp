@@ -1,7 +1,5 @@
 #include "launcher/front_door.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,23 +20,6 @@ void usage_error(const std::string& what) {
                what.c_str());
 }
 
-// Why MOK_PRINTER names a printer that can take no job, or nullptr: a command that is empty, or
-// a folder.
-const char* printer_setting_fault() {
-  const char* value = std::getenv("MOK_PRINTER");
-  if (value == nullptr || value[0] == 0) return nullptr;
-  if (value[0] == '|') {
-    for (const char* p = value + 1; *p != 0; ++p) {
-      if (static_cast<unsigned char>(*p) > ' ') return nullptr;
-    }
-    return "the command after | is empty";
-  }
-  struct stat st;
-  if (stat(value, &st) == 0 && S_ISDIR(st.st_mode))
-    return "it names a folder, not a printer or file";
-  return nullptr;
-}
-
 }  // namespace
 
 bool refuse_command_line(int argc, char** argv) {
@@ -57,11 +38,6 @@ bool refuse_command_line(int argc, char** argv) {
       usage_error("the option " + name + " takes no value: " + word);
       return true;
     }
-  }
-  if (const char* printer = printer_setting_fault(); printer != nullptr) {
-    std::fprintf(stderr, "mok: MOK_PRINTER='%s': %s; nothing is printed\n",
-                 std::getenv("MOK_PRINTER"), printer);
-    return true;
   }
   if (!input_charset_setting_known()) {
     usage_error(std::string("MOK_CHARSET=") + std::getenv("MOK_CHARSET") +

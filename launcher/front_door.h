@@ -2,8 +2,7 @@
 // anything runs, prints or takes the folder.
 #pragma once
 
-// The usage error for the command line, or for a setting of the environment that cannot serve
-// (MOK_CHARSET naming no character set, MOK_PRINTER an empty command or a folder): true after
-// the message is written to standard error; the run then ends with 2. A word that begins with
-// "--" must be one of mok's long options, written without a value.
+// The usage error for the command line, or for MOK_CHARSET naming no character set: true after
+// the message and the usage are written to standard error; the run then ends with 2. A word that
+// begins with "--" must be one of mok's long options, written without a value.
 bool refuse_command_line(int argc, char** argv);

@@ -12,3 +12,9 @@ inline constexpr char kHandoffRestart[] = "mok_tmp.$$$";   // the re-invocation 
 inline constexpr char kHandoffEnv[] = "mok_env.$$$";       // the variables as SET lines
 inline constexpr char kHandoffLabels[] = "mok_label.$$$";  // the label table
 inline constexpr char kHandoffError[] = "mok_err.$$$";     // "1" when the run ended early
+// The run that the hand-off files belong to: one line, the identity that the launcher gives its
+// run in kRunVariable (its process id, a dash and a random part). The engine writes it first at
+// each hand-off and takes mok_env.$$$ and mok_label.$$$ only when it names its own run, so files
+// that a killed run left are never read; the launcher removes those with a notice at start.
+inline constexpr char kHandoffRun[] = "mok_run.$$$";
+inline constexpr char kRunVariable[] = "MOK_RUN";

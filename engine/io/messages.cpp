@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/common.h"
@@ -30,6 +31,10 @@ int close_echo_stream() {
 int open_print_port() {
   flush_ports();
   if (!messages_state.print_port.open(messages_state.print_port_name)) {
+    // "|" alone would discard the job: the setting is named, and the run is no success.
+    const char* setting = std::getenv("MOK_PRINTER");
+    if (printer_command_missing() && is_printer_name(messages_state.print_port_name))
+      return report_lost_output(texts::kPrinterCommandMissing, setting);
     return report_errorf(texts::kPortOpenFailed, messages_state.print_port_name);
   }
   cut_copy(messages_state.opened_print_name, sizeof messages_state.opened_print_name,

@@ -205,6 +205,7 @@ struct FrontDoor {
 // What cannot be meant ends with 2 before anything runs: no program, no print, no file.
 TEST(CheckMistakes, TheFrontDoorRefusesWhatCannotBeMeant) {
   Scratch folder;
+  // A printer setting that cannot print is reported when the port opens (naming the setting).
   const FrontDoor cases[] = {
       {"unknown option", {"--chek", "A.DEF"}, {}, 2, "unknown option --chek"},
       {"unknown option after others", {"/M", "A.DEF", "--prnt"}, {}, 2, "unknown option --prnt"},
@@ -215,12 +216,6 @@ TEST(CheckMistakes, TheFrontDoorRefusesWhatCannotBeMeant) {
        {{"MOK_CHARSET", "latin1"}},
        2,
        "MOK_CHARSET=latin1"},
-      {"empty printer command", {"/M", "A.DEF"}, {{"MOK_PRINTER", "| "}}, 2, "MOK_PRINTER='| '"},
-      {"printer that is a folder",
-       {"/M", "A.DEF"},
-       {{"MOK_PRINTER", folder.dir()}},
-       2,
-       "MOK_PRINTER="},
       {"check of a missing file", {"--check", "NONE.DEF"}, {}, 2, "No such file or directory"},
       {"check of a folder", {"--check", folder.dir()}, {}, 2, "Is a directory"},
       {"check of a missing file beside a good one",

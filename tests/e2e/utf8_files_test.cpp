@@ -202,16 +202,14 @@ TEST(Utf8Files, BytesThatStopBeingUtf8PastTheFirst64KBOfAPipeAreReportedWithThei
   text += "表\n/END\n";
   Scratch s;
   s.write_raw("T.SRC", text);
-  RunResult r =
-      s.run_program("sh",
-                    {"-c", "mkfifo T.DEF && { cat T.SRC > T.DEF & } && exec \"$0\" /M T.DEF",
-                     build_dir() + "/mok"},
-                    "cc");
+  // The definition file is a pipe of the user's own, read as /dev/fd/3.
+  RunResult r = s.run_program(
+      "bash", {"-c", "exec 3< <(cat T.SRC); exec \"$0\" /M /dev/fd/3", build_dir() + "/mok"}, "cc");
   EXPECT_BYTES(
       r.console,
-      sj("ﾌｧｲﾙ(T.DEF)の4002行目に変換できない文字があります(2文字目 バイト FF, UTF-8)．{LF}" +
+      sj("ﾌｧｲﾙ(/dev/fd/3)の4002行目に変換できない文字があります(2文字目 バイト FF, UTF-8)．{LF}" +
          std::string(kAbortPrompt) +
-         "ﾌｧｲﾙ(T.DEF)の4003行目に変換できない文字があります(1文字目 バイト E8 A1, "
+         "ﾌｧｲﾙ(/dev/fd/3)の4003行目に変換できない文字があります(1文字目 バイト E8 A1, "
          "UTF-8)．{LF}" +
          kAbortPrompt));
   EXPECT_BYTES(s.printer(), sj("x??y{CRLF}?{CRLF}表{CRLF}"));

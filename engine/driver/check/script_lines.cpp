@@ -32,8 +32,8 @@ constexpr int kFileSlots = kMaxReadDepth + 2;
 // it came from, taken as a position in the jumping file.
 struct TableEntry {
   std::string label;
-  int32_t offset = -1;  // -1: the table lacks both labels
-  std::string from;     // where the label was met: "FILE line N", or the saved table's name
+  off_t offset = -1;  // -1: the table lacks both labels
+  std::string from;   // where the label was met: "FILE line N", or the saved table's name
 };
 
 struct Jump {
@@ -47,7 +47,7 @@ struct FileState {
   std::vector<std::pair<std::string, int32_t>> labels;
   std::vector<Jump> jumps;
   std::vector<int32_t> open_ifs;
-  std::vector<std::pair<int32_t, int32_t>> line_ends;  // each line and where it ends in the file
+  std::vector<std::pair<int32_t, off_t>> line_ends;  // each line and where it ends in the file
 };
 
 constexpr size_t kLineEndMemory = 1 << 20;
@@ -61,7 +61,7 @@ struct ScriptCheckState {
   // Every label met in this check, with the file and line it came first from.
   std::vector<std::pair<std::string, std::string>> labels_met;
   // The label table a run loads at its first start-up when the folder holds one.
-  std::vector<std::pair<std::string, int32_t>> saved_labels;
+  std::vector<std::pair<std::string, off_t>> saved_labels;
 };
 ScriptCheckState state;
 
@@ -321,7 +321,7 @@ void check_block(Command command, std::vector<int32_t>& ifs) {
 
 // The line of the file at `offset`: the line that starts there (1 at 0, else the line after the
 // one ending there), or with *inside set the line the offset falls in; -1 past the lines read.
-int32_t line_at(const FileState& file, int32_t offset, bool* inside) {
+int32_t line_at(const FileState& file, off_t offset, bool* inside) {
   *inside = false;
   if (offset == 0) return 1;
   for (const auto& [line, end] : file.line_ends) {
@@ -412,7 +412,7 @@ int check_script_line(char* line) {
   }
 }
 
-void note_line_end(int32_t line, int32_t end) {
+void note_line_end(int32_t line, off_t end) {
   if (state.current == nullptr) return;
   auto& ends = state.current->line_ends;
   if (!ends.empty() && ends.back().first == line) {
@@ -443,7 +443,7 @@ void end_file(int slot, const char* name) {
     }
     text += "the label table holds " + quoted(jump.table.label.c_str());
     if (!jump.table.from.empty()) text += " (from " + jump.table.from + ")";
-    text += ", so a run goes on at byte " + number(jump.table.offset) + " of this file, ";
+    text += ", so a run goes on at byte " + std::to_string(jump.table.offset) + " of this file, ";
     bool inside = false;
     int32_t at = line_at(file, jump.table.offset, &inside);
     if (at <= 0) {
@@ -488,7 +488,7 @@ void reset_script_checks() {
     std::string label(line);
     length = saved.read_line(line, sizeof line);
     state.saved_labels.emplace_back(label.substr(0, kLabelNameSize - 1),
-                                    length > 0 ? decimal32(line) : 0);
+                                    length > 0 ? static_cast<off_t>(decimal64(line)) : 0);
   }
 }
 

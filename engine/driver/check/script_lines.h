@@ -1,6 +1,8 @@
 // The check of script lines: labels defined twice, jumps to labels the file lacks, /IF blocks left
 // open or closed twice, conditions that cannot hold, and lines that run as programs by a slip.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 
 namespace check {
@@ -15,7 +17,7 @@ void note_label(const char* trimmed);
 // lines after it read the variables as a run does. Result 0: a check reads on.
 int check_script_line(char* line);
 // Line `line` of the file being read ends at `end` (the file position after it).
-void note_line_end(int32_t line, int32_t end);
+void note_line_end(int32_t line, off_t end);
 // The file of `slot` is read to its end: the jumps to labels it lacks and the /IF blocks left open
 // are reported, and its state is cleared.
 void end_file(int slot, const char* name);
