@@ -1,3 +1,4 @@
+// The launcher's front door: long options and MOK_CHARSET judged before anything runs.
 #include "launcher/front_door.h"
 
 #include <cstdio>
