@@ -7,6 +7,10 @@ install(TARGETS mok mok_ovl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET mokview)
   install(TARGETS mokview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# The server of mok --preview, which mok finds beside itself.
+if(TARGET mok_preview)
+  install(TARGETS mok_preview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 # Manual pages and the package's changelog are installed compressed (gzip -9n: no name, no time
 # stamp, so the same sources give the same bytes), as Debian policy asks and man reads them.
 set(MOK_COMPRESSED ${CMAKE_BINARY_DIR}/compressed)

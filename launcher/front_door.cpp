@@ -17,6 +17,7 @@ void usage_error(const std::string& what) {
                "mok: %s\n"
                "usage: mok [/OPTION...] [:LABEL] FILE...\n"
                "       mok --check FILE...\n"
+               "       mok --preview [--port=N] FILE\n"
                "       mok --help | --version\n",
                what.c_str());
 }
@@ -24,7 +25,9 @@ void usage_error(const std::string& what) {
 }  // namespace
 
 bool refuse_command_line(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
+  // The words after --preview are the preview's own (--port=N), judged by it.
+  const bool preview = argc > 1 && std::strcmp(argv[1], "--preview") == 0;
+  for (int i = 1; i < argc && !preview; ++i) {
     const char* word = argv[i];
     if (word == nullptr || std::strncmp(word, "--", 2) != 0) continue;
     const char* equals = std::strchr(word, '=');

@@ -4,5 +4,6 @@
 
 // The usage error for the command line, or for MOK_CHARSET naming no character set: true after
 // the message and the usage are written to standard error; the run then ends with 2. A word that
-// begins with "--" must be one of mok's long options, written without a value.
+// begins with "--" must be one of mok's long options, written without a value; the words after
+// --preview are the preview's to judge.
 bool refuse_command_line(int argc, char** argv);

@@ -16,6 +16,7 @@
 #include "launcher/front_door.h"
 #include "launcher/handoff_read.h"
 #include "launcher/info.h"
+#include "launcher/preview_start.h"
 #include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/file_names.h"
@@ -139,6 +140,11 @@ int main(int argc, char** argv) {
   // A check reads files only: it takes no folder and leaves no hand-off file.
   if (argc > 1 && std::strcmp(argv[1], kCheckOption) == 0) {
     return run_check(engine_path().c_str(), argc, argv);
+  }
+  // So does a preview: it runs in a program of its own.
+  if (argc > 1 && std::strcmp(argv[1], kPreviewOption) == 0) {
+    console_flush_all();
+    return start_preview(argc, argv);
   }
   remember_terminal_mode();
   forward_stop_signals();

@@ -421,6 +421,14 @@ bool TextWriter::open_private(const char* file_name) {
   return true;
 }
 
+bool TextWriter::open_descriptor(int fd) {
+  close();
+  fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (fd_ < 0) return false;
+  kind_ = Kind::kFile;
+  return true;
+}
+
 void TextWriter::write_raw(const char* data, size_t n) {
   while (n > 0 && !failed_) {
     ssize_t w = ::write(fd_, data, n);

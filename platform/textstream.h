@@ -124,6 +124,9 @@ class TextWriter {
   // Opens a plain file for writing (created or emptied) with mode 0600, refusing to follow a
   // symbolic link; used for hand-off files.
   bool open_private(const char* file_name);
+  // Writes to a copy of the open descriptor `fd` (a pipe the caller holds), as a file is written;
+  // closing the stream closes the copy only. False when `fd` is not open.
+  bool open_descriptor(int fd);
   bool is_open() const { return kind_ != Kind::kClosed; }
 
   // Write bytes, one byte, a text or a formatted text, each 10 as the port takes it. Writing to a

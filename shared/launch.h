@@ -6,6 +6,11 @@ inline constexpr char kLaunchMarker[] = "MOK-LAUNCH-3F7A";
 
 // After the marker, asks the engine for a check run (mok --check FILE...).
 inline constexpr char kCheckOption[] = "--check";
+// After the marker, asks the engine for a preview run (mok --preview FILE): the print stream goes
+// to the descriptor kPreviewStream, the names of the files read to kPreviewFiles, one a line.
+inline constexpr char kPreviewOption[] = "--preview";
+inline constexpr int kPreviewStream = 3;
+inline constexpr int kPreviewFiles = 4;
 
 inline constexpr char kHandoffProgram[] = "mok_prg.$$$";   // the command to run
 inline constexpr char kHandoffRestart[] = "mok_tmp.$$$";   // the re-invocation line

@@ -9,6 +9,7 @@
 #include "engine/driver/arguments.h"
 #include "engine/driver/check.h"
 #include "engine/driver/handoff.h"
+#include "engine/driver/preview.h"
 #include "engine/driver/print_sink.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/run_state.h"
@@ -75,6 +76,7 @@ int engine_main(int argc, char** argv) {
   console_init();
   if (!find_run_today()) return 1;
   if (is_check_command(argc, argv)) return run_check(argc - 3, argv + 3);
+  if (is_preview_command(argc, argv)) return run_preview(argc == 4 ? argv[3] : nullptr);
   int status = run_engine(argc, argv);
   // The counter file keeps what the rows printed, after a failed run too.
   if (save_serial_counter() == kEndRun) status = kEndRun;

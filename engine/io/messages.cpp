@@ -30,7 +30,12 @@ int close_echo_stream() {
 
 int open_print_port() {
   flush_ports();
-  if (!messages_state.print_port.open(messages_state.print_port_name)) {
+  // A preview prints into the pipe it was given, whatever the definition names.
+  const bool opened =
+      messages_state.print_capture > 0
+          ? messages_state.print_port.open_descriptor(messages_state.print_capture - 1)
+          : messages_state.print_port.open(messages_state.print_port_name);
+  if (!opened) {
     // "|" alone would discard the job: the setting is named, and the run is no success.
     const char* setting = std::getenv("MOK_PRINTER");
     if (printer_command_missing() && is_printer_name(messages_state.print_port_name))
@@ -39,7 +44,8 @@ int open_print_port() {
   }
   cut_copy(messages_state.opened_print_name, sizeof messages_state.opened_print_name,
            messages_state.print_port_name);
-  messages_state.print_on_console = is_device_name(messages_state.print_port_name) &&
+  messages_state.print_on_console = messages_state.print_capture == 0 &&
+                                    is_device_name(messages_state.print_port_name) &&
                                     strcasecmp(messages_state.print_port_name, kConsolePort) == 0;
   return kGoOn;
 }

@@ -269,9 +269,9 @@ TEST(LauncherOptions, HelpAndVersion) {
   // Japanese where the locale's messages are Japanese, English elsewhere; each lists every option
   // and setting.
   const std::vector<const char*> options = {
-      ":",           "/L",       "/P",        "/E",          "/M",
-      "--check",     "--help",   "--version", "MOK_PRINTER", "MOK_EMS_PAGES",
-      "MOK_CHARSET", "MOK_TODAY"};
+      ":",           "/L",        "/P",        "/E",          "/M",
+      "--check",     "--help",    "--version", "MOK_PRINTER", "MOK_EMS_PAGES",
+      "MOK_CHARSET", "MOK_TODAY", "--preview", "--port="};
   r = s.run({"--help"}, "", {{"LC_ALL", "ja_JP.SJIS"}});
   EXPECT_EQ(r.exit_code, 0);
   for (const char* part : options) EXPECT_NE(r.console.find(part), std::string::npos) << part;

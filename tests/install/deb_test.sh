@@ -39,10 +39,10 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/mok usr/bin/mok_ovl usr/bin/mokview usr/share/man/man1/mok.1.gz \
-  usr/share/man/man1/mokview.1.gz usr/share/man/man5/mok.def.5.gz usr/share/doc/mok/copyright \
-  usr/share/doc/mok/changelog.Debian.gz usr/share/doc/mok/examples/shipping.def \
-  usr/share/doc/mok/examples/README.md; do
+for f in usr/bin/mok usr/bin/mok_ovl usr/bin/mokview usr/bin/mok_preview \
+  usr/share/man/man1/mok.1.gz usr/share/man/man1/mokview.1.gz usr/share/man/man5/mok.def.5.gz \
+  usr/share/doc/mok/copyright usr/share/doc/mok/changelog.Debian.gz \
+  usr/share/doc/mok/examples/shipping.def usr/share/doc/mok/examples/README.md; do
   [ -e "$root/$f" ] || fail "the package lacks /$f"
 done
 # Each compressed page holds its source's bytes.
