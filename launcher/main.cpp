@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "launcher/check_run.h"
+#include "launcher/front_door.h"
 #include "launcher/handoff_read.h"
 #include "launcher/info.h"
 #include "launcher/preview_start.h"
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
   reopen_closed_std_descriptors();
   signal(SIGPIPE, SIG_IGN);  // a console that went away is lost output, not a lost launcher
   console_init();
+  // Nothing runs, prints or takes the folder on a command line that cannot be meant.
+  if (refuse_command_line(argc, argv)) return 2;
   if (argc == 2 && answer_info_option(argv[1])) {
     console_flush_all();
     return console_output_failed() ? 1 : 0;

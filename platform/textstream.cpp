@@ -112,7 +112,16 @@ bool TextReader::open_text(const char* dos_name) {
     block_used_ += static_cast<size_t>(r);
   }
   bom_ = starts_with_utf8_bom(block_, block_used_);
-  utf8_ = setting == InputCharset::kUtf8 || bom_ || looks_like_utf8(block_, block_used_, whole);
+  column_ = 0;
+  if (setting == InputCharset::kUtf8 || bom_) {
+    utf8_ = true;
+  } else {
+    // A regular file is judged whole, once; a pipe or device by what its first block holds.
+    struct stat st;
+    const bool regular = fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    utf8_ =
+        regular && !whole ? file_looks_like_utf8(fd_) : looks_like_utf8(block_, block_used_, whole);
+  }
   if (utf8_ && bom_) block_next_ = 3;
   return true;
 }
@@ -173,19 +182,24 @@ int TextReader::next_byte() {
 
 // The Shift-JIS bytes of the UTF-8 character that `lead` starts (its continuation bytes are taken
 // from the file); 0 when it does not convert. A byte that breaks the sequence is left unread.
-int TextReader::convert_character(unsigned char lead, unsigned char out[2]) {
+int TextReader::convert_character(unsigned char lead, unsigned char out[2], Unconverted& seen) {
+  seen = Unconverted{};
+  seen.bytes[0] = lead;
+  seen.length = 1;
   int length = utf8_sequence_length(lead);
   if (length < 2) return 0;
-  unsigned char sequence[4] = {lead, 0, 0, 0};
   int have = 1;
   while (have < length) {
     int b = peek_byte();
     if (b < 0 || !utf8_continuation(static_cast<unsigned char>(b))) return 0;
-    sequence[have++] = static_cast<unsigned char>(b);
+    seen.bytes[have++] = static_cast<unsigned char>(b);
+    seen.length = have;
     ++block_next_;
   }
-  int32_t code_point = utf8_decode(sequence, length);
-  return code_point < 0 ? 0 : sjis_of_code_point(code_point, out);
+  int32_t code_point = utf8_decode(seen.bytes, length);
+  if (code_point < 0) return 0;
+  seen.code_point = code_point;
+  return sjis_of_code_point(code_point, out);
 }
 
 int TextReader::read_line(char* buffer, int size) {
@@ -236,20 +250,33 @@ int TextReader::read_line(char* buffer, int size) {
     memcpy(buffer + n, run, k);
     n += static_cast<int>(k);
     block_next_ += k;
+    column_ += static_cast<int32_t>(k);
     if (k == most) continue;
 
     int c = next_byte();
     if (c < 0) break;
     if (!utf8_ || c < 0x80) {
       buffer[n++] = static_cast<char>(c);
-      if (c == 10) break;
+      ++column_;
+      if (c == 10) {
+        column_ = 0;
+        if (lines_ >= 0) ++lines_;
+        break;
+      }
       continue;
     }
     off_t at = tell() - 1;
     unsigned char out[2];
-    int made = convert_character(static_cast<unsigned char>(c), out);
+    Unconverted seen;
+    int made = convert_character(static_cast<unsigned char>(c), out, seen);
+    ++column_;
     if (made == 0) {
-      if (unconverted_ < 0) unconverted_ = at;
+      if (unconverted_ < 0) {
+        unconverted_ = at;
+        unconverted_character_ = seen;
+        unconverted_character_.column = column_;
+        unconverted_character_.line = lines_ >= 0 ? lines_ + 1 : 0;
+      }
       out[0] = '?';
       made = 1;
     }
@@ -267,6 +294,8 @@ int TextReader::read_line(char* buffer, int size) {
 }
 
 int32_t TextReader::line_number_at(off_t offset) const {
+  if (fd_ >= 0 && !seekable_ && offset >= 0 && offset == unconverted_)
+    return unconverted_character_.line;
   if (fd_ < 0 || !seekable_ || offset < 0) return 0;
   unsigned char piece[4096];
   int32_t lines = 1;
@@ -288,6 +317,8 @@ bool TextReader::seek(off_t offset) {
   if (utf8_ && bom_ && offset < 3) offset = 3;
   held_ = -1;
   at_end_ = false;
+  column_ = 0;  // positions a reader seeks to start lines
+  lines_ = -1;
   // A place inside the block in hand is reached without reading again (a GOTO to a label near
   // the top of a short file, a rewind).
   if (offset >= block_start_ && offset - block_start_ <= static_cast<off_t>(block_used_)) {
@@ -313,6 +344,8 @@ void TextReader::close() {
   bom_ = false;
   held_ = -1;
   unconverted_ = -1;
+  column_ = 0;
+  lines_ = 0;
 }
 
 // ---- writing ----

@@ -36,8 +36,10 @@ class TextReader {
   // unreadable files and names that were cut to fit their field.
   bool open(const char* dos_name);
   // Opens as open() does a file that people write (definition, include, data and TYPE files):
-  // when MOK_CHARSET or its first 64 KB say it is UTF-8 (utf8_input.h), its lines read as
-  // Shift-JIS, a byte order mark skipped; positions stay offsets of the file as stored.
+  // when MOK_CHARSET, a byte order mark or its bytes say it is UTF-8 (utf8_input.h: the whole
+  // of a regular file, the first 64 KB of a pipe or device), its lines read as Shift-JIS, a byte
+  // order mark skipped; positions stay offsets of the file as stored. The decision holds for the
+  // whole file.
   bool open_text(const char* dos_name);
   // Opens a hand-off file only when it is a regular file (not a symbolic link) owned by this user
   // and writable by no one else.
@@ -55,8 +57,19 @@ class TextReader {
   // Shift-JIS form, or bytes that are no UTF-8), -1 when there was none. Each such character or
   // stray byte reads as '?'.
   off_t unconverted_offset() const { return unconverted_; }
+  // What that character was: its code point (-1 when its bytes are no UTF-8), the bytes as stored
+  // (up to 4), and its column, the characters of its line before it plus one.
+  struct Unconverted {
+    int32_t code_point = -1;
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    int length = 0;
+    int32_t column = 0;
+    int32_t line = 0;  // its line as read from the start without a seek; 0 when not known
+  };
+  const Unconverted& unconverted() const { return unconverted_character_; }
   // The 1-based number of the line that holds the byte at `offset` (the line ends stored before
-  // it, plus one); 0 when the file cannot be read again.
+  // it, plus one). A pipe or device, which cannot be read again, gives the line of the last
+  // unconverted character when `offset` is its offset; else 0.
   int32_t line_number_at(off_t offset) const;
 
   // The offset as stored of the next byte to read. seek goes to an offset of the file as stored
@@ -72,7 +85,7 @@ class TextReader {
   bool fill();
   int next_byte();
   int peek_byte();
-  int convert_character(unsigned char lead, unsigned char out[2]);
+  int convert_character(unsigned char lead, unsigned char out[2], Unconverted& seen);
   int fd_ = -1;
   bool seekable_ = false;
   unsigned char* block_ = nullptr;  // kBlockSize bytes, kept from one file to the next
@@ -84,6 +97,9 @@ class TextReader {
   bool bom_ = false;                // the file starts with a byte order mark
   int held_ = -1;                   // second byte of a converted character for the next read
   off_t unconverted_ = -1;
+  Unconverted unconverted_character_;
+  int32_t column_ = 0;  // characters of the line read so far (UTF-8 files)
+  int32_t lines_ = 0;   // line ends read since the open; -1 after a seek
 };
 
 // Writes a port or file. Every byte 10 goes out as 13 10, except on the console, where a lone 10

@@ -1,7 +1,12 @@
 #include "platform/utf8_input.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/charset.h"
 
@@ -35,6 +40,13 @@ InputCharset input_charset_setting() {
   if (name == "SJIS" || name == "SHIFTJIS" || name == "CP932") return InputCharset::kSjis;
   if (name == "UTF8") return InputCharset::kUtf8;
   return InputCharset::kAuto;
+}
+
+bool input_charset_setting_known() {
+  const char* value = getenv("MOK_CHARSET");
+  if (value == nullptr || value[0] == 0) return true;
+  std::string name = codeset_key(value);
+  return name == "AUTO" || input_charset_setting() != InputCharset::kAuto;
 }
 
 bool starts_with_utf8_bom(const unsigned char* data, size_t n) {
@@ -91,10 +103,43 @@ bool looks_like_utf8(const unsigned char* data, size_t n, bool whole) {
       return i + have == n && !whole && (multi_byte || have >= 2);
     }
     if (utf8_decode(data + i, length) < 0) return false;
-    multi_byte = true;
+    multi_byte = multi_byte || length >= 3;
     i += have;
   }
   return multi_byte;
+}
+
+bool file_looks_like_utf8(int fd) {
+  std::vector<unsigned char> piece(kCharsetWindow + 4);
+  size_t carried = 0;  // the bytes of a sequence that the last piece cut off
+  off_t at = 0;
+  bool long_form = false;
+  for (;;) {
+    ssize_t r = pread(fd, piece.data() + carried, kCharsetWindow, at);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    at += r;
+    const size_t n = carried + static_cast<size_t>(r);
+    size_t i = 0;
+    while (i < n) {
+      if (piece[i] < 0x80) {
+        ++i;
+        continue;
+      }
+      const int length = utf8_sequence_length(piece[i]);
+      if (length == 0) return false;
+      if (i + static_cast<size_t>(length) > n) break;
+      for (int k = 1; k < length; ++k) {
+        if (!utf8_continuation(piece[i + static_cast<size_t>(k)])) return false;
+      }
+      if (utf8_decode(piece.data() + i, length) < 0) return false;
+      long_form = long_form || length >= 3;
+      i += static_cast<size_t>(length);
+    }
+    carried = n - i;
+    if (r == 0) return carried == 0 && long_form;
+    std::memmove(piece.data(), piece.data() + i, carried);
+  }
 }
 
 int sjis_of_code_point(int32_t code_point, unsigned char out[2]) {

@@ -8,6 +8,9 @@
 // is auto. Letter case, '-' and '_' do not matter ("UTF8", "Shift_JIS" and "cp932" are taken).
 enum class InputCharset { kAuto, kSjis, kUtf8 };
 InputCharset input_charset_setting();
+// False when MOK_CHARSET is set to a value that names none of the three (the launcher refuses
+// to run then); unset or empty is auto.
+bool input_charset_setting_known();
 
 // How many bytes of a file's start are looked at to judge it.
 constexpr size_t kCharsetWindow = 65536;
@@ -15,10 +18,15 @@ constexpr size_t kCharsetWindow = 65536;
 // True when the bytes start with the UTF-8 byte order mark EF BB BF.
 bool starts_with_utf8_bom(const unsigned char* data, size_t n);
 
-// True when the bytes hold at least one multi-byte UTF-8 sequence and every byte above 127 is
-// part of a valid sequence. When `whole` is false the bytes are only the start of the file, and
-// a sequence cut off by their end counts as valid.
+// True when the bytes hold at least one UTF-8 sequence of three or four bytes (Japanese text in
+// UTF-8 always does; a Shift-JIS text of half-width kana can look like two-byte sequences, as
+// ﾃｽ C3 BD does) and every byte above 127 is part of a valid sequence. When `whole` is false the
+// bytes are only the start of the file, and a sequence cut off by their end counts as valid.
 bool looks_like_utf8(const unsigned char* data, size_t n, bool whole);
+
+// The same judgement on the whole of a regular file, read from its start with pread (the
+// descriptor's offset is left alone); false when it cannot be read.
+bool file_looks_like_utf8(int fd);
 
 // The number of bytes of the UTF-8 sequence that `lead` starts (2 to 4); 0 when `lead` starts no
 // sequence (a byte below 0x80 is a sequence of its own and gives 1).

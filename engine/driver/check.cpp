@@ -3,6 +3,12 @@
 // find is written as FILE:LINE: text.
 #include "engine/driver/check.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +16,7 @@
 #include "engine/common.h"
 #include "engine/driver/check/data_files.h"
 #include "engine/driver/check/findings.h"
+#include "engine/driver/check/printer_codes.h"
 #include "engine/driver/check/records.h"
 #include "engine/driver/check/script_lines.h"
 #include "engine/driver/check/sections.h"
@@ -18,8 +25,10 @@
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
 #include "platform/console.h"
+#include "platform/file_names.h"
 #include "shared/launch.h"
 #include "text/textops.h"
+#include "texts.h"
 
 namespace {
 
@@ -32,6 +41,9 @@ struct SectionStart {
   int32_t line = 0;
 };
 SectionStart open_section;
+// A section that a directive line met inside it shows was left without /END: reported once at
+// its start; the findings on its lines from that directive on are left out, as they follow from it.
+bool left_open_reported = false;
 
 bool starts_with(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -51,6 +63,7 @@ void line_read(const char* file, const char* piece, int got, LineCount& count) {
                  : reader_state.read_depth > kMaxReadDepth + 1 ? kMaxReadDepth + 1
                                                                : reader_state.read_depth;
     begin_file(count.slot, file);
+    note_file(file);
   }
   bool continuation = count.continued;
   if (!continuation) {
@@ -60,9 +73,16 @@ void line_read(const char* file, const char* piece, int got, LineCount& count) {
   bool ends = got > 0 && piece[got - 1] == '\n';
   count.continued = !ends && got >= kReadSize - 1;
   if (ends) count.next = count.current + 1;
-  check_place = CheckPlace{file, count.current};
+  check_place.file = file;
+  check_place.line = count.current;
+  // The piece as stored: the rest of a long line is read as a line of its own.
+  check_place.raw.assign(piece, static_cast<size_t>(got));
+  while (!check_place.raw.empty() &&
+         (check_place.raw.back() == '\n' || check_place.raw.back() == '\r'))
+    check_place.raw.pop_back();
   select_file(count.slot);
   note_position(file, count.current);
+  note_line_end(count.current, labels_state.line_position);
   if (continuation && !count.reported_long) {
     count.reported_long = true;
     report_here(reader_state.section == kSectionPrintData
@@ -72,11 +92,13 @@ void line_read(const char* file, const char* piece, int got, LineCount& count) {
 }
 
 void line_done(const char* file, const LineCount& count, const char* trimmed, int section_before) {
-  check_place = CheckPlace{file, count.current};
+  check_place.file = file;
+  check_place.line = count.current;
   select_file(count.slot);
   note_position(file, count.current);
   if (trimmed[0] == ':') note_label(trimmed);
   if (section_before != kSectionNone && reader_state.section == kSectionNone) {
+    unmute_findings();
     bool exact = std::strcmp(trimmed, "/END") == 0 || std::strcmp(trimmed, "/end") == 0;
     if (!exact && (starts_with(trimmed, "/END") || starts_with(trimmed, "/end"))) {
       report_here(section_before == kSectionPrintData
@@ -87,10 +109,12 @@ void line_done(const char* file, const LineCount& count, const char* trimmed, in
     if (section_before == kSectionLabelFormat) {
       check_layout();
       check_layout_words();
+      set_layout_defined(true);
     }
   }
   if (section_before == kSectionNone && reader_state.section != kSectionNone) {
     open_section = SectionStart{reader_state.section, file, count.current};
+    left_open_reported = false;
   }
 }
 
@@ -100,13 +124,49 @@ void file_done(const char* file, LineCount& count) {
   count.slot = -1;
 }
 
+// A line of a definition or data section that starts with a directive word: the section it
+// stands in was left without /END.
+void directive_in_section(const char* line) {
+  if (left_open_reported || open_section.kind == kSectionNone) return;
+  const char* p = line;
+  while (*p != 0 && static_cast<unsigned char>(*p) <= ' ') ++p;
+  if (*p != '/') return;
+  int count = 0;
+  const char* const* words = directive_words(&count);
+  for (int kind = kSectionPageFormat; kind < count; ++kind) {
+    if (kind == kSectionInclude) continue;
+    std::string word = words[kind];
+    std::string written(p, std::min(std::strlen(p), word.size()));
+    for (char& c : written) c = upper_ascii(c);
+    if (written != word) continue;
+    left_open_reported = true;
+    const bool records = open_section.kind == kSectionPrintData;
+    report(open_section.file.c_str(), open_section.line,
+           std::string(section_name(open_section.kind)) + " has no /END before the " + key_part(p) +
+               " of " +
+               (open_section.file == check_place.file ? std::string("line ")
+                                                      : std::string(check_place.file) + " line ") +
+               number(check_place.line) +
+               ": that line and those after it up to the next /END are " +
+               (records ? "read as records" : "read as lines of this section and ignored") +
+               " (write /END before it)");
+    mute_findings(check_place.file, check_place.line);
+    return;
+  }
+}
+
 // The definition sections compile as in a run; records are checked; message and echo lines go
 // nowhere.
 int section_line(char* line) {
+  if ((reader_state.section >= kSectionPageFormat && reader_state.section <= kSectionPrintData) ||
+      reader_state.section == kSectionSerial)
+    directive_in_section(line);
   switch (reader_state.section) {
+    case kSectionPrinterCode:
+      check_code_line(line);
+      return handle_section_line(line);
     case kSectionPageFormat:
     case kSectionLabelFormat:
-    case kSectionPrinterCode:
     case kSectionSerial:
       return handle_section_line(line);
     case kSectionPrintData:
@@ -154,9 +214,25 @@ constexpr ReadSink kCheckSink = {
 // Every check state as the check of one file finds it; the finding count of the run is kept.
 void reset_checks(const char* file) {
   open_section = SectionStart{};
+  left_open_reported = false;
+  unmute_findings();
+  set_layout_defined(false);
   reset_section_checks();
   reset_script_checks();
-  check_place = CheckPlace{file, 0};
+  check_place = CheckPlace{file, 0, ""};
+}
+
+// Why a file named for the check cannot be read (missing, a folder, no permission), or empty.
+std::string unreadable_reason(const char* name) {
+  if (is_cut_name(name) || std::strlen(name) >= kNameSize) return "the name is too long";
+  std::string path = resolve_dos_name(name);
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  close(fd);
+  return "";
 }
 
 }  // namespace
@@ -179,21 +255,37 @@ int run_check(int count, char** names) {
   }
   if (reserve_work_buffers() == kEndRun) return 2;
   clear_finding_count();
+  bool unreadable = false;
   for (int i = 0; i < count; ++i) {
     reset_engine_state();
     install_read_sink(kCheckSink);
     messages_state.messages_off = 1;  // no listing, no progress, no colours
     reset_checks(names[i]);
     note_position(names[i], 0);
+    std::string reason = unreadable_reason(names[i]);
+    if (!reason.empty()) {
+      unreadable = true;
+      char text[kReadSize * 2];
+      std::snprintf(text, sizeof text, texts::kDefOpenFailed, names[i]);
+      std::string message(text);
+      while (!message.empty() && static_cast<unsigned char>(message.back()) < ' ')
+        message.pop_back();
+      report(names[i], 0, message + " (" + reason + "): it is not checked");
+      write_findings();
+      continue;
+    }
     cut_copy(startup_state.pfl[0], kNameSize, names[i]);
     run_definition_files();
-    if (reader_state.section != kSectionNone && open_section.kind != kSectionNone) {
+    if (reader_state.section != kSectionNone && open_section.kind != kSectionNone &&
+        !left_open_reported) {
       report(open_section.file.c_str(), open_section.line,
              std::string(section_name(open_section.kind)) +
                  " without /END: the section goes on to the end of the run");
     }
+    write_findings();
   }
   reset_engine_state();
   console_flush();
+  if (unreadable) return 2;
   return finding_count() > 0 ? 1 : 0;
 }

@@ -194,7 +194,7 @@ TEST(Check, ExitsTwoOnUsageOneOnAFindingZeroWhenClean) {
   EXPECT_EQ(s.run({"--check", "--what", "ok.def"}).exit_code, 2);
   EXPECT_EQ(s.run({"--check", "ok.def"}).exit_code, 0);
   RunResult missing = s.run({"--check", "ok.def", "missing.def"});
-  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.exit_code, 2);
   EXPECT_NE(
       missing.console.find(sj(u8"missing.def: 印刷(定義)ﾌｧｲﾙ(missing.def)がオープンできません")),
       std::string::npos)
@@ -205,7 +205,7 @@ TEST(Check, ExitsTwoOnUsageOneOnAFindingZeroWhenClean) {
 TEST(Check, RunsNothingAndWritesNothing) {
   Scratch s;
   s.write_def("job.def",
-              u8"COM touch made.txt\nEXE touch exe.txt\ntouch typed.txt\nCLS\nPAUSE\n"
+              u8"COM touch made.txt\nEXE touch exe.txt\nX=1 sh -c \"touch typed.txt\"\nCLS\nPAUSE\n"
               u8"/PRINT_MSG\nhello\n/END\n/ECHO > echo.out\nhi\n/END\n/PRINT_FILE=job.def\n"
               u8"/PRINT_DATA\n1,2\n/END\nEXIT\n");
   RunResult r = s.run({"--check", "job.def"}, "", {{"MOK_PRINTER", s.path("prn.out")}});

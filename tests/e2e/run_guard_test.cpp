@@ -266,11 +266,24 @@ TEST(LauncherOptions, HelpAndVersion) {
   RunResult r = s.run({"--version"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.console, "mok 1.0.0\n");
-  r = s.run({"--help"});
+  // Japanese where the locale's messages are Japanese, English elsewhere; each lists every option
+  // and setting.
+  const std::vector<const char*> options = {
+      ":",           "/L",        "/P",        "/E",          "/M",
+      "--check",     "--help",    "--version", "MOK_PRINTER", "MOK_EMS_PAGES",
+      "MOK_CHARSET", "MOK_TODAY", "--preview", "--port="};
+  r = s.run({"--help"}, "", {{"LC_ALL", "ja_JP.SJIS"}});
   EXPECT_EQ(r.exit_code, 0);
-  for (const char* part : {"MOK_PRINTER", "MOK_EMS_PAGES", "MOK_CHARSET", "MOK_TODAY", "--version"})
-    EXPECT_NE(r.console.find(part), std::string::npos) << part;
+  for (const char* part : options) EXPECT_NE(r.console.find(part), std::string::npos) << part;
   EXPECT_NE(r.console.find(sj("<<<<< 使い方 (MOK.EXE) >>>>>")), std::string::npos);
+  for (const char* locale : {"C", "en_US.UTF-8", ""}) {
+    SCOPED_TRACE(locale);
+    r = s.run({"--help"}, "", {{"LC_ALL", locale}, {"LANG", ""}, {"LC_MESSAGES", ""}});
+    EXPECT_EQ(r.exit_code, 0);
+    for (const char* part : options) EXPECT_NE(r.console.find(part), std::string::npos) << part;
+    EXPECT_NE(r.console.find("usage: mok"), std::string::npos) << show(r.console);
+    EXPECT_EQ(r.console.find(sj("使い方")), std::string::npos) << show(r.console);
+  }
   EXPECT_TRUE(s.files().empty()) << "no engine run, no files";
 }
 

@@ -140,6 +140,7 @@ TEST(Utf8Files, TheCharsetSettingDecidesForEveryFile) {
     const char* setting;
     std::string bytes;
     std::string printed;
+    int exit_code = 0;
   };
   const Case cases[] = {
       // Shift-JIS whatever the bytes look like: the UTF-8 bytes of 表 go out as they are.
@@ -148,14 +149,15 @@ TEST(Utf8Files, TheCharsetSettingDecidesForEveryFile) {
       // UTF-8 for a file with no byte above 127 changes nothing.
       {"utf-8", "/PRINT_MSG\nabc\n/END\n", "abc\r\n"},
       {"auto", "/PRINT_MSG\n表\n/END\n", "\x95\x5C\r\n"},
-      {"nonsense", "/PRINT_MSG\n表\n/END\n", "\x95\x5C\r\n"},
+      // A setting that names no character set is a usage error: nothing is read or printed.
+      {"nonsense", "/PRINT_MSG\n表\n/END\n", "", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     Scratch s;
     s.write_raw("T.DEF", c.bytes);
     RunResult r = s.run({"/M", "T.DEF"}, "", {{"MOK_CHARSET", c.setting}});
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_BYTES(s.printer(), c.printed);
   }
 }
@@ -171,8 +173,11 @@ TEST(Utf8Files, ACharacterWithoutAShiftJisFormIsReportedWithItsLine) {
               "d\n"  // nor has U+20AC
               "/END\n");
   RunResult r = s.run({"/M", "T.DEF"}, "cc");
-  const std::string message = "ﾌｧｲﾙ(T.DEF)の3行目に変換できない文字があります．{LF}";
-  const std::string message4 = "ﾌｧｲﾙ(T.DEF)の4行目に変換できない文字があります．{LF}";
+  // Each names its column, the character and the set the file is read in.
+  const std::string message =
+      "ﾌｧｲﾙ(T.DEF)の3行目に変換できない文字があります(2文字目 U+1F600, UTF-8)．{LF}";
+  const std::string message4 =
+      "ﾌｧｲﾙ(T.DEF)の4行目に変換できない文字があります(2文字目 U+20AC, UTF-8)．{LF}";
   EXPECT_BYTES(r.console, sj(message + kAbortPrompt + message4 + kAbortPrompt));
   EXPECT_BYTES(s.printer(), "a?b\r\nc?d\r\n");
   EXPECT_EQ(r.exit_code, 0);
@@ -181,25 +186,58 @@ TEST(Utf8Files, ACharacterWithoutAShiftJisFormIsReportedWithItsLine) {
   Scratch t;
   t.write_raw("T.DEF", "/PRINT_MSG\n表\n\xE2\x82\xAC\n/END\n");
   RunResult aborted = t.run({"/M", "T.DEF"}, "a");
-  EXPECT_BYTES(aborted.console, sj("ﾌｧｲﾙ(T.DEF)の3行目に変換できない文字があります．{LF}" +
-                                   std::string(kAbortPrompt)));
+  EXPECT_BYTES(aborted.console,
+               sj("ﾌｧｲﾙ(T.DEF)の3行目に変換できない文字があります(1文字目 U+20AC, UTF-8)．{LF}" +
+                  std::string(kAbortPrompt)));
   EXPECT_EQ(aborted.exit_code, 1);
 }
 
-TEST(Utf8Files, BytesThatStopBeingUtf8PastTheFirst64KBAreReportedWithTheirLine) {
+// A pipe is judged by its first 64 KB: bytes that stop being UTF-8 further on are reported with
+// their line, column and bytes.
+TEST(Utf8Files, BytesThatStopBeingUtf8PastTheFirst64KBOfAPipeAreReportedWithTheirLine) {
   std::string text;
   for (int i = 0; i < 4000; ++i) text += "; あいうえお\n";  // 19 bytes a line, 76000 in all
   text += "/PRINT_MSG\nx\xFF\x81y\n";                       // line 4002: no UTF-8
   text += "\xE8\xA1\n";                                     // line 4003: a cut sequence
   text += "表\n/END\n";
   Scratch s;
-  s.write_raw("T.DEF", text);
-  RunResult r = s.run({"/M", "T.DEF"}, "cc");
+  s.write_raw("T.SRC", text);
+  // The definition file is a pipe of the user's own, read as /dev/fd/3.
+  RunResult r = s.run_program(
+      "bash", {"-c", "exec 3< <(cat T.SRC); exec \"$0\" /M /dev/fd/3", build_dir() + "/mok"}, "cc");
   EXPECT_BYTES(
       r.console,
-      sj("ﾌｧｲﾙ(T.DEF)の4002行目に変換できない文字があります．{LF}" + std::string(kAbortPrompt) +
-         "ﾌｧｲﾙ(T.DEF)の4003行目に変換できない文字があります．{LF}" + kAbortPrompt));
+      sj("ﾌｧｲﾙ(/dev/fd/3)の4002行目に変換できない文字があります(2文字目 バイト FF, UTF-8)．{LF}" +
+         std::string(kAbortPrompt) +
+         "ﾌｧｲﾙ(/dev/fd/3)の4003行目に変換できない文字があります(1文字目 バイト E8 A1, "
+         "UTF-8)．{LF}" +
+         kAbortPrompt));
   EXPECT_BYTES(s.printer(), sj("x??y{CRLF}?{CRLF}表{CRLF}"));
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+// A regular file is judged whole: bytes that are no UTF-8 anywhere in it make all of it
+// Shift-JIS, and its bytes reach the printer as stored.
+TEST(Utf8Files, ARegularFileWithBytesThatAreNoUtf8PastItsFirst64KBIsShiftJisThroughout) {
+  std::string text;
+  for (int i = 0; i < 4000; ++i) text += "; あいうえお\n";
+  text += "/PRINT_MSG\nx\xFF\x81y\n\xE8\xA1\n表\n/END\n";
+  Scratch s;
+  s.write_raw("T.DEF", text);
+  RunResult r = s.run({"/M", "T.DEF"});
+  EXPECT_BYTES(r.console, "");
+  EXPECT_BYTES(s.printer(), "x\xFF\x81y\r\n\xE8\xA1\r\n\xE8\xA1\xA8\r\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+// Half-width kana in Shift-JIS can look like two-byte UTF-8 (ﾃｽ is C3 BD): without a three-byte
+// sequence the file stays Shift-JIS.
+TEST(Utf8Files, HalfWidthKanaThatLookLikeTwoByteUtf8StayShiftJis) {
+  Scratch s;
+  s.write_raw("T.DEF", "/PRINT_MSG\n\xC3\xBD\n/END\n");
+  RunResult r = s.run({"/M", "T.DEF"});
+  EXPECT_BYTES(r.console, "");
+  EXPECT_BYTES(s.printer(), "\xC3\xBD\r\n");
   EXPECT_EQ(r.exit_code, 0);
 }
 

@@ -1,11 +1,12 @@
 // A whole definition file read in-process: the input is written to a file and read as the
 // engine reads its files, with messages off (on for a file starting with #), the error port on NUL
-// and no keyboard. Programs that a script would run are not started. A script may loop for ever by
-// design (a GOTO back); past a bound on the lines read, every line reads as EXIT, so that each
-// input ends.
+// and no keyboard, and then checked as mok --check checks it. Programs that a script would run are
+// not started. A script may loop for ever by design (a GOTO back); past a bound on the lines read,
+// every line reads as EXIT, so that each input ends.
 #include <cstdio>
 #include <initializer_list>
 
+#include "engine/driver/check.h"
 #include "engine/driver/reader.h"
 #include "engine/io/messages.h"
 #include "engine/layout/fields.h"
@@ -75,5 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   close_echo_port();
   messages_state.print_port.close();
   messages_state.echo_port.close();
+  // The check of the same file: every finding's text is made and written (to the console, which
+  // the fuzz set-up discards), and the state a check leaves is that of a new run.
+  lines_read = 0;
+  char name[sizeof kName];
+  std::strcpy(name, kName);
+  char* names[] = {name};
+  const int status = run_check(1, names);
+  if (status < 0 || status > 2) __builtin_trap();
   return 0;
 }

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Builds the Debian package from the build folder, unpacks it into a scratch root with dpkg -x and
-# runs a job with the programs from there.  Usage: deb_test.sh BUILD_DIR VERSION
+# runs a job with the programs from there.  Usage: deb_test.sh BUILD_DIR VERSION SOURCE_DIR
 set -eu
 build=$1
 version=$2
+source=$3
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is missing (Debian packages cmake and dpkg-dev)"
@@ -23,7 +24,7 @@ if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >cpack.l
   fail "cpack -G DEB"
 fi
 arch=$(dpkg --print-architecture)
-deb="$scratch/pkg/mok_${version}_${arch}.deb"
+deb="$scratch/pkg/mok_${version}-1_${arch}.deb"
 [ -f "$deb" ] || { ls "$scratch/pkg"; fail "no package named $(basename "$deb")"; }
 
 # The package's fields: Depends computed from the linked libraries, the recommended helpers.
@@ -34,15 +35,33 @@ for lib in libc6 libstdc++6 zlib1g; do
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [ "$recommends" = "unifont, cups-client" ] || fail "Recommends is '$recommends'"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is not $version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "Version is not $version-1"
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/mok usr/bin/mok_ovl usr/bin/mokview usr/bin/mok_preview usr/share/man/man1/mok.1 \
-  usr/share/man/man1/mokview.1 usr/share/man/man5/mok.def.5 usr/share/doc/mok/copyright \
+for f in usr/bin/mok usr/bin/mok_ovl usr/bin/mokview usr/bin/mok_preview \
+  usr/share/man/man1/mok.1.gz usr/share/man/man1/mokview.1.gz usr/share/man/man5/mok.def.5.gz \
+  usr/share/doc/mok/copyright usr/share/doc/mok/changelog.Debian.gz \
   usr/share/doc/mok/examples/shipping.def usr/share/doc/mok/examples/README.md; do
   [ -e "$root/$f" ] || fail "the package lacks /$f"
 done
+# Each compressed page holds its source's bytes.
+for page in man1/mok.1 man1/mokview.1 man5/mok.def.5; do
+  gzip -dc "$root/usr/share/man/$page.gz" | cmp -s - "$source/doc/$(basename "$page")" ||
+    fail "/usr/share/man/$page.gz is not doc/$(basename "$page") compressed"
+done
+
+# lintian (Debian lintian) reports no error on the package.
+if command -v lintian >/dev/null 2>&1; then
+  lintian --allow-root "$deb" >lintian.log 2>&1 || true
+  if grep -q '^E: ' lintian.log; then
+    cat lintian.log
+    fail "lintian reports errors"
+  fi
+  echo "lintian: no error"
+else
+  echo "lintian is missing (Debian lintian): its check is skipped"
+fi
 
 # A job from the scratch root. PATH names no folder with an engine: the launcher must find the
 # one beside itself. A message section writes its line to the print port with a CR LF line end.

@@ -1,4 +1,7 @@
 // UTF-8 input files: how a file is judged, how characters convert, and reading across blocks.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -28,7 +31,10 @@ TEST(Utf8Judgement, ValidMultiByteSequencesAndNothingElse) {
       {"empty", "", true, false},
       {"ASCII only", "SET A=1\r\n", true, false},
       {"one character", "a\xE8\xA1\xA8z", true, true},
-      {"two-byte form", "\xC2\xA9", true, true},
+      // Two-byte forms alone are no proof: Shift-JIS half-width kana look like them (ﾃｽ C3 BD).
+      {"two-byte form alone", "\xC2\xA9", true, false},
+      {"Shift-JIS ﾃｽ", "\xC3\xBD", true, false},
+      {"two-byte form beside a three-byte one", "\xC2\xA9\xE8\xA1\xA8", true, true},
       {"four-byte form", "\xF0\x9F\x98\x80", true, true},
       {"Shift-JIS 表", "\x95\x5C", true, false},
       {"Shift-JIS ｱｲ", "\xB1\xB2", true, false},
@@ -44,6 +50,33 @@ TEST(Utf8Judgement, ValidMultiByteSequencesAndNothingElse) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(judged_utf8(c.bytes, c.whole), c.utf8) << c.what;
+  }
+}
+
+// A regular file is judged on all of its bytes, read in windows: what lies past the first window
+// decides too, and a sequence cut by a window's end is whole.
+TEST(Utf8Judgement, AWholeFileIsJudgedPastItsFirstWindow) {
+  const std::string ascii(kCharsetWindow - 1, 'a');  // the window ends inside what follows
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"a character across the window's end", ascii + "\xE8\xA1\xA8", true},
+      {"a character after the first window", ascii + "aa\xE8\xA1\xA8", true},
+      {"no UTF-8 after a first window of it", "\xE8\xA1\xA8" + ascii + "\xFF", false},
+      {"a cut sequence at the file's end", "\xE8\xA1\xA8" + ascii + "\xE8\xA1", false},
+      {"two-byte forms only", ascii + "\xC3\xBD", false},
+      {"ASCII only", ascii + ascii, false},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    write_file(dir.path("f"), c.bytes);
+    int fd = open(dir.path("f").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(file_looks_like_utf8(fd), c.utf8) << c.what;
+    close(fd);
   }
 }
 

@@ -95,7 +95,7 @@ int check_csv_rows(CsvJob& job) {
         header = false;
         continue;
       }
-      check_place = CheckPlace{job.shown, static_cast<int32_t>(r.row())};
+      check_place = CheckPlace{job.shown, static_cast<int32_t>(r.row()), ""};
       csv_record_fields(scan);
       check_record_fields();
     }

@@ -13,7 +13,26 @@ CheckPlace check_place;
 
 namespace {
 
-int findings = 0;  // written since the count was cleared
+int findings = 0;  // found since the count was cleared
+
+struct Finding {
+  size_t file;  // the file's place in `files`
+  int32_t line;
+  std::string text;
+};
+std::vector<std::string> files;  // in the order met
+std::vector<Finding> kept;
+bool muted = false;
+std::string muted_file;
+int32_t muted_from = 0;
+
+size_t file_rank(const char* file) {
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i] == file) return i;
+  }
+  files.emplace_back(file);
+  return files.size() - 1;
+}
 
 // The characters of a text, a double-byte character as one.
 std::vector<unsigned> characters(const char* text) {
@@ -51,13 +70,40 @@ int distance(const char* a_text, const char* b_text) {
 
 }  // namespace
 
+void mute_findings(const char* file, int32_t line) {
+  muted = true;
+  muted_file = file;
+  muted_from = line;
+}
+
+void unmute_findings() {
+  muted = false;
+}
+
 void report(const char* file, int32_t line, const std::string& text) {
+  if (muted && muted_file == file && line >= muted_from) return;
   ++findings;
-  if (line > 0) {
-    console_printf("%s:%d: %s\n", file, static_cast<int>(line), text.c_str());
-  } else {
-    console_printf("%s: %s\n", file, text.c_str());
+  kept.push_back(Finding{file_rank(file), line, text});
+}
+
+void note_file(const char* file) {
+  file_rank(file);
+}
+
+void write_findings() {
+  std::stable_sort(kept.begin(), kept.end(), [](const Finding& a, const Finding& b) {
+    return a.file != b.file ? a.file < b.file : a.line < b.line;
+  });
+  for (const Finding& f : kept) {
+    const char* file = files[f.file].c_str();
+    if (f.line > 0) {
+      console_printf("%s:%d: %s\n", file, static_cast<int>(f.line), f.text.c_str());
+    } else {
+      console_printf("%s: %s\n", file, f.text.c_str());
+    }
   }
+  kept.clear();
+  files.clear();
 }
 
 void report_here(const std::string& text) {

@@ -7,17 +7,31 @@
 
 namespace check {
 
-// The line being handled: where the findings on it are placed.
+// The line being handled: where the findings on it are placed, and the line as it was read (before
+// its variables are substituted and its comment dropped; without its line end; of a line longer
+// than a read, the part read as a line of its own).
 struct CheckPlace {
   const char* file = "";
   int32_t line = 0;
+  std::string raw;
 };
 extern CheckPlace check_place;
 
-// Writes one finding on the console ("FILE:LINE: text", or "FILE: text" for line 0) and counts it.
+// Keeps one finding ("FILE:LINE: text", or "FILE: text" for line 0) and counts it; the findings
+// are written by write_findings.
 void report(const char* file, int32_t line, const std::string& text);
+// The file is met in the check (its place in the order of the report): files are written in the
+// order first met, each file's findings together, in line order.
+void note_file(const char* file);
+// Writes the findings kept since the last call on the console, grouped by file in the order the
+// files were met, each file's in line order (findings of one line in the order found), and forgets
+// them and the files.
+void write_findings();
 // A finding on the line being handled.
 void report_here(const std::string& text);
+// Findings on the lines of `file` from `line` on are left out until unmute_findings.
+void mute_findings(const char* file, int32_t line);
+void unmute_findings();
 // The findings written since the count was last cleared.
 int finding_count();
 void clear_finding_count();

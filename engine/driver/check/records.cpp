@@ -9,10 +9,12 @@
 #include "engine/driver/check/findings.h"
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
+#include "engine/layout/page_format.h"
 #include "engine/print/barcode/barcode.h"
 #include "engine/print/barcode/ean.h"
 #include "engine/print/barcode/modules.h"
 #include "text/textops.h"
+#include "texts.h"
 
 namespace check {
 
@@ -90,9 +92,131 @@ std::string character_problem(int type, const char* field) {
   return "";
 }
 
+bool layout_defined = false;
+
+// True when the text holds the double-byte character (two bytes) as a character of its own, not
+// across the bytes of two.
+bool holds_character(const char* text, const char* character) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0;) {
+    if (is_lead_byte(*p) && p[1] != 0) {
+      if (std::memcmp(p, character, 2) == 0) return true;
+      p += 2;
+    } else {
+      ++p;
+    }
+  }
+  return false;
+}
+
+// The highest field that the layout prints or takes its copy count from; 0 for none.
+int highest_field_used() {
+  int highest = 0;
+  if (label_format_state.copies_selector > 0 && label_format_state.copies_selector <= kFieldCount)
+    highest = label_format_state.copies_selector;
+  for (int row = 0; row < kLayoutLines; ++row) {
+    for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      const LayoutItem& item = l_def[row].item[slot];
+      if (item.type <= kItemNewline || item.field < 1 || item.field > kFieldCount) continue;
+      if (item.field > highest) highest = item.field;
+    }
+  }
+  return highest;
+}
+
+// The record as the file holds it: a ";" that starts a comment and a "%" that opens a reference
+// where the record seems to mean the characters. True when one was reported.
+bool comment_or_reference(const std::string& raw, const char* line) {
+  bool escape = false;
+  size_t open = std::string::npos;  // where a reference opened
+  for (size_t i = 0; i < raw.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(raw[i]);
+    if (is_lead_byte(b) && i + 1 < raw.size()) {
+      ++i;
+      continue;
+    }
+    if (escape) {
+      escape = false;
+      continue;
+    }
+    if (b == '\\') {
+      escape = true;
+    } else if (b == '%') {
+      if (open == std::string::npos) {
+        open = i;
+        continue;
+      }
+      const std::string name = raw.substr(open + 1, i - open - 1);
+      if (name.empty() || name.find_first_of(" ,\t") != std::string::npos) {
+        report_here(quoted(raw.substr(open, i - open + 1).c_str()) +
+                    " in a record is read as a variable reference: the record reads " +
+                    quoted(line) + " (write \\% for a percent sign)");
+        return true;
+      }
+      open = std::string::npos;
+    } else if (b == ';') {
+      const std::string rest = raw.substr(i + 1);
+      if (rest.find_first_not_of(" \t") == std::string::npos) return false;
+      if (i > 0 && (raw[i - 1] == ' ' || raw[i - 1] == '\t') && rest.find(',') == std::string::npos)
+        return false;  // a comment after the record
+      report_here(std::string("\";\" in a record starts a comment: ") + quoted(rest.c_str()) +
+                  " is dropped and the record reads " + quoted(line) +
+                  " (write \\; for a semicolon)");
+      return true;
+    }
+  }
+  if (open != std::string::npos) {
+    report_here(std::string("\"%\" in a record opens a variable reference that no \"%\" closes: ") +
+                "the record reads " + quoted(line) + " (write \\% for a percent sign)");
+    return true;
+  }
+  return false;
+}
+
+// The fields of the record against the highest one the layout uses, and quotes that do not pair.
+void record_fields(const char* line, int separators) {
+  const int highest = highest_field_used();
+  const int fields = separators + 1;
+  bool blank = true;
+  for (const char* p = line; *p != 0; ++p) blank = blank && static_cast<unsigned char>(*p) <= ' ';
+  if (layout_defined && !blank && fields < highest) {
+    const bool wide_comma = holds_character(line, texts::kFullWidthComma);
+    std::string text = "the record has " + number(fields) + (fields == 1 ? " field" : " fields") +
+                       "; the label format uses field " + number(highest) + ": " +
+                       (fields + 1 == highest ? "field " + number(highest) + " prints"
+                                              : "fields " + number(fields + 1) + " to " +
+                                                    number(highest) + " print") +
+                       " empty";
+    if (wide_comma) {
+      text = std::string("a full-width comma \"") + texts::kFullWidthComma +
+             "\" separates no fields: " + text + " (write \",\" between fields)";
+    } else {
+      text += " (give every field, empty ones as \",,\")";
+    }
+    report_here(text);
+  }
+  if (page_format_state.page_format[kQuoteCut] != 1) return;
+  for (int f = 0; f < fields && f < kFieldCount; ++f) {
+    const char* field = prn_data[f];
+    const size_t length = std::strlen(field);
+    if (length >= 2 && field[0] == '"' && field[length - 1] != '"') {
+      report_here("field " + number(f + 1) + " " + quoted(field) +
+                  " opens a quote that it does not close: printed with the quote (a comma "
+                  "between quotes still separates fields; write \\, for a comma)");
+      return;
+    }
+  }
+}
+
 }  // namespace
 
+void set_layout_defined(bool defined) {
+  layout_defined = defined;
+}
+
 void check_record(const char* line) {
+  const bool reported = comment_or_reference(check_place.raw, line);
+  const int separators = split_fields(line, prn_data);
+  if (!reported) record_fields(line, separators);
   split_fields(line, prn_data);
   check_record_fields();
 }

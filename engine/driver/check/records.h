@@ -9,5 +9,8 @@ namespace check {
 void check_record(const char* line);
 // The same for a record already in prn_data (a row of a CSV file).
 void check_record_fields();
+// Whether a /LABEL_FORMAT= section has been compiled in this check: only then are records held
+// against the fields the layout uses (the default layout takes what a record gives).
+void set_layout_defined(bool defined);
 
 }  // namespace check

@@ -13,6 +13,7 @@
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
+#include "engine/print/page/symbol_row.h"
 #include "text/decimal.h"
 #include "text/textops.h"
 #include "texts.h"
@@ -37,6 +38,17 @@ const char* const kAttributeWords[] = {
     texts::kAttrBold,    texts::kAttrUnderline, texts::kAttrGrouping};
 constexpr int kAttributeWordCount = sizeof kAttributeWords / sizeof kAttributeWords[0];
 constexpr int kSizeWords = 4;  // the first four attribute words set the size
+// The bytes a fixed text of a label item keeps.
+constexpr long kFixedTextBytes = static_cast<long>(sizeof(LayoutItem::leading)) - 1;
+// The printer's line: the 136 character cells that a barcode band covers.
+constexpr long kPrinterColumns = kBarAreaBytes / 2;
+
+// The text cut to `limit` bytes, a double-byte character that does not fit dropped whole.
+std::string cut_text_copy(const char* text, long limit) {
+  char out[kLineSize];
+  cut_copy(out, static_cast<size_t>(limit) + 1, text);
+  return out;
+}
 
 std::vector<std::string> page_keys() {
   std::vector<std::string> keys;
@@ -77,14 +89,17 @@ bool starts_with(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// The first word of a 文字= line that is neither a text, a group nor an attribute word.
-std::string unknown_word(const char* line) {
+// The first word of a 文字= line that is neither a text, a group nor an attribute word; `after`
+// gets the attribute word written right before it, or nullptr.
+std::string unknown_word(const char* line, const char** after) {
+  *after = nullptr;
   const char* p = line + std::strlen(texts::kItemText);
   while (*p != 0) {
     unsigned char b = static_cast<unsigned char>(*p);
     const char* close = nullptr;
     if (b <= ' ' || b == ',' || b == ')' || b == ']') {
       ++p;
+      *after = nullptr;
       continue;
     }
     if (b == '"') close = std::strchr(p + 1, '"');
@@ -93,6 +108,7 @@ std::string unknown_word(const char* line) {
     if (b == '"' || b == '(' || b == '[') {
       if (close == nullptr) return "";
       p = close + 1;
+      *after = nullptr;
       continue;
     }
     bool attribute = false;
@@ -100,6 +116,7 @@ std::string unknown_word(const char* line) {
       if (starts_with(p, word)) {
         p += std::strlen(word);
         attribute = true;
+        *after = word;
         break;
       }
     }
@@ -121,10 +138,48 @@ std::string unknown_word(const char* line) {
   return "";
 }
 
+// The fixed texts of a label format line: an odd quote, and texts longer than a text holds.
+void fixed_texts(const char* file, int32_t at, const char* line) {
+  const char* open = nullptr;
+  for (const char* p = line; *p != 0; ++p) {
+    if (*p != '"') continue;
+    if (open == nullptr) {
+      open = p + 1;
+      continue;
+    }
+    const size_t length = static_cast<size_t>(p - open);
+    if (length > kFixedTextBytes) {
+      std::string text(open, length);
+      report(file, at,
+             "fixed text " + quoted(text.c_str()) + " has " + number(static_cast<long>(length)) +
+                 " bytes; a fixed text holds " + number(kFixedTextBytes) + ": printed cut to " +
+                 quoted(cut_text_copy(text.c_str(), kFixedTextBytes).c_str()) +
+                 " (shorten it, or put the text in a field of the records)");
+    }
+    open = nullptr;
+  }
+  if (open != nullptr) {
+    report(file, at,
+           "a quote without its closing quote: the text after it is not printed (close it with "
+           "\"; a quote that is meant as a character cannot be a fixed text)");
+  }
+}
+
 void text_item(const char* file, int32_t at, const char* line, bool has_attribute) {
-  std::string unknown = unknown_word(line);
+  fixed_texts(file, at, line);
+  const char* after = nullptr;
+  std::string unknown = unknown_word(line, &after);
   std::vector<std::string> attributes(std::begin(kAttributeWords), std::end(kAttributeWords));
-  if (!unknown.empty()) {
+  if (!unknown.empty() && after != nullptr && unknown[0] == ':') {
+    report(file, at,
+           "a \":\" after " + quoted(after) + ": ignored, " + quoted(after) +
+               " is read (an attribute word takes no \":\"; write " + quoted(after) + ")");
+  } else if (!unknown.empty() && after != nullptr) {
+    std::string whole = std::string(after) + unknown;
+    report(file, at,
+           quoted(whole.c_str()) + " is no attribute word: " + quoted(after) + " is read and " +
+               quoted(unknown.c_str()) + " is ignored (did you mean " + quoted(after) + "?)");
+  } else if (!unknown.empty()) {
     report(file, at,
            "unknown word " + quoted(unknown.c_str()) + " in the item: ignored" +
                suggestion(unknown.c_str(), attributes));
@@ -157,9 +212,26 @@ void engine_message(const char* file, int32_t line, const char* detail) {
   std::string text(detail);
   while (!text.empty() && static_cast<unsigned char>(text.back()) < ' ') text.pop_back();
   size_t start = text.find_first_not_of(' ');
-  report(file, line,
-         text.substr(start == std::string::npos ? 0 : start) +
-             " (a run stops here to ask: abort or continue)");
+  text = text.substr(start == std::string::npos ? 0 : start);
+  // The header file is read at the end of every label format: the message belongs to the line
+  // that named it.
+  const KeyPlace& header = key_places[kHeaderKey];
+  char expected[kReadSize * 2];
+  std::snprintf(expected, sizeof expected, texts::kDefOpenFailed, page_format_state.header_name);
+  if (header.line > 0 && std::strncmp(expected, detail, kReadSize - 1) == 0) {
+    std::string name = page_format_state.header_name;
+    report(
+        header.file.c_str(), header.line,
+        quoted((std::string(kPageKeys[kHeaderKey].key) + name).c_str()) +
+            ": the header file cannot be opened" +
+            (name.empty() || static_cast<unsigned char>(name[0]) > ' '
+                 ? std::string()
+                 : " (its name begins with a blank, which is cut only when /PRINT_DATA starts)") +
+            "; a run reads it at the /END of each label format (" + file + " line " + number(line) +
+            ") and stops there to ask: abort or continue");
+    return;
+  }
+  report(file, line, text + " (a run stops here to ask: abort or continue)");
 }
 
 }  // namespace
@@ -251,7 +323,7 @@ void check_layout() {
                    number(width) + " (" + kPageKeys[kLabelWidth].key +
                    "): the item is printed beyond its label or cut");
       }
-      if (row >= lines && lines >= 0 && item.source_line != reported_line) {
+      if (row >= lines && lines > 0 && item.source_line != reported_line) {
         reported_line = item.source_line;
         report(file, line,
                "label line " + number(row + 1) + " is past " + kPageKeys[kLabelLines].key +
@@ -283,8 +355,11 @@ int check_sheet() {
     at(kAcross, key(kAcross) + ": no labels across: every label is printed as a row of its own");
   if (width <= 0)
     at(kLabelWidth, key(kLabelWidth) + ": the labels have no width: their texts are not printed");
-  if (lines <= 0)
-    at(kLabelLines, key(kLabelLines) + ": the labels have no lines: nothing is printed");
+  if (lines <= 0) {
+    at(kLabelLines, key(kLabelLines) +
+                        ": a value of 0 or below prints all 30 label lines of every label, empty "
+                        "ones included (give the label's lines)");
+  }
   if (lines > kLayoutLines) {
     at(kLabelLines,
        key(kLabelLines) + ": a label has at most 30 lines: the lines past 30 are empty");
@@ -297,6 +372,15 @@ int check_sheet() {
       at(kAcross, key(kAcross) + " labels of " + key(kLabelWidth) + " need " + number(need) +
                       " columns; a row's line holds " + number(kSlotLimit) +
                       ": what lies past it is not printed");
+    } else if (need > kPrinterColumns &&
+               (key_places[kAcross].line > 0 || key_places[kLabelWidth].line > 0 ||
+                key_places[kLabelRight].line > 0 || key_places[kLeftMargin].line > 0)) {
+      at(kAcross, key(kAcross) + " labels of " + key(kLabelWidth) + " with " + key(kLabelRight) +
+                      " and " + key(kLeftMargin) + " need " + number(need) +
+                      " columns; the printer's line holds " + number(kPrinterColumns) +
+                      " and a barcode band ends there: what lies past column " +
+                      number(kPrinterColumns) +
+                      " is lost or wraps onto the next line (fewer or narrower labels)");
     }
   }
   return kGoOn;
