@@ -2,6 +2,7 @@
 // the check itself prints nothing, runs nothing and leaves no file behind.
 #include <dirent.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "tests/e2e/harness.h"
@@ -214,6 +215,17 @@ TEST(Check, RunsNothingAndWritesNothing) {
   EXPECT_EQ(s.files(), std::vector<std::string>{"job.def"});
 }
 
+// The names in a folder, sorted.
+std::vector<std::string> folder_names(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(Check, ExamplesCheckClean) {
   std::string dir = source_dir() + "/examples";
   DIR* d = opendir(dir.c_str());
@@ -225,13 +237,18 @@ TEST(Check, ExamplesCheckClean) {
   }
   closedir(d);
   ASSERT_FALSE(names.empty());
+  // Each is checked from the examples folder, as an operator runs it there (a CSV file is named
+  // from that folder), and leaves the folder as it was.
+  const std::vector<std::string> before = folder_names(dir);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     Scratch s;
-    RunResult r = s.run({"--check", dir + "/" + name});
+    RunResult r =
+        run_shell(s, "cd '" + dir + "' && exec '" + build_dir() + "/mok' --check " + name);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_BYTES(r.console, "");
     EXPECT_EQ(s.files(), std::vector<std::string>{});
+    EXPECT_EQ(folder_names(dir), before);
   }
 }
 

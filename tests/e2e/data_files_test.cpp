@@ -2,6 +2,7 @@
 // same bytes as the same records written in a /PRINT_DATA section, header names find their
 // columns, serial numbers and dates print the values worked out by hand here; faults print
 // nothing and end the run with a failure, and mok --check names them.
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -365,6 +366,26 @@ TEST(DataFaults, ContinuePrintsTheRowsBeforeAFaultyOne) {
   RunResult r = s.run({"/M", "A.DEF"}, "C");
   EXPECT_EQ(r.exit_code, 0) << show(r.console);
   EXPECT_BYTES(s.printer(), printed(kSheet + kLayout + print_data("A1,B1,C1\nA2,B2,C2\n")));
+}
+
+// The example prints its CSV file as the same tags written as records would print.
+TEST(CsvFile, TheStockTagsExample) {
+  Scratch s;
+  for (const char* name : {"stock_tags.def", "stock.csv"}) {
+    ASSERT_EQ(
+        system(("cp '" + source_dir() + "/examples/" + name + "' '" + s.dir() + "/'").c_str()), 0);
+  }
+  const std::map<std::string, std::string> env = {{"MOK_TODAY", "2026-12-30"}};
+  RunResult r = s.run({"/M", "stock_tags.def"}, "", env);
+  EXPECT_EQ(r.exit_code, 0) << show(r.console);
+  const std::string want = printed(
+      "/PAGE_FORMAT\n横枚数=3\n縦枚数=8\nラベル横幅=24\nラベル右=2\nラベル行数=4\nラベル下=1\n/"
+      "END\n"
+      "/LABEL_FORMAT=\n文字=(1,1)強調[1]\n文字=(1,2)\"産地 \"標準[2]\n文字=(1,3)\"期限 \"標準[3]\n"
+      "文字=(1,4)\"No.\"標準[4]\n/END\n" +
+      print_data("りんご \"ふじ\",青森,令和9年1月29日,00001\nみかん,愛媛,令和9年1月29日,00002\n"
+                 "米\\, 10kg,新潟,令和9年1月29日,00003\n"));
+  EXPECT_BYTES(s.printer(), want);
 }
 
 struct CheckCase {
