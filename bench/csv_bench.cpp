@@ -211,7 +211,8 @@ std::string beside_self(const char* name) {
   return path.substr(0, path.rfind('/') + 1) + name;
 }
 
-// Part 4. Returns false when the jobs failed or printed different bytes.
+// The whole jobs: the same records from a CSV file and from a /PRINT_DATA section through mok.
+// Returns false when the jobs failed or printed different bytes.
 bool compare_jobs(long records) {
   const std::string mok = beside_self("mok");
   if (access(mok.c_str(), X_OK) != 0) {

@@ -17,10 +17,10 @@ run_case() {
   shift 3
   local tree="$scratch/$name"
   mkdir -p "$tree"
-  local spec path headers header
-  for spec in "$@"; do
-    path=${spec%%:*}
-    headers=${spec#*:}
+  local entry path headers header
+  for entry in "$@"; do
+    path=${entry%%:*}
+    headers=${entry#*:}
     mkdir -p "$tree/$(dirname "$path")"
     : >"$tree/$path"
     IFS=, read -r -a list <<<"$headers"

@@ -41,13 +41,13 @@ enum class Id {
   kCopies,
   kNoCut
 };
-struct Spec {
+struct OptionEntry {
   const char* name;
   char letter;
   bool takes_value;
   Id id;
 };
-constexpr Spec kSpecs[] = {
+constexpr OptionEntry kOptionTable[] = {
     {"output", 'o', true, Id::kOutput},
     {"format", 'f', true, Id::kFormat},
     {"resolution", 'r', true, Id::kResolution},
@@ -69,38 +69,38 @@ constexpr Spec kSpecs[] = {
     {"copies", 0, true, Id::kCopies},
     {"no-cut", 0, false, Id::kNoCut},
 };
-constexpr int kSpecCount = static_cast<int>(sizeof kSpecs / sizeof kSpecs[0]);
+constexpr int kOptionCount = static_cast<int>(sizeof kOptionTable / sizeof kOptionTable[0]);
 
 // getopt_long's answers for a long name: above every byte value, two per option (its name,
 // then its letter written as a long name: "--o" is "-o"), so that they never meet a letter.
 constexpr int kLongBase = 256;
 
 // The option a name written after "--" means, taken whole: a long name or a letter.
-const Spec* spec_named(const std::string& name) {
-  for (const Spec& spec : kSpecs) {
-    if (name == spec.name || (spec.letter != 0 && name.size() == 1 && name[0] == spec.letter)) {
-      return &spec;
+const OptionEntry* option_named(const std::string& name) {
+  for (const OptionEntry& entry : kOptionTable) {
+    if (name == entry.name || (entry.letter != 0 && name.size() == 1 && name[0] == entry.letter)) {
+      return &entry;
     }
   }
   return nullptr;
 }
 
-// The getopt_long tables of kSpecs: "-:" first (files in order as argument 1, a missing value
+// The getopt_long tables of kOptionTable: "-:" first (files in order as argument 1, a missing value
 // as ':'), then the letters.
 struct Tables {
   std::string letters = "-:";
   std::vector<option> longs;
   std::vector<std::string> letter_names;  // the one-letter long names, kept alive
   Tables() {
-    letter_names.reserve(kSpecCount);
-    for (int i = 0; i < kSpecCount; ++i) {
-      const Spec& spec = kSpecs[i];
-      const int has_arg = spec.takes_value ? required_argument : no_argument;
-      longs.push_back({spec.name, has_arg, nullptr, kLongBase + 2 * i});
-      if (spec.letter == 0) continue;
-      letters += spec.letter;
-      if (spec.takes_value) letters += ':';
-      letter_names.emplace_back(1, spec.letter);
+    letter_names.reserve(kOptionCount);
+    for (int i = 0; i < kOptionCount; ++i) {
+      const OptionEntry& entry = kOptionTable[i];
+      const int has_arg = entry.takes_value ? required_argument : no_argument;
+      longs.push_back({entry.name, has_arg, nullptr, kLongBase + 2 * i});
+      if (entry.letter == 0) continue;
+      letters += entry.letter;
+      if (entry.takes_value) letters += ':';
+      letter_names.emplace_back(1, entry.letter);
       longs.push_back({letter_names.back().c_str(), has_arg, nullptr, kLongBase + 2 * i + 1});
     }
     longs.push_back({nullptr, 0, nullptr, 0});
@@ -118,8 +118,8 @@ std::string long_name(const std::string& word) {
 std::string long_option_mistake(const std::string& word) {
   const size_t eq = word.find('=');
   const std::string name = long_name(word);
-  const Spec* spec = spec_named(name);
-  if (spec != nullptr && spec->takes_value && eq == std::string::npos) {
+  const OptionEntry* entry = option_named(name);
+  if (entry != nullptr && entry->takes_value && eq == std::string::npos) {
     return "option '" + word + "' needs a value";
   }
   if (eq != std::string::npos) return "option '--" + name + "' takes no value";
@@ -469,17 +469,17 @@ Action read_option(const Tables& tables, int c, int index, const std::string& wo
       *message = long_option_mistake(word);
       return Action::kUsageError;
     }
-    return apply(kSpecs[(c - kLongBase) / 2].id, value, o, message);
+    return apply(kOptionTable[(c - kLongBase) / 2].id, value, o, message);
   }
-  const Spec* spec = nullptr;
-  for (const Spec& s : kSpecs) {
-    if (s.letter != 0 && s.letter == c) spec = &s;
+  const OptionEntry* entry = nullptr;
+  for (const OptionEntry& s : kOptionTable) {
+    if (s.letter != 0 && s.letter == c) entry = &s;
   }
-  if (mistake || spec == nullptr) {
+  if (mistake || entry == nullptr) {
     *message = letter_mistake(word, c == ':');
     return Action::kUsageError;
   }
-  return apply(spec->id, value, o, message);
+  return apply(entry->id, value, o, message);
 }
 
 }  // namespace
