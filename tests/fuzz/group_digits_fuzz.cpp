@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/print/page/compose.h"
-#include "engine/print/page/page_image.h"
 #include "engine/print/page/digit_grouping.h"
+#include "engine/print/page/page_image.h"
 #include "tests/fuzz/fuzz_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,11 +10,11 @@
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
 #include "engine/memory/page_sets.h"
-#include "engine/print/page/compose.h"
-#include "engine/print/page/page_image.h"
 #include "engine/print/output/codes.h"
 #include "engine/print/output/row.h"
 #include "engine/print/output/text_lines.h"
+#include "engine/print/page/compose.h"
+#include "engine/print/page/page_image.h"
 #include "tests/fuzz/fuzz_setup.h"
 
 namespace {
