@@ -17,6 +17,7 @@
 #include "tools/mokview/output_names.h"
 #include "tools/mokview/sheet_pipeline.h"
 #include "tools/mokview/sinks.h"
+#include "tools/mokview/verify.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     case mokview::Action::kRun:
       break;
   }
+  if (options.verify) return mokview::run_verify(options);
   if (options.output.empty()) {
     options.output = mokview::default_output(options.input, options.format);
   }

@@ -24,6 +24,7 @@ struct Options {
   long max_pages = 1000;
   bool quiet = false;
   bool verbose = false;
+  bool verify = false;  // read every symbol back instead of writing sheets
 };
 
 }  // namespace mokview

@@ -27,6 +27,7 @@ enum class Id {
   kMaxPages,
   kQuiet,
   kVerbose,
+  kVerify,
   kHelp,
   kVersion
 };
@@ -47,6 +48,7 @@ constexpr Spec kSpecs[] = {
     {"max-pages", 0, true, Id::kMaxPages},
     {"quiet", 'q', false, Id::kQuiet},
     {"verbose", 'v', false, Id::kVerbose},
+    {"verify", 0, false, Id::kVerify},
     {"help", 'h', false, Id::kHelp},
     {"version", 'V', false, Id::kVersion},
 };
@@ -208,6 +210,9 @@ Action apply(Id id, const std::string& value, Options* o, std::string* message) 
       break;
     case Id::kVerbose:
       o->verbose = true;
+      break;
+    case Id::kVerify:
+      o->verify = true;
       break;
   }
   return ok ? Action::kRun : Action::kUsageError;
