@@ -136,8 +136,13 @@ int dot_band_columns(int slot, int top, int dots, uint16_t* columns) {
     const DotPlacement& p = d.at[v];
     if (p.entry < 0) continue;
     const SymbolModules& m = symbol_dots_state.store[p.entry].modules;
-    for (int r = 0; r < m.rows; ++r) {
+    // Only the module rows that reach into the band: a matrix row is at least 1 dot high.
+    int first_row = 0;
+    if (m.shape == SymbolShape::kMatrix) first_row = y0 * 4 / (3 * p.module) - 1;
+    if (first_row < 0) first_row = 0;
+    for (int r = first_row; r < m.rows; ++r) {
       const int t0 = module_row_top(m, p.module, p.span, r);
+      if (t0 >= y1) break;
       const int t1 = module_row_top(m, p.module, p.span, r + 1);
       const int lo = t0 > y0 ? t0 : y0;
       const int hi = t1 < y1 ? t1 : y1;
