@@ -155,8 +155,8 @@ int main(int argc, char** argv) {
   std::printf("%d labels, each a QR Code of a 40-character address (e.g. %s) beside a text\n",
               labels, addresses[0].c_str());
   const std::vector<std::string> mok_job = {mok, "/M", "/P/dev/null", "QR.DEF"};
-  const std::vector<std::string> zint_job = {
-      "zint", "-b", "58", "--secure=2", "--batch", "--dump", "-i", "addresses.txt"};
+  const std::vector<std::string> zint_job = {"zint",    "-b",     "58", "--secure=2",
+                                             "--batch", "--dump", "-i", "addresses.txt"};
   double best_mok = -1, best_zint = -1;
   for (int round = 0; round < 3; ++round) {
     const double m = timed_run(mok_job, folder, true);
@@ -173,8 +173,8 @@ int main(int argc, char** argv) {
   if (best_zint < 0) {
     std::printf("  zint    not run (Debian package zint)\n");
   } else {
-    std::printf("  zint    %.3f s  %.0f QR Codes/s (-b 58 --secure=2 --batch --dump)\n",
-                best_zint, labels / best_zint);
+    std::printf("  zint    %.3f s  %.0f QR Codes/s (-b 58 --secure=2 --batch --dump)\n", best_zint,
+                labels / best_zint);
     const double ratio = best_mok / best_zint;
     std::printf("  mok / zint                                  %.2fx  (goal <= 0.5x: %s)\n", ratio,
                 ratio <= 0.5 ? "met" : "NOT met");

@@ -2,6 +2,7 @@
 #include "engine/driver/print_sink.h"
 
 #include "engine/driver/sections.h"
+#include "engine/driver/symbols_ahead_reader.h"
 #include "engine/io/messages.h"
 #include "engine/print/page/symbol_faults.h"
 #include "engine/script/commands.h"
@@ -15,6 +16,7 @@ void count_line(const char* file, const char* piece, int got, LineCount& count) 
   count.continued = !ends && got >= kReadSize - 1;
   if (ends) count.next = count.current + 1;
   note_record_place(file, count.current);
+  read_symbols_ahead(file);
 }
 
 int run_script(char* line, TextReader& file) {

@@ -7,6 +7,7 @@
 #include "engine/layout/page_format.h"
 #include "engine/print/barcode/families.h"
 #include "engine/print/page/symbol_faults.h"
+#include "engine/print/page/symbols_ahead.h"
 
 SymbolDotsState symbol_dots_state;
 
@@ -82,7 +83,8 @@ const StoredSymbol& stored_symbol(int type, const char* value, int length) {
   std::memcpy(s.value, value, static_cast<size_t>(length));
   s.value[length] = 0;
   s.why = nullptr;
-  s.result = symbol_family(type)->encode(s.value, length, &s.modules, &s.why);
+  if (!take_symbol_ahead(type, value, length, &s.modules, &s.result, &s.why))
+    s.result = symbol_family(type)->encode(s.value, length, &s.modules, &s.why);
   if (s.result != SymbolResult::kDrawn && s.why == nullptr) s.why = "symbol encoder failed";
   return s;
 }
