@@ -70,8 +70,10 @@ class Symbols : public testing::Test {
   std::vector<std::string> zbar(const std::string& png) {
     return nonempty_lines_of(s.run_program("zbarimg", {"--nodbus", "--raw", "-q", png}).console);
   }
-  std::vector<std::string> dmtx(const std::string& png) {
-    return nonempty_lines_of(s.run_program("dmtxread", {"-n", png}).console);
+  // dmtxread stops after `count` symbols: a search of the whole sheet takes long.
+  std::vector<std::string> dmtx(const std::string& png, size_t count) {
+    return nonempty_lines_of(
+        s.run_program("dmtxread", {"-n", "-N", std::to_string(count), png}).console);
   }
   Scratch s;
 };
@@ -82,7 +84,9 @@ struct ReadCase {
   const char* label;
   std::vector<std::string> records;  // UTF-8, stored as Shift-JIS
   std::vector<std::string> zbar;     // what zbarimg reads (UTF-8)
-  std::vector<std::string> dmtx;     // what dmtxread reads (the value's Shift-JIS bytes)
+  // What dmtxread reads: the value's Shift-JIS bytes, after the byte 20 by which dmtxread shows
+  // the ECI 20 (Shift-JIS) of a value that is not ASCII.
+  std::vector<std::string> dmtx;
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) {
@@ -100,26 +104,31 @@ TEST_P(SymbolsRead, IndependentDecodersReadTheRecords) {
   const std::string png = draw();
   EXPECT_EQ(sorted(zbar(png)), sorted(c.zbar));
   std::vector<std::string> dm;
-  for (const std::string& v : c.dmtx) dm.push_back(to_sjis(v));
+  for (const std::string& v : c.dmtx) {
+    const std::string bytes = to_sjis(v);
+    const bool ascii = bytes == v;
+    dm.push_back(ascii ? bytes : "\x14" + bytes);
+  }
   if (!c.dmtx.empty()) {
-    EXPECT_EQ(sorted(dmtx(png)), sorted(dm));
+    EXPECT_EQ(sorted(dmtx(png, dm.size())), sorted(dm));
   }
 }
 
 // A 40-character address, as the shelf and address labels hold them.
-const char kAddress[] = "1-2-3 Chiyoda, Chiyoda-ku, Tokyo 100-0001";
+const char kAddress[] = "1-2-3 Chiyoda Chiyoda-ku Tokyo 100-0001 JP";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SymbolsRead,
     testing::Values(
         ReadCase{
             "QrAscii", "横枚数=1\nラベル行数=8\n", "QR=(1,1)3x8[1]\n", {kAddress}, {kAddress}, {}},
-        // Kanji mode; zbar turns the Shift-JIS characters into UTF-8.
+        // Kanji mode; zbar turns the Shift-JIS characters into UTF-8 (its table reads 817C as
+        // U+2212, not the U+FF0D of CP932, so no full-width hyphen here).
         ReadCase{"QrKanji",
                  "横枚数=1\nラベル行数=6\n",
                  "QR=(1,1)3x6[1]\n",
-                 {"東京都千代田区千代田１－１"},
-                 {"東京都千代田区千代田１－１"},
+                 {"東京都千代田区千代田一丁目１番"},
+                 {"東京都千代田区千代田一丁目１番"},
                  {}},
         // Half-width katakana in byte mode under ECI 20.
         ReadCase{"QrHalfWidthKana",
@@ -163,21 +172,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "17271231"},
                  {}},
         // 13 digits: the check digit by hand (weights 3,1,3,... from the right): 4*3+9+8*3+7+6*3+5
-        // +4*3+3+2*3+1+0*3+9+4*3 = 118, so 2. A 14th digit given is replaced the same way.
+        // +4*3+3+2*3+1+0*3+9+4*3 = 118, so 2. A 14th digit given is replaced the same way:
+        // 1*3+9+8*3+7+6*3+5+4*3+3+2*3+1+0*3+5+4*3 = 105, so 5.
         ReadCase{"Itf14",
                  "横枚数=2\nラベル横幅=40\nラベル行数=3\n",
                  "ITF=(1,1)2x3[1]\n",
-                 {"4901234567894", "49012345678940"},
-                 {"49012345678942", "49012345678942"},
+                 {"4901234567894", "45012345678910"},
+                 {"49012345678942", "45012345678915"},
                  {}},
         // Old and new symbols on one label.
         ReadCase{
             "OldAndNewOnOneLabel",
             "横枚数=1\nラベル横幅=60\nラベル行数=6\n",
             "JAN13=(1,1)2x2[1]\nQR=(20,1)3x6[2]\nCODE39=(1,4)1x2[3]\nDATAMATRIX=(40,1)4x4[2]\n",
-            {"490123456789,棚番Ａ－３,TAG1"},
-            {"4901234567894", "棚番Ａ－３", "TAG1"},
-            {"棚番Ａ－３"}}));
+            {"490123456789,棚番Ａ３,TAG1"},
+            {"4901234567894", "棚番Ａ３", "TAG1"},
+            {"棚番Ａ３"}}));
 
 // Module rows of a matrix symbol are 3/4 of the module width high, rounded row by row, and the
 // bands of the label lines join: every dot of the printed QR Code is the module zint's own dump
@@ -324,10 +334,11 @@ INSTANTIATE_TEST_SUITE_P(
         LeftOutCase{"Code128Kanji", "横枚数=1\nラベル横幅=40\nラベル行数=3\n縦枚数=4\nラベル下=0\n",
                     "CODE128=(1,1)2x3[1]\n", "品番12", "ABC12",
                     "Code 128 holds ASCII characters only", "ABC12"},
-        // 21x21 modules and 8 of quiet zone at 4 dots: 87 dot rows, more than 2 lines of 20.
+        // 26 letters take version 2: 25 modules and 8 of quiet zone at 5 dots, 33 * 15 / 4 = 123
+        // dot rows, more than 6 lines of 20; "OK" (version 1) takes 29 * 15 / 4 = 108.
         LeftOutCase{"QrTallerThanItsLines",
                     "横枚数=1\nラベル横幅=40\nラベル行数=6\n縦枚数=4\nラベル下=0\n",
-                    "QR=(1,1)4x2[1]\n", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "OK",
+                    "QR=(1,1)5x6[1]\n", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "OK",
                     "symbol taller than its label lines", "OK"},
         // 10 columns are 160 dots: a version 3 symbol (37 modules) at 5 dots is 185.
         LeftOutCase{"QrWiderThanItsLabel",

@@ -21,6 +21,7 @@ constexpr int kScaleAcross = 2;   // pixels per dot column
 constexpr int kScaleDownNum = 8;  // pixels per dot row: 8/3 (120 rows an inch against 160)
 constexpr int kScaleDownDen = 3;
 constexpr int kDmtxMilliseconds = 3000;
+constexpr char kEciShiftJis = 20;
 
 // The region with its margin as a grey image of square pixels: 0 ink, 255 paper.
 struct Grey {
@@ -155,8 +156,10 @@ void read_dmtx(const Grey& g, std::vector<SymbolRead>* out) {
       if (region == nullptr) break;
       DmtxMessage* message = dmtxDecodeMatrixRegion(decode, region, DmtxUndefined);
       if (message != nullptr) {
-        const std::string data(reinterpret_cast<const char*>(message->output),
-                               static_cast<size_t>(message->outputIdx));
+        std::string data(reinterpret_cast<const char*>(message->output),
+                         static_cast<size_t>(message->outputIdx));
+        // libdmtx gives an ECI as its number in one byte: 20 (Shift-JIS) before the value.
+        if (data.size() > 1 && data[0] == kEciShiftJis) data.erase(0, 1);
         out->push_back({"DataMatrix", as_utf8(data)});
         dmtxMessageDestroy(&message);
       }

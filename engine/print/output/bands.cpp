@@ -137,5 +137,6 @@ int print_barcode_row(int line) {
     if (last) break;
   }
   send_printer_code(kCodeLinePitch);
+  if (found) note_paper_moved(paper);
   return found;
 }

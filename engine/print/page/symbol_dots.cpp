@@ -13,12 +13,15 @@ SymbolDotsState symbol_dots_state;
 
 void reset_symbol_dots_state() {
   symbol_dots_state.row = 0;
+  symbol_dots_state.row_paper = 0;
+  std::memset(symbol_dots_state.top_row, 0, sizeof symbol_dots_state.top_row);
   std::memset(symbol_dots_state.slot, 0, sizeof symbol_dots_state.slot);
   symbol_dots_state.stored = 0;
 }
 
 void next_symbol_row() {
   ++symbol_dots_state.row;
+  symbol_dots_state.row_paper = 0;
 }
 
 namespace {
@@ -92,7 +95,17 @@ const StoredSymbol& stored_symbol(int type, const char* value, int length) {
 int draw_dot_symbols(int line, int slot, const LayoutItem& item, int count, unsigned char* bars) {
   DotSlot& d = symbol_dots_state.slot[slot];
   const int first = first_line_of(line, item);
-  d.first_dot = (line - first) * page_format_state.page_format[kLinePitch];
+  // Where the paper is against the symbol's top: as it moved since the symbol's first line, or
+  // by the line pitch when that line was not seen in this row.
+  const int source =
+      item.source_line >= 0 && item.source_line <= kLabelDefLines ? item.source_line : 0;
+  if (line == first) {
+    symbol_dots_state.top_row[source] = symbol_dots_state.row;
+    symbol_dots_state.top_paper[source] = symbol_dots_state.row_paper;
+  }
+  d.first_dot = symbol_dots_state.top_row[source] == symbol_dots_state.row
+                    ? symbol_dots_state.row_paper - symbol_dots_state.top_paper[source]
+                    : (line - first) * page_format_state.page_format[kLinePitch];
   d.count = count < kFieldCount ? count : kFieldCount;
   const bool report = line == first;
   const int span = symbol_span_dots(item);

@@ -39,6 +39,13 @@ struct DotSlot {
 
 struct SymbolDotsState {
   uint32_t row;  // counts the rows printed, so that the store keeps what a row uses
+  // Dot rows the paper moved since the row began: a label line moves by the line pitch, or by
+  // what its bands fed (more when a text line's band follows a full one on the same line).
+  int row_paper;
+  // Where the symbol of each label format line (by source line) began on the paper in the row
+  // `top_row` says, in dot rows from the row's start.
+  uint32_t top_row[kLabelDefLines + 1];
+  int top_paper[kLabelDefLines + 1];
   DotSlot slot[kLayoutSlots];
   int stored;  // entries of the store in use, from the first (the rest is never touched)
   StoredSymbol store[kSymbolStoreEntries];
@@ -46,8 +53,13 @@ struct SymbolDotsState {
 extern SymbolDotsState symbol_dots_state;
 // The store empty, nothing placed.
 void reset_symbol_dots_state();
-// A new row of labels is being printed: what earlier rows stored may be replaced.
+// A new row of labels is being printed: what earlier rows stored may be replaced, and the paper
+// is at the row's start.
 void next_symbol_row();
+// The paper moved by `dots` dot rows within the row (a label line printed).
+inline void note_paper_moved(int dots) {
+  symbol_dots_state.row_paper += dots;
+}
 
 // The symbol of `type` (a libzint family) for `length` bytes of `value`, from the store or
 // encoded now; valid until the store entry is replaced (not within the row being printed).
