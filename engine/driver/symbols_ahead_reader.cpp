@@ -78,8 +78,8 @@ void hand_over(char* record, int64_t ordinal) {
 
 void read_symbols_ahead(const char* file) {
   ++ahead.line;
-  if (reader_state.section != kSectionPrintData || !symbols_ahead_enabled() ||
-      !layout_has_symbols()) {
+  if (reader_state.section != kSectionPrintData || !layout_has_symbols() ||
+      !symbols_ahead_enabled()) {
     if (ahead.file.is_open()) ahead.file.close();
     ahead.count = 0;
     return;
