@@ -394,6 +394,44 @@ TEST_F(Symbols, VerifyNamesARegionThatReadsAsNothing) {
                                       "sheet 1, column 36, row 1: nothing read (78 x 4 dots)"}));
 }
 
+// The examples of the new symbols check clean and read back whole: GS1 element strings with the
+// AIs' parentheses dropped, ITF-14 with its check digit (1490123456789: 9*3+8+7*3+6+5*3+4+3*3+2
+// +1*3+0+9*3+4+1*3 = 129, so 1), the QR Codes' field 3.
+TEST_F(Symbols, ExamplesCheckCleanAndReadBack) {
+  struct Example {
+    const char* name;
+    std::vector<std::string> read;
+  };
+  const Example examples[] = {
+      {"carton",
+       {"GS1-128: 01149012345678911727123110LOT42", "GS1-128: 01049012345678941727063010B-0917",
+        "ITF: 14901234567891", "ITF: 04901234567894"}},
+      {"shelf_qr",
+       {"QR: 東京第一倉庫 棚A-12 3段目 六角ボルト M6×20 (100本入)",
+        "QR: 東京第一倉庫 棚A-12 4段目 平ワッシャー M6 ﾕﾆｸﾛﾒｯｷ",
+        "QR: 東京第一倉庫 棚B-03 1段目 蝶ナット M8 ｽﾃﾝﾚｽ"}}};
+  for (const Example& e : examples) {
+    SCOPED_TRACE(e.name);
+    Scratch fresh;
+    const std::string def = std::string(e.name) + ".def";
+    ASSERT_EQ(
+        std::system(
+            ("cp '" + source_dir() + "/examples/" + def + "' '" + fresh.dir() + "/'").c_str()),
+        0);
+    RunResult check = fresh.run({"--check", def});
+    EXPECT_EQ(check.console, "");
+    EXPECT_EQ(check.exit_code, 0);
+    ASSERT_EQ(fresh.run({"/M", def}).exit_code, 0);
+    fresh.write_raw("job.prn", fresh.printer());
+    RunResult v = fresh.run_program(mokview(), {"--verify", "job.prn"});
+    EXPECT_EQ(v.exit_code, 0);
+    std::vector<std::string> read;
+    for (const std::string& line : lines_of(v.console))
+      read.push_back(line.substr(line.find(": ") + 2));
+    EXPECT_EQ(sorted(read), sorted(e.read));
+  }
+}
+
 TEST_F(Symbols, VerifyEndsWithTwoOnAStreamItCannotRead) {
   RunResult missing = s.run_program(mokview(), {"--verify", "none.prn"});
   EXPECT_EQ(missing.exit_code, 2);
