@@ -5,13 +5,19 @@
 //      variable substitution, the field splitter);
 //   2. from memory: the reader and the record form against the field splitter alone;
 //   3. the reader's peak memory at 100,000 and 1,000,000 rows read from a generated stream,
-//      which stays flat.
-// The composition and printing that follow are the same for both and are left out. Prints
-// figures; not a test.
+//      which stays flat;
+//   4. whole jobs through `mok /M` (found beside this program): a sheet of 3 x 8 labels with five
+//      text items and an EAN-13, its records as a CSV file (/PRINT_CSV=) against the same records
+//      in a /PRINT_DATA section, side by side, best of five turns each (the goal: at most 1.2
+//      times); the printed bytes must be the same. Then the peak memory of the CSV job at 10,000,
+//      100,000 and 1,000,000 rows, which stays flat.
+// Parts 1 to 3 leave out the composition and printing that follow. Prints figures; not a test.
 //
 //   csv_bench [RECORDS]   (default 100000)
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,6 +80,188 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// ---- Whole jobs through mok.
+
+std::string to_sjis(const std::string& utf8) {
+  std::string out(utf8.size() * 2 + 1, '\0');
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
+  char* src = const_cast<char*>(utf8.data());
+  size_t src_left = utf8.size();
+  char* dst = out.data();
+  size_t dst_left = out.size();
+  iconv(cd, &src, &src_left, &dst, &dst_left);
+  iconv_close(cd);
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
+// Shift-JIS with CR LF from UTF-8 lines.
+std::string definition_text(const std::string& utf8) {
+  std::string out;
+  for (char c : to_sjis(utf8)) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+  return out;
+}
+
+const char kJobHead[] =
+    "/PAGE_FORMAT\n横枚数=3\n縦枚数=8\nラベル横幅=36\nラベル右=2\nラベル行数=8\n"
+    "ラベル下=2\n/END\n"
+    "/LABEL_FORMAT=\n"
+    "文字=(1,1)\"No.\"標準[1]\n"
+    "文字=(c,2)強調[2]\n"
+    "文字=(2,3)\"￥\"横倍桁[3]\n"
+    "文字=(2,4)下線[4]\n"
+    "JAN13=(3,5)2x3[5]\n"
+    "文字=(1,8)\"出荷 \"標準[6]\n"
+    "/END\n";
+
+// Writes the two jobs and the CSV file of `records` rows into the folder.
+bool write_jobs(const std::string& folder, long records) {
+  const std::string name = to_sjis("品名");
+  const std::string place = to_sjis("東京都 倉庫");
+  FILE* data = std::fopen((folder + "/data.def").c_str(), "wb");
+  FILE* csv = std::fopen((folder + "/rows.csv").c_str(), "wb");
+  FILE* job = std::fopen((folder + "/csv.def").c_str(), "wb");
+  if (data == nullptr || csv == nullptr || job == nullptr) return false;
+  const std::string head = definition_text(kJobHead);
+  std::fputs((head + definition_text("/PRINT_DATA\n")).c_str(), data);
+  std::fputs((head + definition_text("/PRINT_CSV=rows.csv\n")).c_str(), job);
+  for (long i = 0; i < records; ++i) {
+    char ean[32];
+    std::snprintf(ean, sizeof ean, "49%010ld", i);
+    char line[256];
+    const long amount = 100 + (i * 37) % 99900;
+    int n = std::snprintf(line, sizeof line, "%ld,%s%ld,%ld,%s %ld,%s,2026/12/%02ld\r\n", i,
+                          name.c_str(), i % 1000, amount, place.c_str(), i % 50, ean, 1 + i % 28);
+    if (n > 0) std::fwrite(line, 1, static_cast<size_t>(n), data);
+    n = std::snprintf(line, sizeof line, "%ld,\"%s%ld\",%ld,\"%s %ld\",%s,2026/12/%02ld\r\n", i,
+                      name.c_str(), i % 1000, amount, place.c_str(), i % 50, ean, 1 + i % 28);
+    if (n > 0) std::fwrite(line, 1, static_cast<size_t>(n), csv);
+  }
+  std::fputs(definition_text("/END\n").c_str(), data);
+  return std::fclose(data) == 0 && std::fclose(csv) == 0 && std::fclose(job) == 0;
+}
+
+struct JobRun {
+  double seconds = 0;
+  long peak_kb = 0;
+  bool ok = false;
+};
+
+// Runs `mok /M JOB` in the folder, the printer bytes into the file `printer_name` there (made
+// afresh), or into the device /dev/null when it is empty.
+JobRun run_job(const std::string& mok, const std::string& folder, const std::string& job,
+               const std::string& printer_name) {
+  JobRun result;
+  std::string printer = "/dev/null";
+  if (!printer_name.empty()) {
+    printer = folder + "/" + printer_name;
+    unlink(printer.c_str());
+  }
+  std::vector<std::string> env = {"MOK_PRINTER=" + printer, "LC_ALL=C"};
+  if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string m = "/M";
+  std::string program = mok;
+  std::string name = job;
+  char* argv[] = {program.data(), m.data(), name.data(), nullptr};
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open("/dev/null", O_WRONLY);
+    if (chdir(folder.c_str()) != 0 || in < 0 || out < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    execve(program.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  if (child < 0) return result;
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) < 0) return result;
+  result.seconds = seconds_since(start);
+  result.peak_kb = usage.ru_maxrss;
+  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return result;
+}
+
+std::string file_bytes(const std::string& path) {
+  std::string bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return bytes;
+  char block[65536];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, n);
+  std::fclose(f);
+  return bytes;
+}
+
+std::string beside_self(const char* name) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return name;
+  self[n] = 0;
+  std::string path = self;
+  return path.substr(0, path.rfind('/') + 1) + name;
+}
+
+// Part 4. Returns false when the jobs failed or printed different bytes.
+bool compare_jobs(long records) {
+  const std::string mok = beside_self("mok");
+  if (access(mok.c_str(), X_OK) != 0) {
+    std::printf("whole jobs: skipped, no mok beside this program\n");
+    return true;
+  }
+  char folder[] = "/tmp/csv_jobs_XXXXXX";
+  if (mkdtemp(folder) == nullptr || !write_jobs(folder, records)) return false;
+  const std::string dir = folder;
+  double best_csv = 1e9;
+  double best_data = 1e9;
+  bool ok = true;
+  for (int turn = 0; turn < 5 && ok; ++turn) {
+    const JobRun data = run_job(mok, dir, "data.def", "data.prn");
+    const JobRun csv = run_job(mok, dir, "csv.def", "csv.prn");
+    ok = data.ok && csv.ok;
+    if (turn == 0 && ok) ok = file_bytes(dir + "/data.prn") == file_bytes(dir + "/csv.prn");
+    best_data = std::min(best_data, data.seconds);
+    best_csv = std::min(best_csv, csv.seconds);
+  }
+  std::printf("%ld records through mok /M, best of 5 turns (%s)\n", records,
+              ok ? "the same printed bytes" : "FAILED or printed different bytes");
+  std::printf("  /PRINT_CSV= file                          %8.2f ms  %6.0f ns/record\n",
+              best_csv * 1e3, best_csv * 1e9 / static_cast<double>(records));
+  std::printf("  /PRINT_DATA section                       %8.2f ms  %6.0f ns/record\n",
+              best_data * 1e3, best_data * 1e9 / static_cast<double>(records));
+  std::printf("  ratio (goal <= 1.2)                       %8.2f\n", best_csv / best_data);
+  // A fresh copy of this program runs each job, so that the peak is the job's own: a child
+  // counts the memory of the process it was made from until it starts the job.
+  const std::string self = beside_self("csv_bench");
+  for (long rows : {10000L, 100000L, 1000000L}) {
+    if (!write_jobs(dir, rows)) break;
+    const std::string command = "'" + self + "' --run-job '" + mok + "' '" + dir + "' csv.def";
+    FILE* helper = popen(command.c_str(), "r");
+    long peak_kb = 0;
+    double seconds = 0;
+    int good = 0;
+    if (helper == nullptr || std::fscanf(helper, "%ld %lf %d", &peak_kb, &seconds, &good) != 3)
+      good = 0;
+    if (helper != nullptr) pclose(helper);
+    std::printf("  %8ld CSV rows: peak memory of the job %ld KB, %.2f s%s\n", rows, peak_kb,
+                seconds, good != 0 ? "" : " (FAILED)");
+    ok = ok && good != 0;
+  }
+  for (const char* name : {"data.def", "csv.def", "rows.csv", "data.prn", "csv.prn"})
+    unlink((dir + "/" + name).c_str());
+  rmdir(folder);
+  return ok;
+}
+
 long peak_kilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -83,6 +271,13 @@ long peak_kilobytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // csv_bench --run-job MOK FOLDER JOB: runs the job, prints its peak memory (KB), its time (s)
+  // and 1 when it succeeded.
+  if (argc == 5 && std::strcmp(argv[1], "--run-job") == 0) {
+    const JobRun run = run_job(argv[2], argv[3], argv[4], "");
+    std::printf("%ld %f %d\n", run.peak_kb, run.seconds, run.ok ? 1 : 0);
+    return 0;
+  }
   const long records = argc > 1 ? std::atol(argv[1]) : 100000;
   static char table[kFieldCount][kFieldSize];
   std::string csv;
@@ -188,5 +383,7 @@ int main(int argc, char** argv) {
     std::printf("  %8ld generated rows read: %ld, peak memory of the process %ld KB\n", rows, read,
                 peak_kilobytes());
   }
-  return 0;
+
+  // 4. Whole jobs.
+  return compare_jobs(records) ? 0 : 1;
 }

@@ -1,11 +1,21 @@
-// Labels per second of the thermal printer languages: one-label pages of 640 x 480 stream dots
-// (three lines of text-like dots, a symbol's bars, a frame) scaled to 203 dpi and written as ZPL
-// II, with Zebra's ASCII compression and as plain hexadecimal, into a file; beside them the same
-// pages as mokview's PDF, rasterized by Ghostscript to 1-bit PNG at 203 dpi. With the peak
-// memory, and the resident memory after a tenth of the pages and at the end (flat in the number
-// of pages). Prints figures; not a test.
+// Labels per second of the thermal printer languages, in two parts.
+//
+// The whole path, as `mokview -f zpl` runs it: a print stream of one-label pages as mok prints
+// price tags with the default printer codes (a name, an EAN-13 and its digits, a form feed),
+// interpreted on sheets of the default size, each sheet measured and written as one ZPL label
+// into a file; beside it the same stream as mokview's PDF (sheets of the label's size, as
+// --page-size gives them) rasterized by Ghostscript to 1-bit PNG at 203 dpi
+// (gs -sDEVICE=pngmono -r203), and the ratio of the two.
+//
+// The encoders alone: one-label pages of 640 x 480 stream dots (three lines of text-like dots,
+// a symbol's bars, a frame) scaled to 203 dpi and written as ZPL II, with Zebra's ASCII
+// compression and as plain hexadecimal; the same pages as a PDF through Ghostscript.
+//
+// With the peak memory, and the resident memory after a tenth of the pages and at the end (flat
+// in the number of pages). Prints figures; not a test.
 //
 //   thermal_bench [PAGES [GS_PAGES]]   (default 10000 and 10000; GS_PAGES 0 skips Ghostscript)
+//   thermal_bench --write FILE [PAGES] saves the print stream of the whole path (default 10 pages)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,11 +29,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/print/barcode/barcode.h"
+#include "engine/print/barcode/ean.h"
+#include "render/byte_source.h"
+#include "render/font.h"
+#include "render/glyph_map.h"
 #include "render/page_image.h"
+#include "render/printer.h"
 #include "tools/mokview/encoders.h"
+#include "tools/mokview/option_types.h"
+#include "tools/mokview/sinks.h"
 #include "tools/mokview/thermal_label.h"
 #include "tools/mokview/thermal_page.h"
 #include "tools/mokview/thermal_scale.h"
+#include "tools/mokview/thermal_sink.h"
 
 namespace {
 
@@ -183,9 +202,113 @@ double run_gs(const std::string& pdf, const std::string& folder, long* peak) {
   return seconds_since(start);
 }
 
+// Bytes as the print port carries them: each 10 as 13, 10.
+void put(std::string& out, const std::string& bytes) {
+  for (char c : bytes) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+}
+
+// The rows of a label page: five lines of 20 dot rows.
+constexpr int kLabelRows = 100;
+
+// A job of one-label pages as mok prints price tags with the default printer codes: line 1 a
+// name, lines 2 to 4 an EAN-13 at magnification 2 (two bands of bars with 12-row feeds, then its
+// digits on line 4), line 5 empty, a form feed; each page another item number and symbol.
+std::string make_label_job(int pages) {
+  std::string job;
+  put(job, "\x11\x1bT20");
+  for (int p = 0; p < pages; ++p) {
+    char name[32];
+    char value[16];
+    std::snprintf(name, sizeof name, "ITEM-%05d APPLES", p % 100000);
+    std::snprintf(value, sizeof value, "4901234%05d", p % 100000);
+    const std::string digits = value;
+    add_ean13_check_digit(value);
+    unsigned char pattern[kPatternBytes];
+    const int bytes = encode_barcode(kBarcodeEan, value, pattern, 2);
+    std::string band = "\x1bI" + std::to_string(10000 + bytes * 8).substr(1);
+    for (int i = 0; i < bytes * 8; ++i) {
+      band += (pattern[i / 8] >> (7 - i % 8)) & 1 ? std::string("\xff\xff") : std::string(2, '\0');
+    }
+    put(job, std::string(name) + "\r\x1bT20\n");
+    put(job, band + "\r\x1bT16\n" + band + "\r\x1bT16\n\x1bT08\n");
+    put(job, digits + "\r\x1bT20\n\x1bT20\n\x0c");
+  }
+  put(job,
+      "\x1b"
+      "A");
+  return job;
+}
+
+// The labels through a LabelSink, with the resident memory after a tenth of the pages.
+class MeasuredLabels : public render::PageSink {
+ public:
+  MeasuredLabels(const mokview::Options& options, int pages) : sink(options), tenth_(pages / 10) {}
+  bool put_page(const render::PageImage& sheet) override {
+    if (++pages_ == tenth_ + 1) resident_tenth = resident_kb();
+    return sink.put_page(sheet);
+  }
+  mokview::LabelSink sink;
+  long resident_tenth = 0;
+
+ private:
+  int tenth_;
+  int pages_ = 0;
+};
+
+// `mokview -f zpl -o FILE` on the job, in this process: its result, or 0 seconds on a failure.
+Result run_whole_zpl(const std::string& job, int pages, render::GlyphMap* glyphs,
+                     const std::string& file) {
+  mokview::Options options;
+  options.labels = true;
+  options.output = file;
+  options.max_pages = 0;
+  Result r;
+  const auto start = std::chrono::steady_clock::now();
+  MeasuredLabels labels(options, pages);
+  render::PrinterSettings settings;  // the default sheet: 136 columns, 11 inches
+  settings.max_pages = 0;
+  render::Printer printer(settings, glyphs, &labels);
+  render::ByteSource source(job);
+  if (!printer.run(source) || !labels.sink.finish()) return r;
+  r.seconds = seconds_since(start);
+  r.resident_tenth = labels.resident_tenth;
+  r.resident_end = resident_kb();
+  if (printer.report().pages != pages) r.seconds = 0;
+  return r;
+}
+
+// `mokview --page-size=WxH -o FILE` on the job, sheets a little longer than a label so that the
+// form feed ends each: false on a failure.
+bool write_whole_pdf(const std::string& job, int pages, render::GlyphMap* glyphs,
+                     const std::string& file) {
+  mokview::Options options;
+  options.output = file;
+  options.page_width_mm = 43.18;                           // 17 columns: the longest name
+  options.page_height_mm = (kLabelRows + 8) * 25.4 / 120;  // 5 lines and a little
+  options.max_pages = 0;
+  mokview::FileSink sink(options, mokview::SheetPipeline::default_threads());
+  render::PrinterSettings settings;
+  settings.page_width = 272;
+  settings.page_height = kLabelRows + 8;
+  settings.max_pages = 0;
+  render::Printer printer(settings, glyphs, &sink);
+  render::ByteSource source(job);
+  const bool ok = printer.run(source) && sink.finish();
+  return ok && printer.report().pages == pages;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::strcmp(argv[1], "--write") == 0) {
+    const std::string job = make_label_job(argc > 3 ? std::atoi(argv[3]) : 10);
+    FILE* out = std::fopen(argv[2], "wb");
+    if (out == nullptr || std::fwrite(job.data(), 1, job.size(), out) != job.size()) return 1;
+    return std::fclose(out) == 0 ? 0 : 1;
+  }
   const int pages = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int gs_pages = argc > 2 ? std::atoi(argv[2]) : pages;
   if (pages < 1 || gs_pages < 0) {
@@ -197,6 +320,54 @@ int main(int argc, char** argv) {
   const std::string dir = folder;
   std::vector<Raster> labels;
   for (int i = 0; i < kDistinct; ++i) labels.push_back(make_label(static_cast<unsigned>(i)));
+
+  // The whole path: the stream interpreted, each sheet measured and encoded as one label.
+  render::Font font;
+  std::string font_error;
+  const std::string font_path = render::find_default_font();
+  if (font_path.empty() || !font.load(font_path, &font_error)) {
+    std::printf("(no font: characters are drawn as boxes)\n");
+  }
+  render::GlyphMap glyphs(&font);
+  const std::string job = make_label_job(pages);
+  std::printf(
+      "%d one-label pages of a print stream (%.1f MB) to ZPL at %d dpi, as mokview -f zpl\n", pages,
+      job.size() / 1e6, kDpi);
+  const Result whole = run_whole_zpl(job, pages, &glyphs, dir + "/job.zpl");
+  double whole_rate = 0;
+  if (whole.seconds <= 0) {
+    std::printf("  the labels could not be written\n");
+  } else {
+    whole_rate = pages / whole.seconds;
+    std::printf("  %-22s %8.3f s: %9.0f pages/s; resident %ld KB after %d pages, %ld KB after %d\n",
+                "stream to ZPL labels", whole.seconds, whole_rate, whole.resident_tenth,
+                pages / 10 + 1, whole.resident_end, pages);
+  }
+  if (gs_pages > 0 && whole_rate > 0) {
+    const std::string job_pdf = dir + "/job.pdf";
+    const std::string gs_job = gs_pages == pages ? job : make_label_job(gs_pages);
+    const auto start = std::chrono::steady_clock::now();
+    if (!write_whole_pdf(gs_job, gs_pages, &glyphs, job_pdf)) {
+      std::printf("  cannot write the PDF\n");
+    } else {
+      std::printf("  mokview's PDF of %d pages written in %.3f s\n", gs_pages,
+                  seconds_since(start));
+      const std::string pngs = dir + "/job-png";
+      std::system(("mkdir '" + pngs + "'").c_str());
+      long gs_peak = 0;
+      const double gs = run_gs(job_pdf, pngs, &gs_peak);
+      if (gs < 0) {
+        std::printf("  Ghostscript did not run (gs -sDEVICE=pngmono -r203)\n");
+      } else {
+        const double gs_rate = gs_pages / gs;
+        std::printf("  %-22s %8.3f s: %9.1f pages/s, peak %ld KB\n", "Ghostscript pngmono", gs,
+                    gs_rate, gs_peak);
+        std::printf("  stream to ZPL / Ghostscript on the PDF: %.1f times the pages a second\n",
+                    whole_rate / gs_rate);
+      }
+    }
+  }
+  std::printf("\nThe encoders alone:\n");
 
   std::printf("%d one-label pages of %d x %d stream dots to ZPL at %d dpi\n", pages, kWidth,
               kHeight, kDpi);

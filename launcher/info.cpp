@@ -19,7 +19,7 @@ bool answer_info_option(const char* word) {
   for (const char* line :
        {texts::kUsage1, texts::kUsage2, texts::kUsage3, texts::kUsage4, texts::kUsage5,
         texts::kUsage6, texts::kUsage7, texts::kHelpOptions, texts::kHelpEnvironment,
-        texts::kHelpPrinter, texts::kHelpEmsPages, texts::kHelpCharset})
+        texts::kHelpPrinter, texts::kHelpEmsPages, texts::kHelpCharset, texts::kHelpToday})
     console_puts(line);
   return true;
 }

@@ -12,6 +12,7 @@ void PageImage::reset(int width, int height) {
   stride_ = (width_ + 7) / 8;
   bits_.assign(static_cast<size_t>(stride_) * (height_ + kSpillRows), 0);
   strip_used_ = false;
+  advanced_ = 0;
 }
 
 bool PageImage::set(int x, int y) {
@@ -158,6 +159,7 @@ bool PageImage::has_ink() const {
 void PageImage::next_sheet() {
   const size_t sheet = static_cast<size_t>(stride_) * height_;
   const size_t strip = static_cast<size_t>(stride_) * kSpillRows;
+  advanced_ = 0;
   if (!strip_used_) {
     std::memset(bits_.data(), 0, sheet);
     return;

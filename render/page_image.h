@@ -41,6 +41,10 @@ class PageImage {
   bool has_ink() const;
   // Whether anything was drawn below the bottom edge.
   bool strip_used() const { return strip_used_; }
+  // The dot rows the paper moved on this sheet before it ended (by its form feed, the end of the
+  // stream, or print running over its bottom edge: then the sheet's height); 0 on a new sheet.
+  int advanced() const { return advanced_; }
+  void set_advanced(int rows) { advanced_ = rows; }
   // Starts the next sheet: what ran over the bottom edge moves to its top, the rest is blank.
   void next_sheet();
 
@@ -49,6 +53,7 @@ class PageImage {
   int height_ = 0;
   int stride_ = 0;
   bool strip_used_ = false;
+  int advanced_ = 0;
   std::vector<uint8_t> bits_;
 };
 

@@ -297,6 +297,7 @@ void Printer::line_feed() {
 
 bool Printer::emit_page() {
   if (stop_) return false;
+  page_.set_advanced(std::min(y_, page_.height()));
   if (!sink_->put_page(page_)) {
     sink_failed_ = true;
     stop_ = true;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/common.h"
+#include "engine/driver/check/data_files.h"
 #include "engine/driver/check/findings.h"
 #include "engine/driver/check/records.h"
 #include "engine/driver/check/script_lines.h"
@@ -84,7 +85,10 @@ void line_done(const char* file, const LineCount& count, const char* trimmed, in
                         "run as script lines"
                       : "line begins with /END: the section ends here");
     }
-    if (section_before == kSectionLabelFormat) check_layout();
+    if (section_before == kSectionLabelFormat) {
+      check_layout();
+      check_layout_words();
+    }
   }
   if (section_before == kSectionNone && reader_state.section != kSectionNone) {
     open_section = SectionStart{reader_state.section, file, count.current};
@@ -104,6 +108,7 @@ int section_line(char* line) {
     case kSectionPageFormat:
     case kSectionLabelFormat:
     case kSectionPrinterCode:
+    case kSectionSerial:
       return handle_section_line(line);
     case kSectionPrintData:
       check_record(line);
@@ -141,8 +146,9 @@ constexpr ReadSink kCheckSink = {
     .script_line = script_line,
     .open_message_job = no_port,
     .open_echo = no_port,
-    .start_records = check_sheet,
+    .start_records = check_data_start,
     .print_file = no_print_file,
+    .csv_rows = check_csv_rows,
     .finding = on_problem,
     .answer = note_error,
 };

@@ -11,6 +11,7 @@
 #include "engine/driver/handoff.h"
 #include "engine/driver/print_sink.h"
 #include "engine/driver/reader.h"
+#include "engine/driver/serial_section.h"
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
 #include "engine/memory/page_sets.h"
@@ -69,8 +70,11 @@ int engine_main(int argc, char** argv) {
   wire_engine();
   install_read_sink(print_sink());
   console_init();
+  if (!find_run_today()) return 1;
   if (is_check_command(argc, argv)) return run_check(argc - 3, argv + 3);
   int status = run_engine(argc, argv);
+  // The counter file keeps what the rows printed, after a failed run too.
+  if (save_serial_counter() == kEndRun) status = kEndRun;
   finish_printing();
   release_page_sets();
   console_flush_all();

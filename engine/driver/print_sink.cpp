@@ -1,6 +1,7 @@
 // The hooks of a printing run.
 #include "engine/driver/print_sink.h"
 
+#include "engine/driver/csv_records.h"
 #include "engine/driver/sections.h"
 #include "engine/driver/symbols_ahead_reader.h"
 #include "engine/io/messages.h"
@@ -33,6 +34,7 @@ constexpr ReadSink kPrintSink = {
     .open_echo = open_echo_port,
     .start_records = begin_print_job,
     .print_file = send_print_file,
+    .csv_rows = print_csv_rows,
     .finding = nullptr,
     .answer = nullptr,
 };

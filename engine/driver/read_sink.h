@@ -9,6 +9,8 @@
 #include "engine/io/diagnostics.h"
 #include "platform/textstream.h"
 
+struct CsvJob;
+
 // Line numbers of one read as an editor shows them: physical lines of the file as stored, a line
 // longer than a read piece counted once.
 struct LineCount {
@@ -36,6 +38,8 @@ struct ReadSink {
   int (*start_records)();
   // The file of /PRINT_FILE=, opened. Result 0 or -1.
   int (*print_file)(TextReader& file);
+  // The file of /PRINT_CSV=, opened (csv_job.h); nullptr skips the directive. Result 0 or -1.
+  int (*csv_rows)(CsvJob& job);
   // The findings of the modules below (nullptr: none are wanted), and who answers a reported
   // error (nullptr: the operator at the abort prompt).
   ProblemHandler finding;

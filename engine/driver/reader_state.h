@@ -18,6 +18,8 @@ enum SectionKind {
   kSectionEcho = 6,
   kSectionPrintFile = 7,
   kSectionInclude = 8,
+  kSectionPrintCsv = 9,  // acts at once: prints the rows of a CSV file
+  kSectionSerial = 10,   // section: the serial counter's settings
 };
 
 struct ReaderState {

@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "engine/common.h"
+#include "engine/driver/csv_job.h"
 #include "engine/driver/reader_state.h"
 #include "engine/driver/run_state.h"
+#include "engine/driver/serial_section.h"
 #include "engine/io/messages.h"
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
@@ -29,8 +31,8 @@ constexpr char kFormFeed = 12;
 
 // The directives; the index is the section kind. Entry 0 only ends a section.
 constexpr const char* kDirectives[] = {
-    "/END",       "/PAGE_FORMAT", "/LABEL_FORMAT=", "/PRINTER_CODE",  "/PRINT_DATA",
-    "/PRINT_MSG", "/ECHO",        "/PRINT_FILE=",   "/INCLUDE_FILE=",
+    "/END",  "/PAGE_FORMAT", "/LABEL_FORMAT=", "/PRINTER_CODE", "/PRINT_DATA", "/PRINT_MSG",
+    "/ECHO", "/PRINT_FILE=", "/INCLUDE_FILE=", "/PRINT_CSV=",   "/SERIAL",
 };
 constexpr int kDirectiveCount = sizeof kDirectives / sizeof kDirectives[0];
 
@@ -93,6 +95,14 @@ int start_section(char* line, int file_index) {
         return kEndRun;
       break;
     }
+    case kSectionPrintCsv:
+      reader_state.section = kSectionNone;
+      if (print_csv_directive(line + strlen(kDirectives[kind]), file_index) == kEndRun)
+        return kEndRun;
+      break;
+    case kSectionSerial:
+      begin_serial_section();
+      break;
     default:
       break;
   }
@@ -105,15 +115,8 @@ int end_section(char* line, const char* trimmed, const char* file_name, int lead
       snprintf(page_format_state.header_name, sizeof page_format_state.header_name, "%s", "NON");
       return kEndRun;
     }
-    if (across_count > 0) print_label_row();
-    reader_state.section = kSectionNone;
-    commands_state.echo_indent = 0;
-    if (commands_state.text_color != 7 || commands_state.text_attr != 0) {
-      commands_state.text_color = commands_state.default_color;
-      set_color(commands_state.default_color, commands_state.default_attr);
-    }
-    if (messages_state.print_port.is_open() && close_print_port() == kEndRun) return kEndRun;
-    return kTaken;
+    if (reader_state.section == kSectionSerial) end_serial_section();
+    return close_section() == kEndRun ? kEndRun : kTaken;
   }
   if (starts_with(trimmed, "\\/END") || starts_with(trimmed, "\\/end")) {
     size_t length = strlen(line);
@@ -123,6 +126,18 @@ int end_section(char* line, const char* trimmed, const char* file_name, int lead
       memmove(backslash, backslash + 1, length - static_cast<size_t>(leading_blanks));
     }
   }
+  return kGoOn;
+}
+
+int close_section() {
+  if (across_count > 0) print_label_row();
+  reader_state.section = kSectionNone;
+  commands_state.echo_indent = 0;
+  if (commands_state.text_color != 7 || commands_state.text_attr != 0) {
+    commands_state.text_color = commands_state.default_color;
+    set_color(commands_state.default_color, commands_state.default_attr);
+  }
+  if (messages_state.print_port.is_open() && close_print_port() == kEndRun) return kEndRun;
   return kGoOn;
 }
 
@@ -177,6 +192,7 @@ int start_print_data(int file_index) {
 }
 
 int begin_print_job() {
+  if (open_serial_counter() == kEndRun) return kEndRun;
   if (open_print_job() == kEndRun) return kEndRun;
   send_printer_code(kCodeStart);
   send_printer_code(kCodeLinePitch);
@@ -234,6 +250,8 @@ int handle_section_line(char* line) {
       return print_msg_line(line);
     case kSectionEcho:
       return echo_line(line);
+    case kSectionSerial:
+      return serial_section_line(line);
     default:
       return kGoOn;
   }

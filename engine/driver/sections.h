@@ -7,6 +7,9 @@
 int start_section(char* line, int file_index);
 // Result 1 (ended), 0 (a line of the section) or -1.
 int end_section(char* line, const char* trimmed, const char* file_name, int leading_blanks);
+// What every /END does after its own section's work: the partial row printed, the section closed,
+// the echo indent and colours back, the print port closed. Result 0 or -1.
+int close_section();
 // The words of an /ECHO line: sets echo_port_name (CON unless "> NAME" follows), and from a
 // "column,row[,color,attr]" word echo_indent, the cursor and the colours. Result 0.
 int set_echo_header(char* line);
@@ -20,8 +23,8 @@ int copy_print_file(const char* name);
 // The printing run's /PRINT_FILE=: copies the open file byte for byte to a freshly opened print
 // port and closes both. Result 0 or -1.
 int send_print_file(TextReader& file);
-// The printing run's start of the records: opens the print job and sends the start and line
-// pitch codes. Result 0 or -1.
+// The printing run's start of the records: opens the serial counter's file when one is wanted,
+// then the print job, and sends the start and line pitch codes. Result 0 or -1.
 int begin_print_job();
 // A line of a /PRINT_MSG section: written to the print port when it is open. Result 0.
 int print_msg_line(const char* line);

@@ -10,9 +10,11 @@
 #include "engine/driver/print_sink.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/reader_state.h"
+#include "engine/driver/serial_section.h"
 #include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
 #include "engine/layout/fields.h"
+#include "engine/layout/item_words.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
@@ -188,6 +190,8 @@ void reset_engine_state() {
   reset_symbol_dots_state();
   reset_symbol_fault_state();
   reset_graphics_state();
+  reset_item_words_state();
+  reset_serial_section_state();
   reset_run_state();
   install_defaults();
 }

@@ -7,6 +7,7 @@
 #include "engine/common.h"
 #include "engine/io/diagnostics.h"
 #include "engine/io/messages.h"
+#include "engine/layout/item_words.h"
 #include "engine/layout/page_format.h"
 #include "engine/memory/page_sets.h"
 #include "text/decimal.h"
@@ -32,6 +33,8 @@ bool symbol_has_text_line(int type) {
   return (type >= kItemEan8 && type <= kItemCode39) || type == kItemCode128 ||
          type == kItemGs1128 || type == kItemItf14;
 }
+
+static_assert(kMaxItemWords == kLayoutLines * kLayoutSlots, "a word for every item slot");
 
 namespace {
 
@@ -180,7 +183,7 @@ void read_texts(const char* line, int boundary, LayoutItem& item) {
   }
 }
 
-int16_t read_field(const char* line) {
+int16_t read_field(const char* line, int source_line) {
   int start = -1;
   for (Scanner s(line); !s.done(); s.next()) {
     char c = s.delimiter();
@@ -188,10 +191,35 @@ int16_t read_field(const char* line) {
       start = s.i + 1;
     } else if (c == ']' && start >= 0) {
       if (s.i - start == 3 && std::memcmp(line + start, "NON", 3) == 0) return -1;
+      // A header name or a word of a date or the serial number, else the field's number.
+      const int16_t word =
+          item_word_field(line + start, static_cast<size_t>(s.i - start), source_line);
+      if (word != 0) return word;
       return decimal16(line + start);
     }
   }
   return 0;
+}
+
+// Gives the header names the field slots that no numbered field (nor the copy count) takes.
+void assign_names() {
+  if (!layout_uses_names()) return;
+  bool used[kFieldCount + 1] = {};
+  const int copies = label_format_state.copies_selector;
+  if (copies >= 1 && copies <= kFieldCount) used[copies] = true;
+  for (int row = 0; row < kLayoutLines; ++row) {
+    for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      const int field = l_def[row].item[slot].field;
+      if (field >= 1 && field <= kFieldCount) used[field] = true;
+    }
+  }
+  assign_name_fields(used);
+  for (int row = 0; row < kLayoutLines; ++row) {
+    for (int slot = 0; slot < kLayoutSlots; ++slot) {
+      LayoutItem& item = l_def[row].item[slot];
+      item.field = resolved_field(item.field);
+    }
+  }
 }
 
 // Puts a copy of the item into the next free slot of a label line; outside the table it is left
@@ -246,6 +274,7 @@ int compile_label_format() {
   std::memset(l_def, 0, sizeof(LayoutLine) * kLayoutLines);
   layout_changed();
   reset_memory();
+  clear_item_words();
   select_page_set(1);
   int count = label_format_state.label_line_count < kLabelDefLines
                   ? label_format_state.label_line_count
@@ -271,6 +300,7 @@ int compile_label_format() {
     if (symbol == kSymbolWordCount) diagnose_stored(n, Problem::kLabelNoItemWord, line);
   }
   select_page_set(0);
+  assign_names();
   return kGoOn;
 }
 
@@ -304,7 +334,7 @@ void compile_layout_line(int source_line, int type, const char* line) {
   if (!barcode) diagnose_stored(source_line - 1, Problem::kLabelTextItem, line, boundary >= 0);
   if (boundary >= 0) {
     read_texts(line, boundary, item);
-    item.field = read_field(line);
+    item.field = read_field(line, source_line);
   }
   if (item.field == 0) item.field = static_cast<int16_t>(label_format_state.last_field + 1);
   if (item.field > 0) label_format_state.last_field = item.field;
@@ -330,6 +360,7 @@ void reset_label_format_state() {
   label_format_state.copies_selector = 0;
   reset_memory();
   if (l_def != nullptr) std::memset(l_def, 0, sizeof(LayoutLine) * kLayoutLines);
+  clear_item_words();
   layout_changed();
   if (label_format_state.label_def != nullptr) clear_label_lines();
 }

@@ -381,4 +381,41 @@ TEST_F(CupsTest, AnyPrinterGetsAPdfWithOnePagePerSheet) {
   EXPECT_EQ(pdf_pages(arrived), 3) << show(arrived.substr(0, 300));
 }
 
+// A thermal label printer on a raw queue, as the manual's recipe sets it up: the ZPL labels that
+// `mokview -f zpl -o - FILE | lp -d labels` sends reach the printer's socket byte for byte.
+TEST_F(CupsTest, RawLabelQueueGetsTheZplLabelsUnchanged) {
+  PrinterListener printer;
+  ASSERT_TRUE(printer.ok());
+  std::string why;
+  if (!add_queue("labels", printer.port(), {"-m", "raw"}, &why))
+    GTEST_SKIP() << "this CUPS does not take a raw queue: " << why;
+  printer.start();
+  s.write_def("job.def", kJob);
+  RunResult made = s.run({"/M", "/Pjob.prn", "job.def"});
+  ASSERT_EQ(made.exit_code, 0) << show(made.console);
+  // The same labels into a file: two pages of two labels across, two printer labels.
+  RunResult file =
+      s.run_program(build_dir() + "/mokview", {"-f", "zpl", "-o", "labels.zpl", "job.prn"});
+  ASSERT_EQ(file.exit_code, 0) << file.errors;
+  const std::string expected = s.read("labels.zpl");
+  ASSERT_EQ(expected.rfind("^XA\n", 0), 0u) << show(expected.substr(0, 100));
+  size_t labels = 0;
+  for (size_t at = expected.find("^XZ\n"); at != std::string::npos;
+       at = expected.find("^XZ\n", at + 1)) {
+    ++labels;
+  }
+  ASSERT_EQ(labels, 2u);
+
+  std::string path = build_dir() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+  RunResult sent = s.run_program("sh", {"-c", "mokview -f zpl -o - job.prn | lp -d labels"}, "",
+                                 client_env({{"PATH", path}}));
+  EXPECT_EQ(sent.exit_code, 0) << sent.console << sent.errors;
+  std::string arrived = printer.job();
+  ASSERT_TRUE(printer.connected()) << "no job reached the queue's device; cupsd log:\n"
+                                   << log_tail();
+  EXPECT_EQ(arrived.size(), expected.size());
+  EXPECT_TRUE(arrived == expected) << "arrived: " << show(arrived.substr(0, 200))
+                                   << "\nexpected: " << show(expected.substr(0, 200));
+}
+
 }  // namespace

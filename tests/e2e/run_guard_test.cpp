@@ -193,7 +193,7 @@ TEST(LauncherOptions, HelpAndVersion) {
   EXPECT_EQ(r.console, "mok 1.0.0\n");
   r = s.run({"--help"});
   EXPECT_EQ(r.exit_code, 0);
-  for (const char* part : {"MOK_PRINTER", "MOK_EMS_PAGES", "MOK_CHARSET", "--version"})
+  for (const char* part : {"MOK_PRINTER", "MOK_EMS_PAGES", "MOK_CHARSET", "MOK_TODAY", "--version"})
     EXPECT_NE(r.console.find(part), std::string::npos) << part;
   EXPECT_NE(r.console.find(sj("<<<<< 使い方 (MOK.EXE) >>>>>")), std::string::npos);
   EXPECT_TRUE(s.files().empty()) << "no engine run, no files";

@@ -155,6 +155,108 @@ TEST(MokviewOptions, UsageErrorMessages) {
   }
 }
 
+// The label printer formats: each option's value lands in the label's settings, the file and
+// the output default to standard input and output, and the page limit is off.
+TEST(MokviewOptions, LabelFormatsAndTheirSettings) {
+  Options o;
+  std::string message;
+  ASSERT_EQ(parse({"-f", "tspl", "--dpi=300", "--label=50x30.5", "--gap=2.5", "--darkness=15",
+                   "--speed=4", "--offset=1.5,0", "--copies=3"},
+                  &o, &message),
+            Action::kRun)
+      << message;
+  EXPECT_TRUE(o.labels);
+  EXPECT_EQ(o.label.language, ThermalLanguage::kTspl);
+  EXPECT_EQ(o.input, "-");
+  EXPECT_EQ(o.output, "-");
+  EXPECT_EQ(o.max_pages, 0);
+  EXPECT_EQ(o.label.dpi, 300);
+  EXPECT_EQ(o.label.width_mm, 50);
+  EXPECT_EQ(o.label.height_mm, 30.5);
+  EXPECT_EQ(o.label.gap_mm, 2.5);
+  EXPECT_EQ(o.label.darkness, 15);
+  EXPECT_EQ(o.label.speed, 4);
+  EXPECT_EQ(o.label.offset_x_mm, 1.5);
+  EXPECT_EQ(o.label.offset_y_mm, 0);
+  EXPECT_EQ(o.label.copies, 3);
+
+  Options p;
+  ASSERT_EQ(parse({"job.prn", "--max-pages=7", "-o", "out.bin", "-f", "escpos", "--no-cut",
+                   "--darkness=-6"},
+                  &p, &message),
+            Action::kRun)
+      << message;
+  EXPECT_EQ(p.label.language, ThermalLanguage::kEscPos);
+  EXPECT_EQ(p.input, "job.prn");
+  EXPECT_EQ(p.output, "out.bin");
+  EXPECT_EQ(p.max_pages, 7);
+  EXPECT_EQ(p.label.dpi, 203);  // the default head
+  EXPECT_EQ(p.label.darkness, -6);
+  EXPECT_FALSE(p.label.speed.has_value());  // the printer's own
+  EXPECT_EQ(p.label.escpos_end, EscPosEnd::kFormFeed);
+
+  // The last -f wins, either way.
+  Options q;
+  ASSERT_EQ(parse({"-f", "zpl", "-f", "pdf", "a"}, &q, &message), Action::kRun);
+  EXPECT_FALSE(q.labels);
+  ASSERT_EQ(parse({"-f", "pdf", "-f", "epl", "a"}, &q, &message), Action::kRun);
+  EXPECT_TRUE(q.labels);
+  EXPECT_EQ(q.label.language, ThermalLanguage::kEpl);
+}
+
+// A value outside the language's range, or a setting it lacks, is told with the range; the
+// ranges are those of the languages' command references.
+TEST(MokviewOptions, LabelUsageErrorMessages) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--dpi=300", "a"}, "--dpi is for label printers (-f zpl, tspl, epl or escpos)"},
+      {{"-f", "png", "--copies=2", "a"},
+       "--copies is for label printers (-f zpl, tspl, epl or escpos)"},
+      {{"-f", "zpl", "--dpi=250"}, "bad dpi '250' (203, 300 or 600)"},
+      {{"-f", "epl", "--dpi=600"}, "epl printers have no 600 dpi head"},
+      {{"-f", "zpl", "--label=50"}, "bad label size '50' (millimetres, such as 50x30)"},
+      {{"-f", "zpl", "--label=0x30"}, "bad label size '0x30' (millimetres, such as 50x30)"},
+      {{"-f", "zpl", "--offset=-1,2"}, "bad offset '-1,2' (millimetres X,Y, each 0 or more)"},
+      {{"-f", "zpl", "--offset=1,-0.5"}, "bad offset '1,-0.5' (millimetres X,Y, each 0 or more)"},
+      {{"-f", "zpl", "--offset=3"}, "bad offset '3' (millimetres X,Y, each 0 or more)"},
+      {{"-f", "tspl", "--gap=-1"}, "bad gap '-1' (millimetres, 0 or more)"},
+      {{"-f", "zpl", "--gap=3"}, "zpl has no gap setting (--gap)"},
+      {{"-f", "escpos", "--gap=3"}, "escpos has no gap setting (--gap)"},
+      {{"-f", "tspl", "--gap=25.5"},
+       "--gap=25.5 is outside tspl's range at 203 dpi (0 to 25.4 mm)"},
+      // EPL2's Q: 16 to 240 dots at 203 dpi (1.5 mm is 12 dots), 18 to 240 at 300.
+      {{"-f", "epl", "--gap=1.5"},
+       "--gap=1.5 is outside epl's range at 203 dpi (0, or 2.0 to 30.0 mm)"},
+      {{"-f", "epl", "--dpi=300", "--gap=21"},
+       "--gap=21 is outside epl's range at 300 dpi (0, or 1.5 to 20.3 mm)"},
+      {{"-f", "zpl", "--darkness=31"}, "--darkness=31 is outside zpl's range (0 to 30)"},
+      {{"-f", "tspl", "--darkness=16"}, "--darkness=16 is outside tspl's range (0 to 15)"},
+      {{"-f", "epl", "--darkness=-1"}, "--darkness=-1 is outside epl's range (0 to 15)"},
+      {{"-f", "escpos", "--darkness=7"}, "--darkness=7 is outside escpos's range (-6 to 6)"},
+      {{"-f", "zpl", "--speed=15"}, "--speed=15 is outside zpl's range (1 to 14)"},
+      {{"-f", "epl", "--speed=7"}, "--speed=7 is outside epl's range (1 to 6)"},
+      {{"-f", "escpos", "--speed=0"}, "--speed=0 is outside escpos's range (1 to 9)"},
+      {{"-f", "zpl", "--copies=0"}, "--copies=0 is outside zpl's range (1 to 99999999)"},
+      {{"-f", "epl", "--copies=65536"}, "--copies=65536 is outside epl's range (1 to 65535)"},
+      {{"-f", "escpos", "--copies=2"}, "escpos has no copy count (--copies)"},
+      {{"-f", "zpl", "--speed=fast"}, "bad speed 'fast' (a whole number)"},
+      {{"-f", "zpl", "--no-cut"}, "--no-cut is for escpos"},
+      {{"-f", "zpl", "-r", "200"},
+       "--resolution is for pdf, png and pbm; label printers take --dpi"},
+      {{"-f", "zpl", "--paper=a4"}, "--paper is for PDF output"},
+      {{"-f", "zpl", "a", "b"}, "one input file only ('b' is one too many)"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string message;
+    EXPECT_EQ(parse(c.args, &o, &message), Action::kUsageError) << testing::PrintToString(c.args);
+    EXPECT_EQ(message, c.message) << testing::PrintToString(c.args);
+  }
+}
+
 // Single letters written as long options, values that begin with '-', and options after the
 // file, even when the environment asks for POSIX order.
 TEST(MokviewOptions, LettersAsLongNamesAndValuesThatLookLikeOptions) {

@@ -63,6 +63,7 @@ constexpr ReadSink kRecordingSink = {
     .open_echo = echo,
     .start_records = records,
     .print_file = print_file,
+    .csv_rows = nullptr,
     .finding = nullptr,
     .answer = answer,
 };

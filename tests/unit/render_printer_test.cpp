@@ -248,6 +248,31 @@ TEST(RenderPrinterPages, LineFeedsPastTheBottomStartANewSheet) {
   EXPECT_EQ(row(r.pages[1], 20, 0, 18), rep('#', 16) + "..");
 }
 
+// The paper each sheet moved before it ended, in dot rows: line feeds at the line spacing of
+// the moment, nothing for print that does not feed; the sheet's height when the feeds ran over
+// its bottom edge (200 rows here).
+TEST(RenderPrinterPages, EachSheetTellsThePaperItAdvanced) {
+  struct Case {
+    const char* stream;
+    std::vector<int> advanced;
+  };
+  const Case cases[] = {
+      {"A\r\n\r\n\014", {40}},                    // two lines of 20 rows
+      {"A\014", {0}},                             // printed, never fed
+      {"\033T16\n\033T05\n\014\n\014", {21, 5}},  // each feed's spacing, kept past the FF
+      {"\033T16\n\021\n\014", {36}},              // DC1 brings back 20
+      {"A\n\n\n", {60}},                          // the end of the stream ends the sheet
+      {"\033T50\n\n\n\n\n", {200, 50}},           // 250 rows: over the bottom edge
+      {"\014\014", {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const Rendered r = print_stream(c.stream);
+    std::vector<int> advanced;
+    for (const PageImage& page : r.pages) advanced.push_back(page.advanced());
+    EXPECT_EQ(advanced, c.advanced) << "stream: " << testing::PrintToString(c.stream);
+  }
+}
+
 TEST(RenderPrinterPages, StopsAtThePageLimit) {
   PrinterSettings s = small_sheet();
   s.max_pages = 3;

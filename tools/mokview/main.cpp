@@ -1,4 +1,5 @@
-// mokview: renders a print-port file as the 16-dot dot-matrix printer would print it.
+// mokview: renders a print-port file as the 16-dot dot-matrix printer would print it, or as
+// labels for a thermal label printer.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include "tools/mokview/sheet_pipeline.h"
 #include "tools/mokview/sinks.h"
 #include "tools/mokview/verify.h"
+#include "tools/mokview/thermal_sink.h"
 
 namespace {
 
@@ -60,6 +62,51 @@ bool same_file(const std::string& input, const std::string& output) {
          a.st_ino == b.st_ino;
 }
 
+// The input as messages name it.
+std::string input_name(const mokview::Options& o) {
+  return o.input == "-" ? "standard input" : o.input;
+}
+
+// Prints the stream as labels: a stream that cannot be read, that holds nothing to print or a
+// page larger than the stock is refused (exit 2) and leaves no output.
+int print_labels(const mokview::Options& options, const render::PrinterSettings& settings,
+                 render::GlyphMap* glyphs, std::FILE* in) {
+  mokview::LabelSink sink(options);
+  render::Printer printer(settings, glyphs, &sink);
+  render::ByteSource source(in);
+  printer.run(source);
+  const bool read_failed = source.read_error();
+  if (in != stdin) std::fclose(in);
+  report_stream(options, printer.report());
+  if (read_failed) {
+    std::fprintf(stderr, "mokview: cannot read %s: %s\n", input_name(options).c_str(),
+                 std::strerror(source.read_errno()));
+    sink.discard();
+    return kUsageError;
+  }
+  if (sink.misfit()) {
+    std::fprintf(stderr, "mokview: %s\n", sink.error().c_str());
+    sink.discard();
+    return kUsageError;
+  }
+  if (!sink.error().empty()) {
+    std::fprintf(stderr, "mokview: %s\n", sink.error().c_str());
+    sink.discard();
+    return kFailed;
+  }
+  if (!sink.any_ink()) {
+    std::fprintf(stderr, "mokview: %s: nothing to print\n", input_name(options).c_str());
+    sink.discard();
+    return kUsageError;
+  }
+  if (!sink.finish()) {
+    std::fprintf(stderr, "mokview: %s\n", sink.error().c_str());
+    sink.discard();
+    return kFailed;
+  }
+  return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,14 +137,14 @@ int main(int argc, char** argv) {
   }
 
   const bool one_stream = mokview::sheets_in_one_stream(options);
-  if (one_stream && options.format == mokview::Format::kPng) {
+  if (one_stream && !options.labels && options.format == mokview::Format::kPng) {
     std::fprintf(stderr,
                  "mokview: PNG sheets need a file name; use pdf or pbm for %s\nTry 'mokview "
                  "--help' for more information.\n",
                  options.output == "-" ? "standard output" : options.output.c_str());
     return kUsageError;
   }
-  const std::string first = options.format == mokview::Format::kPdf || one_stream
+  const std::string first = options.labels || options.format == mokview::Format::kPdf || one_stream
                                 ? options.output
                                 : mokview::page_file_name(options.output, options.format, 1);
   if (same_file(options.input, first)) {
@@ -111,7 +158,7 @@ int main(int argc, char** argv) {
     if (in == nullptr) {
       std::fprintf(stderr, "mokview: cannot open %s: %s\n", options.input.c_str(),
                    std::strerror(errno));
-      return kFailed;
+      return options.labels ? kUsageError : kFailed;
     }
   }
 
@@ -144,6 +191,7 @@ int main(int argc, char** argv) {
   settings.page_height = mokview::page_height_dots(options);
   settings.draw_text = options.draw_text;
   settings.max_pages = options.max_pages;
+  if (options.labels) return print_labels(options, settings, &glyphs, in);
 
   mokview::FileSink sink(options, mokview::SheetPipeline::default_threads());
   render::Printer printer(settings, &glyphs, &sink);

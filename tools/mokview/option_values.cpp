@@ -31,6 +31,10 @@ bool read_pair(const std::string& text, bool single_allowed, double* a, double* 
   return parse_double(text.substr(0, x), a) && parse_double(text.substr(x + 1), b);
 }
 
+bool read_decimal(const std::string& text, double* value) {
+  return parse_double(text, value);
+}
+
 bool read_format(const std::string& text, Format* format) {
   if (text == "pdf") {
     *format = Format::kPdf;

@@ -10,6 +10,9 @@ namespace mokview {
 // text is not one; *a may then be set already.
 bool read_pair(const std::string& text, bool single_allowed, double* a, double* b);
 
+// A finite decimal number, such as "3" or "2.5".
+bool read_decimal(const std::string& text, double* value);
+
 // A format's name: pdf, png, pbm or pnm (the same as pbm), in lower case only.
 bool read_format(const std::string& text, Format* format);
 

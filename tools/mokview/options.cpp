@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "tools/mokview/option_values.h"
 #include "tools/mokview/output_names.h"
+#include "tools/mokview/thermal_label.h"
 
 namespace mokview {
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int kMinDots = 32;  // per side of a sheet
 constexpr int kMaxDots = 30000;
+constexpr double kMaxLabelMm = 1000;  // a side of a label, or its offset
 
 // Every option: its long name, its letter (0 for none) and whether it takes a value.
 enum class Id {
@@ -29,7 +32,15 @@ enum class Id {
   kVerbose,
   kVerify,
   kHelp,
-  kVersion
+  kVersion,
+  kDpi,
+  kLabel,
+  kGap,
+  kDarkness,
+  kSpeed,
+  kOffset,
+  kCopies,
+  kNoCut
 };
 struct Spec {
   const char* name;
@@ -51,6 +62,14 @@ constexpr Spec kSpecs[] = {
     {"verify", 0, false, Id::kVerify},
     {"help", 'h', false, Id::kHelp},
     {"version", 'V', false, Id::kVersion},
+    {"dpi", 0, true, Id::kDpi},
+    {"label", 0, true, Id::kLabel},
+    {"gap", 0, true, Id::kGap},
+    {"darkness", 0, true, Id::kDarkness},
+    {"speed", 0, true, Id::kSpeed},
+    {"offset", 0, true, Id::kOffset},
+    {"copies", 0, true, Id::kCopies},
+    {"no-cut", 0, false, Id::kNoCut},
 };
 constexpr int kSpecCount = static_cast<int>(sizeof kSpecs / sizeof kSpecs[0]);
 
@@ -123,6 +142,13 @@ std::string letter_mistake(const std::string& word, bool missing_value) {
 
 // Each option's value taken into *o; false with *message when it is not one.
 bool take_format(const std::string& value, Options* o, std::string* message) {
+  if (const std::optional<ThermalLanguage> language = language_named(value)) {
+    o->labels = true;
+    o->label.language = *language;
+    o->format_given = true;
+    return true;
+  }
+  o->labels = false;
   if (!read_format(value, &o->format)) {
     *message = "unknown format '" + value + "' (pdf, png or pbm)";
     return false;
@@ -132,6 +158,7 @@ bool take_format(const std::string& value, Options* o, std::string* message) {
 }
 
 bool take_resolution(const std::string& value, Options* o, std::string* message) {
+  o->resolution_given = true;
   if (!read_pair(value, true, &o->dpi_x, &o->dpi_y) || o->dpi_x < 1 || o->dpi_y < 1 ||
       o->dpi_x > 2400 || o->dpi_y > 2400) {
     *message = "bad resolution '" + value + "' (dots per inch, such as 160x120)";
@@ -169,6 +196,68 @@ bool take_max_pages(const std::string& value, Options* o, std::string* message) 
     return false;
   }
   o->max_pages = n;
+  o->max_pages_given = true;
+  return true;
+}
+
+bool take_dpi(const std::string& value, Options* o, std::string* message) {
+  long n = 0;
+  if (!read_integer(value, &n) || (n != 203 && n != 300 && n != 600)) {
+    *message = "bad dpi '" + value + "' (203, 300 or 600)";
+    return false;
+  }
+  o->label.dpi = static_cast<int>(n);
+  o->dpi_given = true;
+  return true;
+}
+
+bool take_label(const std::string& value, Options* o, std::string* message) {
+  double w = 0, h = 0;
+  if (!read_pair(value, false, &w, &h) || w <= 0 || h <= 0 || w > kMaxLabelMm || h > kMaxLabelMm) {
+    *message = "bad label size '" + value + "' (millimetres, such as 50x30)";
+    return false;
+  }
+  o->label.width_mm = w;
+  o->label.height_mm = h;
+  o->stock_given = true;
+  return true;
+}
+
+bool take_gap(const std::string& value, Options* o, std::string* message) {
+  double mm = 0;
+  if (!read_decimal(value, &mm) || mm < 0) {
+    *message = "bad gap '" + value + "' (millimetres, 0 or more)";
+    return false;
+  }
+  o->label.gap_mm = mm;
+  o->gap_given = true;
+  return true;
+}
+
+bool take_offset(const std::string& value, Options* o, std::string* message) {
+  const size_t comma = value.find(',');
+  double x = 0, y = 0;
+  if (comma == std::string::npos || !read_decimal(value.substr(0, comma), &x) ||
+      !read_decimal(value.substr(comma + 1), &y) || x < 0 || y < 0 || x > kMaxLabelMm ||
+      y > kMaxLabelMm) {
+    *message = "bad offset '" + value + "' (millimetres X,Y, each 0 or more)";
+    return false;
+  }
+  o->label.offset_x_mm = x;
+  o->label.offset_y_mm = y;
+  o->offset_given = true;
+  return true;
+}
+
+// --darkness, --speed and --copies: a whole number, checked against the language later.
+bool take_setting(const char* name, const std::string& value, std::optional<long>* setting,
+                  std::string* message) {
+  long n = 0;
+  if (!read_integer(value, &n)) {
+    *message = "bad " + std::string(name) + " '" + value + "' (a whole number)";
+    return false;
+  }
+  *setting = n;
   return true;
 }
 
@@ -214,13 +303,128 @@ Action apply(Id id, const std::string& value, Options* o, std::string* message) 
     case Id::kVerify:
       o->verify = true;
       break;
+    case Id::kDpi:
+      ok = take_dpi(value, o, message);
+      break;
+    case Id::kLabel:
+      ok = take_label(value, o, message);
+      break;
+    case Id::kGap:
+      ok = take_gap(value, o, message);
+      break;
+    case Id::kDarkness:
+      ok = take_setting("darkness", value, &o->darkness, message);
+      break;
+    case Id::kSpeed:
+      ok = take_setting("speed", value, &o->speed, message);
+      break;
+    case Id::kOffset:
+      ok = take_offset(value, o, message);
+      break;
+    case Id::kCopies:
+      ok = take_setting("copies", value, &o->copies, message);
+      break;
+    case Id::kNoCut:
+      o->no_cut = true;
+      break;
   }
   return ok ? Action::kRun : Action::kUsageError;
 }
 
+// "--darkness=31 is outside zpl's range (0 to 30)", or what the language lacks.
+bool check_setting(ThermalLanguage language, LabelSetting setting, const char* option,
+                   const char* what, const std::optional<long>& value, std::string* message) {
+  if (!value) return true;
+  const std::string name = language_name(language);
+  if (!language_has(language, setting)) {
+    *message = name + " has no " + what + " (" + option + ")";
+    return false;
+  }
+  if (!setting_in_range(language, setting, *value)) {
+    *message = std::string(option) + "=" + std::to_string(*value) + " is outside " + name +
+               "'s range (" + setting_range_text(language, setting) + ")";
+    return false;
+  }
+  return true;
+}
+
+// The label options against the format and its language; their values go into o->label.
+bool check_label_options(Options* o, std::string* message) {
+  const struct {
+    bool given;
+    const char* option;
+  } label_options[] = {
+      {o->dpi_given, "--dpi"},
+      {o->stock_given, "--label"},
+      {o->gap_given, "--gap"},
+      {o->darkness.has_value(), "--darkness"},
+      {o->speed.has_value(), "--speed"},
+      {o->offset_given, "--offset"},
+      {o->copies.has_value(), "--copies"},
+      {o->no_cut, "--no-cut"},
+  };
+  if (!o->labels) {
+    for (const auto& option : label_options) {
+      if (option.given) {
+        *message =
+            std::string(option.option) + " is for label printers (-f zpl, tspl, epl or escpos)";
+        return false;
+      }
+    }
+    return true;
+  }
+  const ThermalLanguage language = o->label.language;
+  const std::string name = language_name(language);
+  if (o->resolution_given) {
+    *message = "--resolution is for pdf, png and pbm; label printers take --dpi";
+    return false;
+  }
+  if (o->paper != PaperChoice::kSheet) {
+    *message = "--paper is for PDF output";
+    return false;
+  }
+  if (!dpi_supported(language, o->label.dpi)) {
+    *message = name + " printers have no " + std::to_string(o->label.dpi) + " dpi head";
+    return false;
+  }
+  if (o->gap_given) {
+    if (!language_has(language, LabelSetting::kGap)) {
+      *message = name + " has no gap setting (--gap)";
+      return false;
+    }
+    if (!gap_in_range(language, o->label.gap_mm, o->label.dpi)) {
+      char value[32];
+      std::snprintf(value, sizeof value, "%g", o->label.gap_mm);
+      *message = "--gap=" + std::string(value) + " is outside " + name + "'s range at " +
+                 std::to_string(o->label.dpi) + " dpi (" + gap_range_text(language, o->label.dpi) +
+                 ")";
+      return false;
+    }
+  }
+  if (!check_setting(language, LabelSetting::kDarkness, "--darkness", "darkness setting",
+                     o->darkness, message) ||
+      !check_setting(language, LabelSetting::kSpeed, "--speed", "speed setting", o->speed,
+                     message) ||
+      !check_setting(language, LabelSetting::kCopies, "--copies", "copy count", o->copies,
+                     message)) {
+    return false;
+  }
+  if (o->no_cut && language != ThermalLanguage::kEscPos) {
+    *message = "--no-cut is for escpos";
+    return false;
+  }
+  if (o->darkness) o->label.darkness = static_cast<int>(*o->darkness);
+  if (o->speed) o->label.speed = static_cast<int>(*o->speed);
+  if (o->copies) o->label.copies = static_cast<int>(*o->copies);
+  if (o->no_cut) o->label.escpos_end = EscPosEnd::kFormFeed;
+  // Labels go to one stream however many there are.
+  if (!o->max_pages_given) o->max_pages = 0;
+  return true;
+}
+
 // The checks of the whole line once every option is read, in this order.
 Action check_whole_line(const std::vector<std::string>& files, Options* o, std::string* message) {
-  if (files.empty()) {
+  if (files.empty() && !o->labels) {
     *message = "no input file";
     return Action::kUsageError;
   }
@@ -228,13 +432,19 @@ Action check_whole_line(const std::vector<std::string>& files, Options* o, std::
     *message = "one input file only ('" + files[1] + "' is one too many)";
     return Action::kUsageError;
   }
-  o->input = files[0];
+  // Labels are read from standard input and written to standard output when not named.
+  o->input = files.empty() ? "-" : files[0];
   const int w = page_width_dots(*o);
   const int h = page_height_dots(*o);
   if (w < kMinDots || h < kMinDots || w > kMaxDots || h > kMaxDots) {
     *message = "the sheet would be " + std::to_string(w) + "x" + std::to_string(h) +
                " dots; each side must be 32 to 30000";
     return Action::kUsageError;
+  }
+  if (!check_label_options(o, message)) return Action::kUsageError;
+  if (o->labels) {
+    if (o->output.empty()) o->output.push_back('-');  // g++ 12 warns of = "-" (-Wrestrict)
+    return Action::kRun;
   }
   if (!o->format_given && !o->output.empty()) format_of_name(o->output, &o->format);
   if (o->output.empty() && o->input == "-") {

@@ -37,23 +37,9 @@ void encode_epl(const LabelSettings& settings, const LabelGeometry& geometry,
   const size_t bytes = static_cast<size_t>(image.width + 7) / 8;
   if (bytes > 0 && image.height > 0) {
     out += "GW";
-    append_number(out, geometry.x);
+    append_image_head(out, geometry, bytes, image.height);
     out += ',';
-    append_number(out, geometry.y);
-    out += ',';
-    append_number(out, static_cast<long>(bytes));
-    out += ',';
-    append_number(out, image.height);
-    out += ',';
-    const uint8_t mask = last_byte_mask(image.width);
-    const size_t at = out.size();
-    out.resize(at + bytes * image.height);
-    char* p = out.data() + at;
-    for (int y = 0; y < image.height; ++y) {
-      const uint8_t* row = image.row(y);
-      for (size_t i = 0; i + 1 < bytes; ++i) *p++ = static_cast<char>(~row[i]);
-      *p++ = static_cast<char>(~(row[bytes - 1] & mask));
-    }
+    append_rows_ink_as_zero(out, image, bytes);
     out += '\n';
   }
   out += "P1";

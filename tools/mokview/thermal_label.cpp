@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "tools/mokview/thermal_languages.h"
 
@@ -121,22 +122,49 @@ std::string setting_range_text(ThermalLanguage language, LabelSetting setting) {
   return std::to_string(r.low) + " to " + std::to_string(r.high);
 }
 
+namespace {
+
+// TSPL's GAP m mm: 0 <= m <= 25.4 mm; 0 is continuous stock.
+constexpr double kTsplMaxGapMm = 25.4;
+// EPL2's Q p1,p2: p2 the gap, 16 to 240 dots at 203 dpi, 18 to 240 at 300; 0 is continuous.
+int epl_min_gap_dots(int dpi) {
+  return dpi >= 300 ? 18 : 16;
+}
+constexpr int kEplMaxGapDots = 240;
+
+}  // namespace
+
 bool gap_in_range(ThermalLanguage language, double mm, int dpi) {
   if (!(mm >= 0)) return false;
   switch (language) {
     case ThermalLanguage::kTspl:
-      // GAP m mm,n mm: 0 <= m <= 25.4 mm; 0 is continuous stock.
-      return mm <= 25.4;
+      return mm <= kTsplMaxGapMm;
     case ThermalLanguage::kEpl: {
-      // Q p1,p2: p2 the gap, 16 to 240 dots at 203 dpi, 18 to 240 at 300; 0 is continuous.
       const int dots = mm_to_dots(mm, dpi);
-      return dots == 0 || (dots >= (dpi >= 300 ? 18 : 16) && dots <= 240);
+      return dots == 0 || (dots >= epl_min_gap_dots(dpi) && dots <= kEplMaxGapDots);
     }
     case ThermalLanguage::kZpl:
     case ThermalLanguage::kEscPos:
       return false;
   }
   return false;
+}
+
+std::string gap_range_text(ThermalLanguage language, int dpi) {
+  char text[64];
+  switch (language) {
+    case ThermalLanguage::kTspl:
+      std::snprintf(text, sizeof text, "0 to %.1f mm", kTsplMaxGapMm);
+      return text;
+    case ThermalLanguage::kEpl:
+      std::snprintf(text, sizeof text, "0, or %.1f to %.1f mm", epl_min_gap_dots(dpi) * 25.4 / dpi,
+                    kEplMaxGapDots * 25.4 / dpi);
+      return text;
+    case ThermalLanguage::kZpl:
+    case ThermalLanguage::kEscPos:
+      break;
+  }
+  return "";
 }
 
 bool dpi_supported(ThermalLanguage language, int dpi) {
@@ -176,6 +204,28 @@ void append_number(std::string& out, long value) {
   } while (v != 0);
   if (negative) out += '-';
   while (n > 0) out += digits[--n];
+}
+
+void append_image_head(std::string& out, const LabelGeometry& geometry, size_t bytes, int rows) {
+  append_number(out, geometry.x);
+  out += ',';
+  append_number(out, geometry.y);
+  out += ',';
+  append_number(out, static_cast<long>(bytes));
+  out += ',';
+  append_number(out, rows);
+}
+
+void append_rows_ink_as_zero(std::string& out, const RasterView& image, size_t bytes) {
+  const uint8_t mask = last_byte_mask(image.width);
+  const size_t at = out.size();
+  out.resize(at + bytes * image.height);
+  char* p = out.data() + at;
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* row = image.row(y);
+    for (size_t i = 0; i + 1 < bytes; ++i) *p++ = static_cast<char>(~row[i]);
+    *p++ = static_cast<char>(~(row[bytes - 1] & mask));
+  }
 }
 
 void encode_label(const LabelSettings& settings, const RasterView& image, std::string& out) {

@@ -24,6 +24,8 @@ bool setting_in_range(ThermalLanguage language, LabelSetting setting, long value
 std::string setting_range_text(ThermalLanguage language, LabelSetting setting);
 // Whether a gap of `mm` millimetres is one the language can set at `dpi`.
 bool gap_in_range(ThermalLanguage language, double mm, int dpi);
+// The gaps gap_in_range() takes, for messages: "0 to 25.4 mm"; "" where the language has none.
+std::string gap_range_text(ThermalLanguage language, int dpi);
 // Whether the language's printers come in `dpi` (203, 300 or 600 dots per inch).
 bool dpi_supported(ThermalLanguage language, int dpi);
 

@@ -24,4 +24,11 @@ RasterView clip_to_stock(const RasterView& image, const LabelGeometry& geometry)
 // Appends the decimal digits of `value`.
 void append_number(std::string& out, long value);
 
+// Appends "X,Y,BYTES,ROWS", the place and size of an image as TSPL's BITMAP and EPL2's GW take
+// them: the image's corner on the stock, bytes a row, rows.
+void append_image_head(std::string& out, const LabelGeometry& geometry, size_t bytes, int rows);
+// Appends the image's rows, `bytes` a row, with ink as 0 bits (TSPL and EPL2 burn a 0); the bits
+// past the image's width in a row's last byte stay 1 (no ink).
+void append_rows_ink_as_zero(std::string& out, const RasterView& image, size_t bytes);
+
 }  // namespace mokview

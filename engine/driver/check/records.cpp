@@ -94,6 +94,10 @@ std::string character_problem(int type, const char* field) {
 
 void check_record(const char* line) {
   split_fields(line, prn_data);
+  check_record_fields();
+}
+
+void check_record_fields() {
   if (label_format_state.copies_selector > 0 && label_format_state.copies_selector <= kFieldCount) {
     const char* count = prn_data[label_format_state.copies_selector - 1];
     if (!has_digits(count)) {

@@ -9,6 +9,7 @@
 #include "engine/driver/check/findings.h"
 #include "engine/driver/check/script_lines.h"
 #include "engine/layout/fields.h"
+#include "engine/layout/item_words.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
@@ -239,7 +240,8 @@ void check_layout() {
       const char* file = "";
       int32_t line = 0;
       if (!stored_position(item.source_line - 1, &file, &line)) continue;
-      if (item.type != kItemNewline && (item.field > kFieldCount || item.field < -1)) {
+      if (item.type != kItemNewline && !is_word_field(item.field) &&
+          (item.field > kFieldCount || item.field < -1)) {
         report(file, line,
                "field " + number(item.field) + " is outside 1..30: the item shows no data");
       }

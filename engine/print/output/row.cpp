@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/io/messages.h"
+#include "engine/layout/item_words.h"
 #include "engine/layout/label_format.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
@@ -65,6 +66,8 @@ void print_label_row() {
   }
   if (!form_feed) line_feeds(page_format_state.page_format[kLabelBelow]);
   blank_printed_row();
+  // Every serial number of the row's labels went out.
+  serial_printed(item_words_state.serial);
 }
 
 int finish_printing() {

@@ -6,6 +6,7 @@
 
 #include "engine/common.h"
 #include "engine/layout/fields.h"
+#include "engine/layout/item_words.h"
 #include "engine/layout/page_format.h"
 #include "engine/layout/printer_codes.h"
 #include "engine/layout/used_items.h"
@@ -72,7 +73,8 @@ int fill_item_text(int line, int slot, int cut) {
   const LayoutItem& item = l_def[line].item[slot];
   char* text = prn_chr[line][slot];
   text[0] = 0;
-  if (item.field < 1) return 0;
+  const bool word = is_word_field(item.field);
+  if (item.field < 1 && !word) return 0;
   const SymbolFamily* family = symbol_family(item.type);
   const char* frame = family != nullptr ? family->frame : nullptr;
   const bool grows = item.grouping != 0 || frame != nullptr;
@@ -80,7 +82,13 @@ int fill_item_text(int line, int slot, int cut) {
   if (item.field <= kFieldCount) {
     size_t size = kLineSize;
     if (!grows && static_cast<size_t>(cut) + 1 < size) size = static_cast<size_t>(cut) + 1;
-    length = cut_copy(text, size, prn_data[item.field - 1]);
+    if (word) {
+      char shown[kLineSize];
+      format_word_field(item.field, shown, sizeof shown);
+      length = cut_copy(text, size, shown);
+    } else {
+      length = cut_copy(text, size, prn_data[item.field - 1]);
+    }
   }
   if (!grows) return static_cast<int>(length);
   if (item.grouping != 0) length = static_cast<size_t>(group_digits(text, kLineSize));
@@ -233,6 +241,17 @@ void place_barcode_value(const Place& place, const LayoutItem& item, int len) {
   mark_slot_end(line, slot, at + len + 1);
 }
 
+// The serial number of the label about to be placed, in the texts of the items that show it.
+void number_label(Place* places, int used, int cut) {
+  serial_label(item_words_state.serial);
+  for (int i = 0; i < used; ++i) {
+    const LayoutItem& item = l_def[places[i].line].item[places[i].slot];
+    if (!is_word_field(item.field) || word_of_field(item.field).kind != FieldWordKind::kSerial)
+      continue;
+    places[i].length = static_cast<int16_t>(fill_item_text(places[i].line, places[i].slot, cut));
+  }
+}
+
 }  // namespace
 
 int text_column(const LayoutItem& item, int len, int label_index) {
@@ -242,6 +261,7 @@ int text_column(const LayoutItem& item, int len, int label_index) {
 void compose_labels() {
   int copies = copy_count();
   if (copies <= 0) return;
+  serial_record(item_words_state.serial);
   int width = page_format_state.page_format[kLabelWidth];
   if (width < 0) width = 0;
   if (width > kSlotLimit) width = kSlotLimit;
@@ -251,7 +271,13 @@ void compose_labels() {
   const int used = fill_field_texts(places, width);
   select_page_set(0);
   note_composed();
+  const bool numbered = item_words_state.has_serial;
   for (int copy = 0; copy < copies; ++copy) {
+    if (numbered) {
+      number_label(places, used, width);
+    } else {
+      serial_label(item_words_state.serial);
+    }
     const int64_t pitch = label_pitch(across_count);
     note_label_place(across_count);
     for (int i = 0; i < used; ++i) {
