@@ -18,8 +18,8 @@
 #include "tools/mokview/output_names.h"
 #include "tools/mokview/sheet_pipeline.h"
 #include "tools/mokview/sinks.h"
-#include "tools/mokview/verify.h"
 #include "tools/mokview/thermal_sink.h"
+#include "tools/mokview/verify.h"
 
 namespace {
 
