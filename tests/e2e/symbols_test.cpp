@@ -350,6 +350,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "カスタマ=(1,1)2x1[1]\n", "154-0023", "1540023",
                     "customer barcode starts with the 7 postal code digits", ""}));
 
+// A row's values share a slot line of 408 bytes: three of 150 do not fit, and the third label is
+// printed without its symbol rather than with a cut value (records on lines 11 to 13).
+TEST_F(Symbols, AValueBeyondTheRowsSlotLineIsLeftOutAndReported) {
+  const std::string a(150, 'A'), b(150, 'B'), c(150, 'C');
+  RunResult r = print(definition("横枚数=3\nラベル横幅=44\nラベル右=1\nラベル行数=20\n",
+                                 "QR=(1,1)2x20[1]\n", {a, b, c}));
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.errors, "A.DEF:13: QR= value \"" + c +
+                          "\" (field 1): the values of the row's labels exceed the 408 bytes of a "
+                          "slot line: the label is printed without it\n");
+  if (!have("zbarimg")) return;
+  EXPECT_EQ(sorted(zbar(draw())), sorted({a, b}));
+}
+
 // A good job checks clean and reads back whole.
 TEST_F(Symbols, GoodValuesGiveNoFindingAndVerifyReadsEverySymbol) {
   s.write_def(
