@@ -339,12 +339,13 @@ INSTANTIATE_TEST_SUITE_P(
         LeftOutCase{"QrTallerThanItsLines",
                     "横枚数=1\nラベル横幅=40\nラベル行数=6\n縦枚数=4\nラベル下=0\n",
                     "QR=(1,1)5x6[1]\n", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "OK",
-                    "symbol taller than its label lines", "OK"},
-        // 10 columns are 160 dots: a version 3 symbol (37 modules) at 5 dots is 185.
+                    "symbol of 123 dot rows taller than its 6 label lines (120 dot rows)", "OK"},
+        // 10 columns are 160 dots: 38 characters of the alphanumeric set take version 2, 25 modules
+        // and 8 of quiet zone at 5 dots: 165.
         LeftOutCase{"QrWiderThanItsLabel",
                     "横枚数=1\nラベル横幅=10\nラベル行数=8\n縦枚数=4\nラベル下=0\n",
                     "QR=(1,1)5x8[1]\n", "HTTPS://EXAMPLE.COM/A/LONGER/PATH/2026", "OK",
-                    "symbol wider than its label", "OK"},
+                    "symbol of 165 dots wider than its label (160 dots from its column)", "OK"},
         LeftOutCase{"CustomerWithoutPostalCode",
                     "横枚数=1\nラベル横幅=60\nラベル行数=3\n縦枚数=4\nラベル下=0\n",
                     "カスタマ=(1,1)2x1[1]\n", "154-0023", "1540023",

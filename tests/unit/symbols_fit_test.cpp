@@ -93,10 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         // (320 - 116) / 2 = 102.
         FitCase{"QrCentred", 20, kCentred, 4, 5, SymbolShape::kMatrix, 29, 29, 0, nullptr, 102},
         FitCase{"QrTallerThanFourLines", 20, 2, 4, 4, SymbolShape::kMatrix, 29, 29, 0,
-                "symbol taller than its label lines", 0},
+                "symbol of 87 dot rows taller than its 4 label lines (80 dot rows)", 0},
         // 2 + 116 / 16 columns: from column 14, 14 * 16 + 116 = 340 > 320.
         FitCase{"QrPastItsLabelsEdge", 20, 14, 4, 5, SymbolShape::kMatrix, 29, 29, 0,
-                "symbol wider than its label", 0},
+                "symbol of 116 dots wider than its label (96 dots from its column)", 0},
         FitCase{"QrModuleOfOneDot", 20, 0, 1, 5, SymbolShape::kMatrix, 29, 29, 0,
                 "a 2-D symbol needs modules 2 or more dots wide (its rows would be under 1 dot)",
                 0},
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"Code128AsWideAsItsLabel", 30, 0, 2, 1, SymbolShape::kLinear, 240, 1, 0, nullptr,
                 0},
         FitCase{"Code128OneModuleTooWide", 30, 0, 2, 1, SymbolShape::kLinear, 241, 1, 0,
-                "symbol wider than its label", 0}),
+                "symbol of 482 dots wider than its label (480 dots from its column)", 0}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,12 +2,16 @@
 #include "engine/print/page/symbol_fit.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/layout/page_format.h"
 
 namespace {
 
 constexpr int kTextLineDots = 16;  // the text line under a linear symbol
+
+// The reason of the last symbol that did not fit, with its sizes.
+char reason[160];
 
 }  // namespace
 
@@ -33,7 +37,12 @@ const char* place_symbol(const LayoutItem& item, const SymbolModules& modules, i
   int height = 0;
   if (modules.shape == SymbolShape::kMatrix) {
     height = module_row_top(modules, module, span, modules.rows);
-    if (height > span) return "symbol taller than its label lines";
+    if (height > span) {
+      std::snprintf(reason, sizeof reason,
+                    "symbol of %d dot rows taller than its %d label lines (%d dot rows)", height,
+                    item.height, span);
+      return reason;
+    }
   } else if (span < modules.rows) {
     return "label lines too low for the symbol";
   }
@@ -45,7 +54,13 @@ const char* place_symbol(const LayoutItem& item, const SymbolModules& modules, i
   } else {
     offset = static_cast<int64_t>(kCellDots) * item.column;
   }
-  if (label > 0 && offset + width > label) return "symbol wider than its label";
+  if (label > 0 && offset + width > label) {
+    std::snprintf(reason, sizeof reason,
+                  "symbol of %lld dots wider than its label (%lld dots from its column)",
+                  static_cast<long long>(width),
+                  static_cast<long long>(label > offset ? label - offset : 0));
+    return reason;
+  }
   const int64_t pitch = (static_cast<int64_t>(page_format_state.page_format[kLabelWidth]) +
                          page_format_state.page_format[kLabelRight]) *
                             label_index +

@@ -26,7 +26,8 @@ int module_row_top(const SymbolModules& modules, int module_width, int span_dots
 int symbol_span_dots(const LayoutItem& item);
 
 // Places the symbol of `modules` for `item` on label `label_index` of the row: nullptr with *out
-// set, or a short static text saying why it does not fit (wider than its label or the paper,
-// taller than its label lines, modules too narrow to be square).
+// set, or a short text saying why it does not fit (wider than its label or the paper, taller than
+// its label lines, with the sizes; modules too narrow to be square), valid until the next call.
+// For one thread at a time (the printing thread or the checker).
 const char* place_symbol(const LayoutItem& item, const SymbolModules& modules, int label_index,
                          SymbolPlace* out);

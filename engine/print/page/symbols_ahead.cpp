@@ -1,6 +1,8 @@
 // The workers that encode symbols ahead of the printing.
 #include "engine/print/page/symbols_ahead.h"
 
+#include <sched.h>
+
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -38,10 +40,17 @@ std::string key_of(int type, const char* value, int length) {
   return key;
 }
 
+// The cores this process may run on (its affinity, as taskset sets it).
+unsigned usable_cores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
+}
+
 class Workers {
  public:
   Workers() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = usable_cores();
     const unsigned count = cores > 1 ? (cores - 1 < kMostWorkers ? cores - 1 : kMostWorkers) : 0;
     for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
   }
@@ -159,7 +168,7 @@ Workers& workers() {
 }  // namespace
 
 bool symbols_ahead_enabled() {
-  static const bool enabled = std::thread::hardware_concurrency() > 1;
+  static const bool enabled = usable_cores() > 1;
   return enabled;
 }
 

@@ -2,13 +2,14 @@
 // over the values of records not yet printed, worker threads encode them, and the store of
 // symbols (symbol_dots.h) takes each finished symbol when its label prints, in the order of the
 // labels. What is taken is what the encoder gives for the value, so the printed bytes are the
-// same as when every symbol is encoded at its label. With one core nothing is encoded ahead.
+// same as when every symbol is encoded at its label. With one core to run on (the process's
+// affinity) nothing is encoded ahead.
 #pragma once
 #include <cstdint>
 
 #include "engine/print/barcode/symbol.h"
 
-// True when symbols are encoded ahead (more than one core).
+// True when symbols are encoded ahead (more than one core to run on).
 bool symbols_ahead_enabled();
 // Starts encoding the symbol of `type` for `length` bytes of `value` (copied), tagged with the
 // ordinal of the record line it came from; a value already waiting is not encoded twice.
