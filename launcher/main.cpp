@@ -15,12 +15,14 @@
 #include "launcher/check_run.h"
 #include "launcher/handoff_read.h"
 #include "launcher/info.h"
+#include "launcher/preview_start.h"
 #include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/folder_lock.h"
 #include "platform/private_file.h"
 #include "platform/process.h"
+#include "platform/run_identity.h"
 #include "platform/shell.h"
 #include "platform/signal_forward.h"
 #include "platform/std_descriptors.h"
@@ -67,7 +69,8 @@ EngineRun run_engine(const std::string& command_line, int& status) {
   console_flush_all();
   terminal_restore();
   // The engine sees closed standard descriptors as this run was given them.
-  int wait_status = run_program(path.c_str(), argv.data(), true);
+  // The engine dies with the launcher: a launcher killed outright leaves no engine printing on.
+  int wait_status = run_program(path.c_str(), argv.data(), true, true);
   if (wait_status < 0) return EngineRun::kNotStarted;
   if (WIFSIGNALED(wait_status)) return EngineRun::kKilled;
   status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 1;
@@ -79,13 +82,46 @@ bool file_exists(const char* name) {
   return lstat(name, &st) == 0;
 }
 
-// Takes the folder for this run; false (after the message) when another run has it.
-bool take_folder() {
-  if (lock_current_folder() != FolderLock::kBusy) return true;
+// Takes the folder for this run; false (after the message naming the holder) when another
+// process has it.
+bool take_folder(FolderLock& lock) {
+  lock = lock_current_folder();
+  if (lock != FolderLock::kBusy) return true;
   char folder[PATH_MAX];
   if (getcwd(folder, sizeof folder) == nullptr) std::strcpy(folder, ".");
-  console_printf(texts::kFolderInUse, folder);
+  std::string program;
+  int holder = folder_lock_holder(program);
+  // A holder that is gone (its programs keep the lock) has no program name to show.
+  if (holder > 0 && !program.empty()) {
+    console_printf(texts::kFolderInUseBy, folder, holder, program.c_str());
+  } else {
+    console_printf(texts::kFolderInUse, folder);
+  }
   return false;
+}
+
+// Hand-off files that a run left when it was killed: found at start, they belong to no run that
+// is still going (the folder was free, or the run they name is gone), so they are removed, with a
+// notice for the ones an engine would read, and never read. Files of the run that started this
+// launcher (a program of it, in the same folder) stay.
+void remove_stale_handoff(FolderLock lock) {
+  const std::string owner = read_run_file(kHandoffRun);
+  if (lock != FolderLock::kHeld && process_alive(run_identity_pid(owner))) return;
+  for (const char* name : {kHandoffEnv, kHandoffLabels}) {
+    if (!file_exists(name)) continue;
+    remove_private_file(name);
+    // One that cannot be removed (another user's in a sticky folder) is still never read.
+    if (!file_exists(name)) console_printf(texts::kStaleHandoff, name);
+  }
+  remove_private_file(kHandoffRun);
+}
+
+// At the launcher's end: the saved variables and labels of this run that no engine took.
+void remove_own_handoff(const std::string& identity) {
+  if (!run_file_names(kHandoffRun, identity.c_str())) return;
+  remove_private_file(kHandoffEnv);
+  remove_private_file(kHandoffLabels);
+  remove_private_file(kHandoffRun);
 }
 
 }  // namespace
@@ -102,12 +138,22 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], kCheckOption) == 0) {
     return run_check(engine_path().c_str(), argc, argv);
   }
+  // So does a preview: it runs in a program of its own.
+  if (argc > 1 && std::strcmp(argv[1], kPreviewOption) == 0) {
+    console_flush_all();
+    return start_preview(argc, argv);
+  }
   remember_terminal_mode();
   forward_stop_signals();
-  if (!take_folder()) {
+  adopt_orphans();  // a program whose shell a signal ended is still reached
+  FolderLock lock = FolderLock::kUnlocked;
+  if (!take_folder(lock)) {
     console_flush_all();
     return 1;
   }
+  remove_stale_handoff(lock);
+  const std::string identity = new_run_identity();
+  setenv(kRunVariable, identity.c_str(), 1);
   std::string command_line = std::string(kEngineName) + " " + kLaunchMarker;
   for (int i = 1; i < argc; ++i) {
     command_line += ' ';
@@ -154,6 +200,9 @@ int main(int argc, char** argv) {
 
   remove_private_file(kHandoffProgram);
   remove_private_file(kHandoffRestart);
+  remove_own_handoff(identity);
+  // The program that a stop signal was passed to, and whatever it started, ends too.
+  if (killed && stop_signal_received() != 0) end_descendants(stop_signal_received(), 2000);
   // The error file's number; without a readable one, an engine that could not be started or that
   // ended with a failing status of its own is no success either.
   int exit_code = not_started ? 127 : engine_status;

@@ -108,6 +108,9 @@ void restore_mode() {
 }
 
 void on_fatal_signal(int sig) {
+  // By now the shell may have taken the terminal back (the launcher was killed, and this is its
+  // parting signal): the modes are put back all the same, without being stopped for it.
+  signal(SIGTTOU, SIG_IGN);
   if (console_state.raw_active && console_state.saved_mode_valid)
     tcsetattr(0, TCSANOW, &console_state.saved_mode);
   console_state.raw_active = 0;

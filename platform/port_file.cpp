@@ -1,52 +1,46 @@
 #include "platform/port_file.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <string>
-
-namespace {
-
-std::string folder_of(const std::string& path) {
-  size_t slash = path.find_last_not_of('/');
-  slash = slash == std::string::npos ? std::string::npos : path.rfind('/', slash);
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+bool open_port_file(const char* path, bool append, PortFile& port) {
+  finish_port_file(port, false);
+  std::string refused;
+  WriteRefusal refusal = open_write_target(path, port.target, refused);
+  if (refusal != WriteRefusal::kNone) {
+    if (refusal == WriteRefusal::kForeign) errno = EPERM;
+    return false;
+  }
+  const mode_t existing = port.target.existing;
+  if (S_ISDIR(existing)) {
+    close_write_target(port.target);
+    errno = EISDIR;
+    return false;
+  }
+  // A file emptied at its opening in a shared folder is made afresh: another user's file there
+  // is never opened, and the old file stays whole until the new one is complete.
+  const bool replace = !append && port.target.shared && (existing == 0 || S_ISREG(existing));
+  port.fd = replace ? create_temp_beside(port.target, port.temp)
+                    : open_target_in_place(port.target, !append, append);
+  if (port.fd < 0) {
+    int error = errno;
+    close_write_target(port.target);
+    errno = error;
+    return false;
+  }
+  if (!replace) close_write_target(port.target);
+  return true;
 }
 
-}  // namespace
-
-bool is_foreign_link_in_shared_folder(const char* path) {
-  struct stat link;
-  if (lstat(path, &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid == geteuid()) return false;
-  struct stat folder;
-  if (stat(folder_of(path).c_str(), &folder) != 0) return true;  // cannot tell: not followed
-  return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-}
-
-int open_port_file(const char* path) {
-  constexpr int kWrite = O_WRONLY | O_CREAT | O_CLOEXEC;
-  int fd = ::open(path, kWrite | O_TRUNC | O_NOFOLLOW, 0666);
-  if (fd >= 0 || errno != ELOOP) return fd;
-  // A symbolic link: followed only when it is no stranger's in a shared folder. The file is
-  // emptied only after the open, once the link is seen unchanged, so a link swapped in between
-  // truncates nothing.
-  struct stat before;
-  if (lstat(path, &before) != 0 || is_foreign_link_in_shared_folder(path)) return -1;
-  fd = ::open(path, kWrite, 0666);
-  if (fd < 0) return -1;
-  struct stat after;
-  if (lstat(path, &after) != 0 || after.st_ino != before.st_ino || after.st_dev != before.st_dev ||
-      after.st_uid != before.st_uid) {
-    ::close(fd);
-    return -1;
+bool finish_port_file(PortFile& port, bool keep) {
+  bool ok = true;
+  if (!port.temp.empty()) {
+    if (keep) ok = rename_temp_onto(port.target, port.temp);
+    if (!keep || !ok) remove_temp(port.target, port.temp);
+    port.temp.clear();
   }
-  struct stat target;
-  if (fstat(fd, &target) == 0 && S_ISREG(target.st_mode) && ftruncate(fd, 0) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  close_write_target(port.target);
+  port.fd = -1;
+  return ok;
 }

@@ -1,8 +1,10 @@
 #include "platform/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "platform/signal_forward.h"
 #include "platform/std_descriptors.h"
@@ -43,6 +47,7 @@ struct ChildSetup {
   const sigset_t* mask;    // the program's signal mask
   int input_fd = -1;       // made the program's standard input when not -1
   bool close_std[3] = {};  // standard descriptors the program is given closed
+  pid_t parent = 0;        // not 0: the child dies with this parent
 };
 
 // Runs the program at `path` in a child made with vfork, setting up only the few signals this
@@ -55,6 +60,11 @@ pid_t spawn(const char* path, char* const argv[], const ChildSetup& setup, int* 
   volatile int exec_error = 0;  // written by the child, which shares this memory until exec
   pid_t pid = vfork();
   if (pid == 0) {
+    if (setup.parent != 0) {
+      // Set before anything else; a parent that died before it was set is seen at once.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != setup.parent) _exit(127);
+    }
     struct sigaction plain;
     memset(&plain, 0, sizeof plain);
     plain.sa_handler = SIG_DFL;
@@ -125,7 +135,7 @@ std::string find_on_path(const char* name) {
   return "";
 }
 
-int run_program(const char* path, char* const argv[], bool keep_closed_std) {
+int run_program(const char* path, char* const argv[], bool keep_closed_std, bool die_with_parent) {
   SignalForwarding forwarding;
   sigset_t stops, old_mask;
   sigemptyset(&stops);
@@ -143,6 +153,7 @@ int run_program(const char* path, char* const argv[], bool keep_closed_std) {
   // A program that reopens its closed descriptors itself is given them closed, as they were.
   for (int fd = 0; keep_closed_std && fd < 3; ++fd)
     setup.close_std[fd] = std_descriptor_was_closed(fd);
+  if (die_with_parent) setup.parent = getpid();
   int error = 0;
   pid_t pid = spawn(path, argv, setup, &error);
   if (error == 0) forwarding.set_child(pid);
@@ -172,4 +183,75 @@ int start_shell_with_input(const char* command, int* input_fd) {
 
 int wait_for_child(int pid) {
   return pid > 0 ? wait_status(pid) : -1;
+}
+
+void adopt_orphans() {
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+namespace {
+
+// The parent of every process that /proc shows.
+std::map<int, int> parents() {
+  std::map<int, int> parent_of;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return parent_of;
+  while (struct dirent* entry = readdir(proc)) {
+    char* end = nullptr;
+    long pid = strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != 0) continue;
+    std::string stat_path = std::string("/proc/") + entry->d_name + "/stat";
+    int fd = ::open(stat_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    char text[512];
+    ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) continue;
+    text[n] = 0;
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses; the last ')' ends it.
+    const char* close_paren = strrchr(text, ')');
+    int ppid = 0;
+    char state = 0;
+    if (close_paren == nullptr || sscanf(close_paren + 1, " %c %d", &state, &ppid) != 2) continue;
+    // A process that is already gone (a zombie) needs no signal: its parent reaps it.
+    parent_of[static_cast<int>(pid)] = state == 'Z' ? -ppid : ppid;
+  }
+  closedir(proc);
+  return parent_of;
+}
+
+std::vector<int> descendants_of(int root) {
+  std::map<int, int> parent_of = parents();
+  std::vector<int> found;
+  for (const auto& [pid, ppid] : parent_of) {
+    if (ppid < 0) continue;
+    // Walk up from each process; the depth is bounded by the number of processes.
+    int up = ppid;
+    for (size_t steps = 0; up > 1 && steps < parent_of.size(); ++steps) {
+      if (up == root) {
+        found.push_back(pid);
+        break;
+      }
+      auto it = parent_of.find(up);
+      if (it == parent_of.end()) break;
+      up = it->second < 0 ? -it->second : it->second;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+void end_descendants(int sig, int patience_ms) {
+  constexpr int kStepMs = 20;
+  const int self = getpid();
+  for (int waited = 0; waited <= patience_ms; waited += kStepMs) {
+    int status = 0;
+    while (waitpid(-1, &status, WNOHANG) > 0) {
+    }
+    std::vector<int> left = descendants_of(self);
+    if (left.empty()) return;
+    for (int pid : left) kill(pid, sig);
+    usleep(kStepMs * 1000);
+  }
 }

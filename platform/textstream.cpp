@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -38,14 +39,61 @@ bool is_device_name(const char* name) {
          same_name(name, "NUL");
 }
 
+bool is_printer_name(const char* name) {
+  return same_name(name, "PRN") || same_name(name, "LPT1");
+}
+
 // ---- reading ----
+
+namespace {
+
+// A pipe made by a process of the user (a shell's <(...) seen as /dev/fd/N), not a named FIFO.
+bool is_anonymous_pipe(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char target[16];
+  ssize_t n = readlink(link, target, sizeof target);
+  return n >= 5 && std::memcmp(target, "pipe:", 5) == 0;
+}
+
+// What a file read by name may be: a regular file; a FIFO, device or socket only when it is
+// standard input itself, a terminal (the operator types the lines), or a pipe of the user's own.
+// A named FIFO would wait for ever for a writer (or be another user's), a device such as
+// /dev/zero never ends.
+bool readable_input(int fd, const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return true;
+  if (S_ISDIR(st.st_mode)) return false;
+  struct stat input;
+  if (fstat(0, &input) == 0 && input.st_dev == st.st_dev && input.st_ino == st.st_ino &&
+      input.st_rdev == st.st_rdev)
+    return true;
+  if (isatty(fd) == 1) return true;
+  return S_ISFIFO(st.st_mode) && st.st_uid == geteuid() && is_anonymous_pipe(fd);
+}
+
+}  // namespace
+
+int open_input_file(const char* path) {
+  // Not blocking while it is judged: a FIFO without a writer must not hang the open.
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !readable_input(fd, st)) {
+    ::close(fd);
+    return -1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
 
 bool TextReader::open(const char* dos_name) {
   close();
   if (is_cut_name(dos_name)) return false;
   std::string path = resolve_dos_name(dos_name);
-  return attach(::open(path.c_str(), O_RDONLY | O_CLOEXEC),
-                [](const struct stat& st) { return !S_ISDIR(st.st_mode); });
+  int fd = open_input_file(path.c_str());
+  if (fd < 0) return false;
+  return attach(fd, [](const struct stat&) { return true; });
 }
 
 bool TextReader::open_text(const char* dos_name) {
@@ -90,7 +138,7 @@ bool TextReader::attach(int fd, bool (*acceptable)(const struct stat&)) {
 bool TextReader::fill() {
   if (block_next_ < block_used_) return true;
   if (fd_ < 0) return false;
-  block_start_ += static_cast<int32_t>(block_used_);
+  block_start_ += static_cast<off_t>(block_used_);
   block_used_ = 0;
   block_next_ = 0;
   for (;;) {
@@ -197,7 +245,7 @@ int TextReader::read_line(char* buffer, int size) {
       if (c == 10) break;
       continue;
     }
-    int32_t at = tell() - 1;
+    off_t at = tell() - 1;
     unsigned char out[2];
     int made = convert_character(static_cast<unsigned char>(c), out);
     if (made == 0) {
@@ -218,7 +266,7 @@ int TextReader::read_line(char* buffer, int size) {
   return n;
 }
 
-int32_t TextReader::line_number_at(int32_t offset) const {
+int32_t TextReader::line_number_at(off_t offset) const {
   if (fd_ < 0 || !seekable_ || offset < 0) return 0;
   unsigned char piece[4096];
   int32_t lines = 1;
@@ -235,14 +283,14 @@ int32_t TextReader::line_number_at(int32_t offset) const {
   return lines;
 }
 
-bool TextReader::seek(int32_t offset) {
+bool TextReader::seek(off_t offset) {
   if (fd_ < 0 || offset < 0 || !seekable_) return false;
   if (utf8_ && bom_ && offset < 3) offset = 3;
   held_ = -1;
   at_end_ = false;
   // A place inside the block in hand is reached without reading again (a GOTO to a label near
   // the top of a short file, a rewind).
-  if (offset >= block_start_ && offset - block_start_ <= static_cast<int32_t>(block_used_)) {
+  if (offset >= block_start_ && offset - block_start_ <= static_cast<off_t>(block_used_)) {
     block_next_ = static_cast<size_t>(offset - block_start_);
     return true;
   }
@@ -285,6 +333,15 @@ std::string printer_target() {
 
 }  // namespace
 
+bool printer_command_missing() {
+  const char* value = getenv("MOK_PRINTER");
+  if (value == nullptr || value[0] != '|') return false;
+  for (const char* p = value + 1; *p != 0; ++p) {
+    if (!is_blank_byte(static_cast<unsigned char>(*p))) return false;
+  }
+  return true;
+}
+
 bool TextWriter::open(const char* port_name) {
   close();
   if (is_cut_name(port_name)) return false;
@@ -298,7 +355,7 @@ bool TextWriter::open(const char* port_name) {
   }
   if (same_name(port_name, "PRN") || same_name(port_name, "LPT1")) {
     std::string target = printer_target();
-    if (target.empty()) return false;
+    if (target.empty() || printer_command_missing()) return false;
     signal(SIGPIPE, SIG_IGN);  // a printer that went away is a failed write, not a killed engine
     if (target[0] == '|') {
       console_flush();  // the command may write to the console too
@@ -310,19 +367,15 @@ bool TextWriter::open(const char* port_name) {
       kind_ = Kind::kPipe;
       return true;
     }
-    struct stat st;
-    bool is_file = stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode);
-    int flags = is_file ? (O_WRONLY | O_CREAT | O_APPEND) : O_WRONLY;
-    fd_ = ::open(target.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd_ < 0) return false;
+    // A file is appended to (created when missing), a device written as it is.
+    if (!open_port_file(target.c_str(), true, file_)) return false;
+    fd_ = file_.fd;
     kind_ = Kind::kFile;
     return true;
   }
   std::string path = resolve_dos_name(port_name);
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-  fd_ = open_port_file(path.c_str());
-  if (fd_ < 0) return false;
+  if (!open_port_file(path.c_str(), false, file_)) return false;
+  fd_ = file_.fd;
   kind_ = Kind::kFile;
   return true;
 }
@@ -330,6 +383,14 @@ bool TextWriter::open(const char* port_name) {
 bool TextWriter::open_private(const char* file_name) {
   close();
   fd_ = create_private_file(file_name);
+  if (fd_ < 0) return false;
+  kind_ = Kind::kFile;
+  return true;
+}
+
+bool TextWriter::open_descriptor(int fd) {
+  close();
+  fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (fd_ < 0) return false;
   kind_ = Kind::kFile;
   return true;
@@ -429,6 +490,8 @@ bool TextWriter::close() {
     behind_.stop();
     fill_ = buffer_;
     if (::close(fd_) != 0 && errno != EINTR) failed_ = true;
+    // A failed port file leaves the old file as it was.
+    if (!finish_port_file(file_, !failed_)) failed_ = true;
     if (kind_ == Kind::kPipe) {
       int status = wait_for_child(child_);
       if (status != 0) failed_ = true;

@@ -1,16 +1,25 @@
 // DOS text streams: reading definition and data files, writing ports and files.
 #pragma once
+#include <sys/types.h>
+
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/port_file.h"
 #include "platform/write_behind.h"
 
 struct stat;
 
 // Reads a file as a DOS text stream: 13 10 reads as 10, a lone 13 stays, byte 26 ends the file.
 // Positions are byte offsets into the file as stored. The file is read in blocks.
+// Opens a file read by name (a path as it stands) without blocking, and keeps it only when it
+// may be read: a regular file; a FIFO, device or socket only when it is standard input itself, a
+// terminal, or a pipe of the user's own (a named FIFO would wait for ever, /dev/zero never
+// ends). Returns the descriptor, blocking again, or -1.
+int open_input_file(const char* path);
+
 class TextReader {
  public:
   static constexpr size_t kBlockSize = 65536;
@@ -45,15 +54,15 @@ class TextReader {
   // The offset as stored of the first character of the last read_line that did not convert (no
   // Shift-JIS form, or bytes that are no UTF-8), -1 when there was none. Each such character or
   // stray byte reads as '?'.
-  int32_t unconverted_offset() const { return unconverted_; }
+  off_t unconverted_offset() const { return unconverted_; }
   // The 1-based number of the line that holds the byte at `offset` (the line ends stored before
   // it, plus one); 0 when the file cannot be read again.
-  int32_t line_number_at(int32_t offset) const;
+  int32_t line_number_at(off_t offset) const;
 
   // The offset as stored of the next byte to read. seek goes to an offset of the file as stored
   // (and forgets a byte 26 seen); false when the file is not open or the offset cannot be reached.
-  int32_t tell() const { return block_start_ + static_cast<int32_t>(block_next_); }
-  bool seek(int32_t offset);
+  off_t tell() const { return block_start_ + static_cast<off_t>(block_next_); }
+  bool seek(off_t offset);
   bool rewind() { return seek(0); }
   // Closes the file, if open.
   void close();
@@ -69,12 +78,12 @@ class TextReader {
   unsigned char* block_ = nullptr;  // kBlockSize bytes, kept from one file to the next
   size_t block_used_ = 0;           // bytes in the block
   size_t block_next_ = 0;           // index of the next byte to read
-  int32_t block_start_ = 0;         // offset of the block's first byte, as stored
+  off_t block_start_ = 0;           // offset of the block's first byte, as stored
   bool at_end_ = false;             // byte 26 seen
   bool utf8_ = false;               // read as UTF-8, converted
   bool bom_ = false;                // the file starts with a byte order mark
   int held_ = -1;                   // second byte of a converted character for the next read
-  int32_t unconverted_ = -1;
+  off_t unconverted_ = -1;
 };
 
 // Writes a port or file. Every byte 10 goes out as 13 10, except on the console, where a lone 10
@@ -99,6 +108,9 @@ class TextWriter {
   // Opens a plain file for writing (created or emptied) with mode 0600, refusing to follow a
   // symbolic link; used for hand-off files.
   bool open_private(const char* file_name);
+  // Writes to a copy of the open descriptor `fd` (a pipe the caller holds), as a file is written;
+  // closing the stream closes the copy only. False when `fd` is not open.
+  bool open_descriptor(int fd);
   bool is_open() const { return kind_ != Kind::kClosed; }
 
   // Write bytes, one byte, a text or a formatted text, each 10 as the port takes it. Writing to a
@@ -162,6 +174,7 @@ class TextWriter {
   Kind kind_ = Kind::kClosed;
   int fd_ = -1;
   int child_ = -1;  // process id of a printer command
+  PortFile file_;   // a port file written to a temporary file, renamed at close
   bool failed_ = false;
   char buffer_[kBufferSize];
   char* fill_ = buffer_;  // the buffer being filled: buffer_ or one of behind_'s
@@ -171,3 +184,9 @@ class TextWriter {
 
 // True when the name is CON, PRN, LPT1 or NUL in any letter case.
 bool is_device_name(const char* name);
+// True when the name is PRN or LPT1 in any letter case: the printer of MOK_PRINTER.
+bool is_printer_name(const char* name);
+
+// True when MOK_PRINTER is "|" with nothing but blanks after it: a printer command that is
+// missing, so that PRN and LPT1 cannot be opened.
+bool printer_command_missing();

@@ -7,3 +7,6 @@
 int32_t decimal32(const char* text);
 // As decimal32, keeping the low 16 bits, read as signed.
 int16_t decimal16(const char* text);
+// As decimal32 for a file position (/S, the offsets of the label table): the whole 64-bit value;
+// digits past the largest one give the largest one (or the smallest, with a minus sign).
+int64_t decimal64(const char* text);

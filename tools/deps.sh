@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, when they are missing.
 set -eu
-packages=(cmake g++ clang libgtest-dev zlib1g-dev libdeflate-dev libzint-dev libzbar-dev libdmtx-dev zbar-tools zint dmtx-utils unifont tmux cups cups-client dpkg-dev groff-base nodejs)
+packages=(cmake g++ clang libgtest-dev zlib1g-dev libdeflate-dev libzint-dev libzbar-dev libdmtx-dev zbar-tools zint dmtx-utils unifont tmux cups cups-client dpkg-dev groff-base nodejs util-linux passwd chromium libcpp-httplib-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

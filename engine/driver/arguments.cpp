@@ -46,7 +46,7 @@ int option_word(const char* word) {
       startup_state.start_line = decimal16(rest);
       return kGoOn;
     case 'S':
-      startup_state.resume_position = decimal32(rest);
+      startup_state.resume_position = static_cast<off_t>(decimal64(rest));
       return kGoOn;
     default:
       return kGoOn;
@@ -76,6 +76,7 @@ int parse_arguments(int count, char** words, int first, int next_slot) {
       labels_state.alternate_label[0] = 0;  // an alternate belongs only to the jump that named it
     } else {
       if (next_slot >= kFileListSize) {
+        startup_state.files_dropped = true;
         report_errorf(texts::kTooManyFiles, kFileListSize);
         return kEndRun;
       }

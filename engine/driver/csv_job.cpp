@@ -17,6 +17,7 @@
 #include "engine/io/abort_prompt.h"
 #include "engine/layout/item_words.h"
 #include "platform/file_names.h"
+#include "platform/textstream.h"
 #include "platform/utf8_input.h"
 #include "texts.h"
 
@@ -38,20 +39,6 @@ bool equals_any_case(const char* text, size_t length, const char* word) {
     if (a != word[i]) return false;
   }
   return true;
-}
-
-// Opens a CSV file to read, never blocking on a FIFO; folders are refused.
-int open_csv_file(const char* path) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return fd;
 }
 
 // A source that copies what it reads from a pipe into a temporary file.
@@ -133,7 +120,7 @@ int print_csv_directive(const char* rest, int file_index) {
     std::snprintf(job.shown, sizeof job.shown, "%s", "-");
   } else {
     const std::string path = resolve_dos_name(job.name);
-    job.fd = open_csv_file(path.c_str());
+    job.fd = open_input_file(path.c_str());
     if (job.fd < 0) return report_errorf(texts::kCsvOpenFailed, job.name);
     std::snprintf(job.shown, sizeof job.shown, "%s", path.c_str());
   }

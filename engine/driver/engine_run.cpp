@@ -9,8 +9,10 @@
 #include "engine/driver/arguments.h"
 #include "engine/driver/check.h"
 #include "engine/driver/handoff.h"
+#include "engine/driver/preview.h"
 #include "engine/driver/print_sink.h"
 #include "engine/driver/reader.h"
+#include "engine/driver/run_state.h"
 #include "engine/driver/serial_section.h"
 #include "engine/driver/startup.h"
 #include "engine/io/messages.h"
@@ -42,7 +44,9 @@ int run_engine(int argc, char** argv) {
     show_usage();
     return kGoOn;
   }
-  if (parse_arguments(argc, argv, 2, 0) == kEndRun) return kGoOn;
+  // Files left out of the list are no success, whether the run goes on without them or not.
+  if (parse_arguments(argc, argv, 2, 0) == kEndRun)
+    return startup_state.files_dropped ? kEndRun : kGoOn;
   load_label_table();
   int status = run_definition_files();
   if (status != kGoOn) return status;
@@ -51,15 +55,16 @@ int run_engine(int argc, char** argv) {
   // after the message.
   close_echo_port_checked();
   console_flush();
+  const bool failed = startup_state.files_dropped;
   if (print_port_on_console()) {
-    if (output_lost() || console_output_failed()) return kEndRun;
+    if (failed || output_lost() || console_output_failed()) return kEndRun;
     show_closing_message();
     finish_printing();
     return kGoOn;
   }
   finish_printing();
   console_flush();
-  if (output_lost() || console_output_failed()) return kEndRun;
+  if (failed || output_lost() || console_output_failed()) return kEndRun;
   show_closing_message();
   return kGoOn;
 }
@@ -72,6 +77,7 @@ int engine_main(int argc, char** argv) {
   console_init();
   if (!find_run_today()) return 1;
   if (is_check_command(argc, argv)) return run_check(argc - 3, argv + 3);
+  if (is_preview_command(argc, argv)) return run_preview(argc == 4 ? argv[3] : nullptr);
   int status = run_engine(argc, argv);
   // The counter file keeps what the rows printed, after a failed run too.
   if (save_serial_counter() == kEndRun) status = kEndRun;

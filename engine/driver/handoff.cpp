@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/common.h"
@@ -14,6 +15,7 @@
 #include "engine/script/labels.h"
 #include "engine/script/variables.h"
 #include "platform/private_file.h"
+#include "platform/run_identity.h"
 #include "platform/textstream.h"
 #include "shared/launch.h"
 #include "text/decimal.h"
@@ -31,7 +33,7 @@ void write_program(TextWriter& file, const char* command) {
 }
 
 void write_restart(TextWriter& file, const char*) {
-  file.printf("mok_ovl %s /S%ld", kLaunchMarker, static_cast<long>(handoff_position()));
+  file.printf("mok_ovl %s /S%lld", kLaunchMarker, static_cast<long long>(handoff_position()));
   if (startup_state.pfl == nullptr) return;
   for (int i = startup_state.current_file_index < 0 ? 0 : startup_state.current_file_index;
        i < kFileListSize; ++i) {
@@ -49,7 +51,8 @@ void write_variables(TextWriter& file, const char*) {
 void write_labels(TextWriter& file, const char*) {
   if (labels_state.lb == nullptr) return;
   for (int i = 0; i < kLabelCount && labels_state.lb[i].name[0] != 0; ++i) {
-    file.printf("%s\n%ld\n", labels_state.lb[i].name, static_cast<long>(labels_state.lb[i].offset));
+    file.printf("%s\n%lld\n", labels_state.lb[i].name,
+                static_cast<long long>(labels_state.lb[i].offset));
   }
 }
 
@@ -102,6 +105,27 @@ int read_saved_line(std::FILE* file, char* line, int size) {
   return n;
 }
 
+// The identity of the launcher's run; nullptr when the engine runs without one.
+const char* run_identity() {
+  const char* id = std::getenv(kRunVariable);
+  return id != nullptr && *id != 0 ? id : nullptr;
+}
+
+// True when the saved variables and labels are this run's own: the run file names the
+// launcher's run. Without an identity (no launcher gave one) every file is taken, as before.
+bool handoff_is_ours() {
+  const char* id = run_identity();
+  return id == nullptr || run_file_names(kHandoffRun, id);
+}
+
+// A hand-off that could not be written whole: every file of it goes, so that the launcher runs
+// no program and resumes nothing.
+void remove_partial_handoff() {
+  for (const char* name :
+       {kHandoffProgram, kHandoffRestart, kHandoffEnv, kHandoffLabels, kHandoffRun})
+    remove_private_file(name);
+}
+
 // Drops one line end from a line as read.
 void drop_line_end(char* line, int length) {
   if (length > 0 && line[length - 1] == '\n') line[length - 1] = 0;
@@ -118,16 +142,27 @@ int write_handoff(const char* command) {
                         {kHandoffRestart, write_restart},
                         {kHandoffEnv, write_variables},
                         {kHandoffLabels, write_labels}};
+  // A failed write ends the run whatever the answer: the program must not run without its way
+  // back, nor the run go on as if it had run.
+  if (const char* id = run_identity(); id != nullptr && !write_run_file(kHandoffRun, id)) {
+    report_lost_output(texts::kFileWriteFailed, kHandoffRun);
+    remove_partial_handoff();
+    return kEndRun;
+  }
   for (const Step& step : steps) {
     int answer = kGoOn;
-    if (!write_file(step.name, step.content, command, answer)) return answer;
+    if (!write_file(step.name, step.content, command, answer)) {
+      messages_state.lost = true;
+      remove_partial_handoff();
+      return kEndRun;
+    }
   }
   return kEndRun;
 }
 
 int load_label_table() {
   TextReader file;
-  if (!file.open_owned(kHandoffLabels)) return kEndRun;
+  if (!handoff_is_ours() || !file.open_owned(kHandoffLabels)) return kEndRun;
   std::snprintf(messages_state.message_text, sizeof messages_state.message_text,
                 texts::kReadingLabels, kHandoffLabels, kEsc);
   show_message(messages_state.message_text);
@@ -138,7 +173,7 @@ int load_label_table() {
     drop_line_end(line, length);
     cut_copy(labels_state.lb[i].name, sizeof labels_state.lb[i].name, line);
     length = file.read_line(line, sizeof line);
-    labels_state.lb[i].offset = length > 0 ? decimal32(line) : 0;
+    labels_state.lb[i].offset = length > 0 ? static_cast<off_t>(decimal64(line)) : 0;
   }
   file.close();
   remove_private_file(kHandoffLabels);
@@ -146,7 +181,7 @@ int load_label_table() {
 }
 
 int replay_saved_variables() {
-  std::FILE* file = open_saved(kHandoffEnv);
+  std::FILE* file = handoff_is_ours() ? open_saved(kHandoffEnv) : nullptr;
   if (file == nullptr) return report_errorf(texts::kDefOpenFailed, kHandoffEnv);
   std::snprintf(messages_state.message_text, sizeof messages_state.message_text, texts::kReading,
                 kHandoffEnv, kEsc);

@@ -181,7 +181,7 @@ int read_lines(Read& r) {
   const ReadSink& sink = *reader_state.sink;
   for (;;) {
     if (startup_state.resume_position > 0) {
-      int32_t offset = startup_state.resume_position;
+      off_t offset = startup_state.resume_position;
       startup_state.resume_position = 0;
       replay_saved_variables();
       r.file.seek(offset);

@@ -7,7 +7,7 @@
 
 ReaderState reader_state;
 
-int32_t handoff_position() {
+off_t handoff_position() {
   return reader_state.read_depth > 1 ? reader_state.outer_position : labels_state.line_position;
 }
 

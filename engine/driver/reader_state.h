@@ -1,6 +1,8 @@
 // The state of the definition file reader that the section, hand-off and check modules read: the
 // section being read, the depth of nested reads and the hooks of the run it serves.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 
 #include "engine/common.h"
@@ -25,10 +27,10 @@ enum SectionKind {
 struct ReaderState {
   int16_t section;  // the SectionKind of the section being read; kSectionNone outside one
   char print_file_name[kNameSize];
-  int16_t read_depth;      // 1 in a top-level file, one more in each nested read
-  int32_t outer_position;  // where the top-level file goes on after the line that started the
-                           // current nested read
-  const ReadSink* sink;    // the hooks of the run being served; installed before any read
+  int16_t read_depth;    // 1 in a top-level file, one more in each nested read
+  off_t outer_position;  // where the top-level file goes on after the line that started the
+                         // current nested read
+  const ReadSink* sink;  // the hooks of the run being served; installed before any read
   // The reader's entry for a nested read (the header file a label format names), wired by the
   // driver: name, its place in pfl (0). Result as for read_definition_file.
   int (*read_nested)(const char* name, int index);
@@ -37,7 +39,7 @@ extern ReaderState reader_state;
 
 // Where a resume continues after a hand-off: line_position in the top-level definition file; in a
 // nested read (include, header file) the position after the line that started it.
-int32_t handoff_position();
+off_t handoff_position();
 // Serves the run of `sink` from now on: its hooks take the read, its finding handler the
 // modules' findings and its answer every reported error. sink must outlive the run.
 void install_read_sink(const ReadSink& sink);

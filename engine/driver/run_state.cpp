@@ -10,4 +10,5 @@ void reset_startup_state() {
   startup_state.start_line = 0;
   startup_state.resume_position = 0;
   startup_state.current_file_index = 0;
+  startup_state.files_dropped = false;
 }

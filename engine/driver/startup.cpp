@@ -46,7 +46,7 @@ constexpr size_t kLabelDefBytes = kLabelDefLines * kLineSize;
 
 static_assert(kPflBytes == 810 && kPrnDataBytes == 12270 && kPageImageBytes == 61350);
 static_assert(kLDefBytes == 9360 && kPCodeBytes == 520 && kEbBytes == 20480);
-static_assert(kLbBytes == 21504 && kLabelDefBytes == 61350);
+static_assert(kLbBytes == 22528 && kLabelDefBytes == 61350);  // 64-bit label offsets
 
 // A page set holds prn_line or label_def: that memory is not known clear.
 bool buffers_in_page_sets = false;

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/common.h"
@@ -29,12 +30,22 @@ int close_echo_stream() {
 
 int open_print_port() {
   flush_ports();
-  if (!messages_state.print_port.open(messages_state.print_port_name)) {
+  // A preview prints into the pipe it was given, whatever the definition names.
+  const bool opened =
+      messages_state.print_capture > 0
+          ? messages_state.print_port.open_descriptor(messages_state.print_capture - 1)
+          : messages_state.print_port.open(messages_state.print_port_name);
+  if (!opened) {
+    // "|" alone would discard the job: the setting is named, and the run is no success.
+    const char* setting = std::getenv("MOK_PRINTER");
+    if (printer_command_missing() && is_printer_name(messages_state.print_port_name))
+      return report_lost_output(texts::kPrinterCommandMissing, setting);
     return report_errorf(texts::kPortOpenFailed, messages_state.print_port_name);
   }
   cut_copy(messages_state.opened_print_name, sizeof messages_state.opened_print_name,
            messages_state.print_port_name);
-  messages_state.print_on_console = is_device_name(messages_state.print_port_name) &&
+  messages_state.print_on_console = messages_state.print_capture == 0 &&
+                                    is_device_name(messages_state.print_port_name) &&
                                     strcasecmp(messages_state.print_port_name, kConsolePort) == 0;
   return kGoOn;
 }

@@ -57,4 +57,5 @@ void reset_messages_state() {
   messages_state.ports_fixed = 0;
   messages_state.lost = false;
   messages_state.print_on_console = false;
+  messages_state.print_capture = 0;
 }

@@ -25,6 +25,7 @@ struct MessagesState {
   char opened_echo_name[kNameSize];
   bool lost;              // a write failed on a port or a hand-off file in this run
   bool print_on_console;  // the print port is open on CON
+  int print_capture;      // a preview: the print port opens on this descriptor + 1 (0: by name)
 };
 extern MessagesState messages_state;
 

@@ -8,7 +8,7 @@
 #include "texts.h"
 
 int report_unconverted(const TextReader& file, const char* name) {
-  int32_t offset = file.unconverted_offset();
+  off_t offset = file.unconverted_offset();
   if (offset < 0) return kGoOn;
   char shown[81];
   cut_copy(shown, sizeof shown, name);

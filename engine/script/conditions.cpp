@@ -152,7 +152,7 @@ int check_labels(TextReader& file) {
 
   char line[kReadSize];
   while (file.read_line(line, sizeof line) > 0) {
-    int32_t after = file.tell();
+    off_t after = file.tell();
     int first = 0;
     while (line[first] != 0 && static_cast<unsigned char>(line[first]) <= 0x20) ++first;
     if (line[first] != ':') continue;

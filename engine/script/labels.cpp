@@ -13,7 +13,7 @@ using std::strncmp;
 
 LabelsState labels_state;
 
-void register_label(const char* trimmed, int32_t offset) {
+void register_label(const char* trimmed, off_t offset) {
   if (labels_state.lb == nullptr) return;
   char text[kReadSize];
   cut_copy(text, sizeof text, trimmed);

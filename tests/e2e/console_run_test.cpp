@@ -340,19 +340,21 @@ TEST(ConsoleErrors, ArgumentErrorsPromptAndEndTheRunWithoutAnErrorFile) {
     const char* name;
     std::vector<std::string> args;
     std::string console;
+    int exit_code;  // files left out of the run are no success
   };
   const Case cases[] = {
-      {"empty /P", {"/P", "X.DEF"}, std::string(" /P オプションエラー．{LF}") + kAbortPrompt},
-      {"empty -e", {"/M", "-e"}, std::string(" /E オプションエラー．{LF}") + kAbortPrompt},
-      {"eleven files", eleven,
-       std::string("印刷(定義)ﾌｧｲﾙは 10 個まで設定可．{LF}") + kAbortPrompt},
+      {"empty /P", {"/P", "X.DEF"}, std::string(" /P オプションエラー．{LF}") + kAbortPrompt, 0},
+      {"empty -e", {"/M", "-e"}, std::string(" /E オプションエラー．{LF}") + kAbortPrompt, 0},
+      {"eleven files", eleven, std::string("印刷(定義)ﾌｧｲﾙは 10 個まで設定可．{LF}") + kAbortPrompt,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scratch s;
     RunResult r = s.run(c.args, "c");
     EXPECT_BYTES(r.console, sj(c.console));
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_FALSE(s.exists("mok_err.$$$"));
   }
 }
 

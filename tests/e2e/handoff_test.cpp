@@ -93,15 +93,22 @@ TEST(Handoff, TheResumedRunKeepsEveryVariableAndLabelExactly) {
   EXPECT_BYTES(s.read("mok_tmp.$$$"), restart_line("16 A.DEF"));
 }
 
-TEST(Handoff, TheLabelTableIsLoadedAtEveryStartAndDeleted) {
+// A table that no run of this launcher left (a killed run's, say) is removed with a notice and
+// never read, so a jump cannot land where that run's file had its label.
+TEST(Handoff, ALabelTableLeftBeforeTheRunIsRemovedAndNotRead) {
   Scratch s;
-  s.write_raw("mok_label.$$$", ":LATER\r\n24\r\n");
-  s.write_def("A.DEF", "");
+  s.write_def("A.DEF", "GOTO LATER\n/PRINT_MSG\nmiddle\n/END\n:LATER\n/PRINT_MSG\nlater\n/END\n");
+  s.write_raw("mok_label.$$$", ":LATER\r\n11\r\n");  // the second line of A.DEF
+  s.write_raw("mok_env.$$$", "SET X=old\r\n");
   RunResult r = s.run({"A.DEF"});
-  EXPECT_BYTES(r.console, sj(std::string("reading(mok_label.$$$)....{ESC}[K{CR}"
-                                         "reading(A.DEF)...{ESC}[K{CR}") +
+  EXPECT_BYTES(r.console, sj(std::string("前回の実行の引継ぎﾌｧｲﾙ(mok_env.$$$)を削除しました．{LF}"
+                                         "前回の実行の引継ぎﾌｧｲﾙ(mok_label.$$$)を削除しました．{LF}"
+                                         "reading(A.DEF)...{ESC}[K{CR}"
+                                         " Serching(:LATER)...{ESC}[K{CR}") +
                              kFinished));
+  EXPECT_BYTES(s.printer(), "later\r\n");
   EXPECT_FALSE(s.exists("mok_label.$$$"));
+  EXPECT_FALSE(s.exists("mok_env.$$$"));
 }
 
 TEST(Handoff, TheLauncherRunsTheProgramAndTheEngineGoesOn) {
@@ -255,11 +262,12 @@ TEST(Handoff, AHandoffFileThatCannotBeCreatedIsReported) {
     RunResult r = s.run_engine({kLaunchMarker, "/M", "A.DEF"}, answer);
     EXPECT_BYTES(r.console, sj("ﾌｧｲﾙ(mok_env.$$$)がオープンできません．{LF}"
                                "{CR}<<< 中止[A] / 続行[C] >>>{LF}{BEL}"));
-    // The files before the failed one stay; Continue goes on reading after the EXE line.
-    EXPECT_BYTES(s.read("mok_prg.$$$"), " true");
-    EXPECT_BYTES(s.read("mok_tmp.$$$"), restart_line("19 A.DEF"));
+    // A hand-off that is not whole ends the run whatever the answer: the files written before
+    // the failed one go too, so that no program runs and nothing resumes.
+    EXPECT_FALSE(s.exists("mok_prg.$$$"));
+    EXPECT_FALSE(s.exists("mok_tmp.$$$"));
     EXPECT_FALSE(s.exists("mok_label.$$$"));
-    EXPECT_EQ(r.exit_code, answer[0] == 'A' ? 1 : 0);
+    EXPECT_EQ(r.exit_code, 1);
   }
 }
 

@@ -192,7 +192,9 @@ TEST_F(Reader, StartLabelFoundInTheSavedTable) {
   s.write_def("A.DEF", a);
   size_t fourth = sj(":GO{CRLF}/PRINT_MSG{CRLF}scanned{CRLF}/END{CRLF}").size();
   s.write_raw("mok_label.$$$", ":GO\r\n" + std::to_string(fourth) + "\r\n");
-  RunResult r = run({":go", "A.DEF"});
+  // The engine started with no run of a launcher takes the table it finds (a launcher removes a
+  // table that no run of its own left).
+  RunResult r = s.run_engine({kLaunchMarker, "/M", ":go", "A.DEF"});
   EXPECT_BYTES(s.printer(), "table\r\n");
   EXPECT_FALSE(s.exists("mok_label.$$$"));
   EXPECT_EQ(r.exit_code, 0);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -38,15 +39,35 @@ TEST(OneRunPerFolder, SecondRunIsRefusedAndTheFirstUnharmed) {
               "/END\n");
   RunResult r = script(s,
                        "\"$MOK\" /M /PA.OUT A.DEF > a.log & first=$!\n"
+                       "echo $first\n"
                        "i=0; while [ ! -e 'mok_env.$$$' ] && [ $i -lt 100 ]; do sleep 0.05; "
                        "i=$((i+1)); done\n"
                        "\"$MOK\" /M /PB.OUT B.DEF; echo \"second=$?\"\n"
                        "wait $first; echo \"first=$?\"\n");
-  EXPECT_BYTES(r.console, sj("フォルダ(" + s.dir() +
-                             ")は他の MOK.EXE が使用中です．{LF}second=1{LF}first=0{LF}"));
+  // The message names the run that holds the folder: its process and program.
+  const std::string first = r.console.substr(0, r.console.find('\n'));
+  EXPECT_BYTES(r.console, sj(first + "{LF}フォルダ(" + s.dir() + ")はプロセス " + first +
+                             " (mok) が使用中です．{LF}second=1{LF}first=0{LF}"));
   // The resumed run prints on the printer (a resume keeps no options) with its variable.
   EXPECT_BYTES(s.printer(), "a[FIRST]\r\n");
   EXPECT_FALSE(s.exists("B.OUT"));
+}
+
+// A folder held by a program that is no run of mok: the message names that program.
+TEST(OneRunPerFolder, TheRefusalNamesAHolderThatIsNoRun) {
+  if (std::system("command -v flock >/dev/null 2>&1") != 0) GTEST_SKIP() << "flock is missing";
+  Scratch s;
+  s.write_def("B.DEF", "COM touch ran\n");
+  RunResult r = script(s,
+                       "flock . sh -c 'echo $PPID > holder.pid; sleep 3' & holder=$!\n"
+                       "i=0; while [ ! -s holder.pid ] && [ $i -lt 100 ]; do sleep 0.05; "
+                       "i=$((i+1)); done\n"
+                       "\"$MOK\" /M B.DEF; echo \"second=$?\"\n"
+                       "kill $holder; wait $holder 2>/dev/null; true\n");
+  const std::string holder = s.read("holder.pid").substr(0, s.read("holder.pid").find('\n'));
+  EXPECT_BYTES(r.console, sj("フォルダ(" + s.dir() + ")はプロセス " + holder +
+                             " (flock) が使用中です．{LF}second=1{LF}"));
+  EXPECT_FALSE(s.exists("ran"));
 }
 
 // A run started by a program of the running one (COM mok ...) works as it did on DOS; so does a
@@ -80,7 +101,10 @@ TEST(OneRunPerFolder, ProgramOfTheRunningOneAndAfterAKilledRun) {
              "while kill -0 $p 2>/dev/null && [ $i -lt 100 ]; do sleep 0.02; i=$((i+1)); done; "
              "done\n"
              "\"$MOK\" /M /PINNER.OUT INNER.DEF; echo \"again=$?\"\n");
-  EXPECT_BYTES(r.console, "again=0\n");
+  // What the killed run saved for its resume is removed, said, and never read.
+  EXPECT_BYTES(r.console, sj("前回の実行の引継ぎﾌｧｲﾙ(mok_env.$$$)を削除しました．{LF}"
+                             "前回の実行の引継ぎﾌｧｲﾙ(mok_label.$$$)を削除しました．{LF}"
+                             "again=0{LF}"));
 }
 
 TEST(LostOutput, FullOrClosedConsoleEndsWithOne) {
@@ -184,6 +208,57 @@ TEST(Signals, TerminatingTheLauncherDuringAProgramEndsTheRun) {
                        "true\n");
   EXPECT_BYTES(r.console, "launcher=1\n");
   EXPECT_FALSE(s.exists("not_reached"));
+}
+
+// The launcher killed outright (SIGKILL: nothing of it runs again) takes its engine with it: the
+// engine waiting for a key ends at once instead of running on as an orphan.
+TEST(Signals, KillingTheLauncherEndsTheEngine) {
+  Scratch s;
+  s.write_def("WAIT.DEF",
+              "COM echo $PPID > engine.pid\n"
+              "PAUSE\n"
+              "COM touch not_reached\n");
+  RunResult r = script(s,
+                       "mkfifo keys; exec 3<>keys\n"
+                       "\"$MOK\" /M WAIT.DEF <keys & launcher=$!\n"
+                       "i=0; while [ ! -s engine.pid ] && [ $i -lt 100 ]; do sleep 0.05; "
+                       "i=$((i+1)); done\n"
+                       "sleep 0.2; kill -KILL $launcher; wait $launcher; echo \"launcher=$?\"\n"
+                       "i=0; while kill -0 $(cat engine.pid) 2>/dev/null && [ $i -lt 40 ]; do "
+                       "sleep 0.05; i=$((i+1)); done\n"
+                       "kill -0 $(cat engine.pid) 2>/dev/null && echo engine-left-running\n"
+                       "echo x >&3; sleep 0.2; true\n");
+  EXPECT_BYTES(r.console, "launcher=137\n");
+  EXPECT_FALSE(s.exists("not_reached"));
+}
+
+// A stop signal sent to the launcher reaches the program that EXE started even when a shell
+// stands between them (and the shell does not pass signals on): the program and the one it runs
+// end, and the run ends with 1.
+TEST(Signals, AStopSignalReachesTheProgramBehindItsShell) {
+  for (const char* sig : {"TERM", "HUP"}) {
+    SCOPED_TRACE(sig);
+    Scratch s;
+    s.write_def("WAIT.DEF",
+                "EXE sh program.sh\n"
+                "COM touch not_reached\n");
+    s.write_raw("program.sh",
+                "echo $$ > program.pid\n"
+                "sh -c 'echo $$ > sleep.pid; exec sleep 30'\n"
+                "touch after_sleep\n");
+    RunResult r = script(s, std::string("\"$MOK\" /M WAIT.DEF & launcher=$!\n"
+                                        "i=0; while [ ! -s sleep.pid ] && [ $i -lt 100 ]; do "
+                                        "sleep 0.05; i=$((i+1)); done\n"
+                                        "sleep 0.2; kill -") +
+                                sig +
+                                " $launcher; wait $launcher; echo \"launcher=$?\"\n"
+                                "for f in program.pid sleep.pid; do kill -0 $(cat $f) 2>/dev/null "
+                                "&& echo $f-left-running; done\n"
+                                "true\n");
+    EXPECT_BYTES(r.console, "launcher=1\n");
+    EXPECT_FALSE(s.exists("not_reached"));
+    EXPECT_FALSE(s.exists("after_sleep"));
+  }
 }
 
 TEST(LauncherOptions, HelpAndVersion) {

@@ -113,10 +113,10 @@ TEST(Startup, ElevenFilesAreTooMany) {
   for (const char* answer : {"C", "A", ""}) {
     SCOPED_TRACE(answer);
     RunResult r = s.run(args, answer);
-    // Nothing is read, whatever the answer.
+    // Nothing is read, whatever the answer, and dropping files is no success.
     EXPECT_BYTES(r.console,
                  sj(std::string("印刷(定義)ﾌｧｲﾙは 10 個まで設定可．{LF}") + kAbortPrompt));
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 1);
     EXPECT_FALSE(s.exists("mok_err.$$$"));
   }
 }

@@ -1,5 +1,6 @@
 // An engine killed while it waits for a key in a real terminal (tmux): the launcher puts the
-// terminal back into the modes it found. Skipped when tmux is missing.
+// terminal back into the modes it found; and a launcher killed outright takes its engine with it,
+// which puts the terminal back itself. Skipped when tmux is missing.
 #include <unistd.h>
 
 #include <chrono>
@@ -12,8 +13,22 @@
 
 namespace {
 
-TEST(TerminalAfterKill, EngineKilledAtAKeyWaitLeavesTheTerminalAsFound) {
+// The parent of a process, from /proc; empty when it is gone.
+std::string parent_of(const std::string& pid) {
+  return command_output("awk '{print $4}' /proc/" + pid + "/stat 2>/dev/null | tr -d '\\n'");
+}
+
+struct Victim {
+  const char* name;
+  bool launcher;     // the launcher is killed, else the engine
+  const char* done;  // what the shell then says of the launcher's end
+};
+
+class TerminalAfterKill : public ::testing::TestWithParam<Victim> {};
+
+TEST_P(TerminalAfterKill, AtAKeyWaitLeavesTheTerminalAsFound) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
+  const Victim& v = GetParam();
   Scratch s;
   s.write_def("WAIT.DEF",
               "COM echo $PPID > engine.pid\n"
@@ -35,8 +50,12 @@ TEST(TerminalAfterKill, EngineKilledAtAKeyWaitLeavesTheTerminalAsFound) {
                  "/mok WAIT.DEF; echo DONE=$?' 2>/dev/null");
   command_output(tmux + "send-keys Enter 2>/dev/null");
   if (wait_for("Waiting")) {
-    ASSERT_EQ(std::system(("kill -KILL $(cat '" + s.path("engine.pid") + "')").c_str()), 0);
-    if (wait_for("DONE=1")) {
+    std::string engine = s.read("engine.pid");
+    engine = engine.substr(0, engine.find('\n'));
+    const std::string target = v.launcher ? parent_of(engine) : engine;
+    ASSERT_FALSE(target.empty());
+    ASSERT_EQ(std::system(("kill -KILL " + target).c_str()), 0);
+    if (wait_for(v.done)) {
       command_output(
           tmux +
           "send-keys -l 'stty -a | tr \" \" \"\\n\" | grep -x -e icanon -e -icanon -e echo "
@@ -50,5 +69,12 @@ TEST(TerminalAfterKill, EngineKilledAtAKeyWaitLeavesTheTerminalAsFound) {
   }
   command_output(tmux + "kill-server 2>/dev/null");
 }
+
+INSTANTIATE_TEST_SUITE_P(Who, TerminalAfterKill,
+                         ::testing::Values(Victim{"Engine", false, "DONE=1"},
+                                           Victim{"Launcher", true, "DONE=137"}),
+                         [](const ::testing::TestParamInfo<Victim>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -38,7 +38,7 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/mok usr/bin/mok_ovl usr/bin/mokview usr/share/man/man1/mok.1 \
+for f in usr/bin/mok usr/bin/mok_ovl usr/bin/mokview usr/bin/mok_preview usr/share/man/man1/mok.1 \
   usr/share/man/man1/mokview.1 usr/share/man/man5/mok.def.5 usr/share/doc/mok/copyright \
   usr/share/doc/mok/examples/shipping.def usr/share/doc/mok/examples/README.md; do
   [ -e "$root/$f" ] || fail "the package lacks /$f"

@@ -18,7 +18,7 @@ namespace {
 
 struct Piece {
   std::string text;
-  int32_t position;  // tell() after the read
+  off_t position;  // tell() after the read
 };
 
 // Every piece that read_line gives with a 256-byte buffer, with the position after it.

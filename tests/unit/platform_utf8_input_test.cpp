@@ -99,7 +99,7 @@ TEST(Utf8Conversion, CodePointsToShiftJis) {
 
 struct Piece {
   std::string text;
-  int32_t position;
+  off_t position;
 };
 
 std::vector<Piece> read_text(const std::string& path, int size = 256) {

@@ -48,7 +48,7 @@ void report_stream(const mokview::Options& o, const render::PrinterReport& r) {
     warn(o, "the input ends inside an escape sequence");
   }
   if (r.clipped) warn(o, "print beyond the right edge of the sheet was cut (see --page-size)");
-  if (r.page_limit) {
+  if (r.page_limit && o.max_pages_given) {
     warn(o, "stopped after " + std::to_string(r.pages) +
                 " sheets; the rest of the input was not read (see --max-pages)");
   }
@@ -209,6 +209,14 @@ int main(int argc, char** argv) {
   if (read_failed) {
     std::fprintf(stderr, "mokview: cannot read %s: %s\n", options.input.c_str(),
                  std::strerror(source.read_errno()));
+    return kFailed;
+  }
+  // The limit that no one asked for leaves the rest of the job unmade: no success.
+  if (printer.report().page_limit && !options.max_pages_given) {
+    std::fprintf(stderr,
+                 "mokview: stopped after %ld sheets; the rest of the input was not read (use "
+                 "--max-pages=0 for every sheet)\n",
+                 options.max_pages);
     return kFailed;
   }
   if (printer.report().pages == 0) {

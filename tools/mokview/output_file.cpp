@@ -14,15 +14,17 @@ namespace mokview {
 
 namespace {
 
-// The temporary file being written, for the signal handler: the name is complete before the
-// flag is set, and the flag is cleared before the name changes or the file goes.
-char g_temp_path[PATH_MAX];
+// The temporary file being written, for the signal handler: its folder and name are complete
+// before the flag is set, and the flag is cleared before they change or the file goes.
+char g_temp_name[NAME_MAX + 1];
+volatile int g_temp_folder = -1;
 volatile sig_atomic_t g_temp_live = 0;
 bool g_stdout_lost = false;
 
-void remember_temp(const std::string& path) {
-  if (path.size() >= sizeof g_temp_path) return;
-  std::memcpy(g_temp_path, path.c_str(), path.size() + 1);
+void remember_temp(int folder, const std::string& name) {
+  if (name.size() >= sizeof g_temp_name) return;
+  std::memcpy(g_temp_name, name.c_str(), name.size() + 1);
+  g_temp_folder = folder;
   g_temp_live = 1;
 }
 
@@ -31,25 +33,14 @@ void forget_temp() {
 }
 
 extern "C" void remove_temp_and_die(int sig) {
-  if (g_temp_live) unlink(g_temp_path);
+  if (g_temp_live) unlinkat(g_temp_folder, g_temp_name, 0);
   signal(sig, SIG_DFL);
   raise(sig);
-}
-
-// The mode of a new file: what open() with 0666 would give under the current umask.
-mode_t new_file_mode() {
-  static const mode_t mode = [] {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
 }
 
 }  // namespace
 
 void install_output_cleanup() {
-  new_file_mode();  // reads the umask while no other thread runs
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = remove_temp_and_die;
@@ -84,7 +75,6 @@ void OutputFile::fail() {
 bool OutputFile::open(const std::string& name) {
   abandon();
   name_ = name;
-  target_ = name;
   temp_.clear();
   error_.clear();
   if (name == "-") {
@@ -96,50 +86,55 @@ bool OutputFile::open(const std::string& name) {
     return true;
   }
 
-  // A symbolic link stays a link: its target is replaced.
-  struct stat st;
-  if (lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char* real = realpath(name.c_str(), nullptr);
-    if (real != nullptr) {
-      target_ = real;
-      std::free(real);
-    }
-  }
-  if (stat(target_.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
-      fail_with(EISDIR);
+  // A symbolic link stays a link: its target is replaced, once the walk has judged every link.
+  std::string refused;
+  switch (open_write_target(name.c_str(), target_, refused)) {
+    case WriteRefusal::kNone:
+      break;
+    case WriteRefusal::kForeign:
+      error_ = "cannot write " + name_ + ": " + refused +
+               " belongs to another user, in a folder that others may write";
       return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      // A device, a pipe or a socket: written in place; it is never replaced nor removed.
-      const int fd = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-      if (fd < 0 || (stream_ = fdopen(fd, "wb")) == nullptr) {
-        fail();
-        if (fd >= 0) close(fd);
-        return false;
-      }
-      return true;
-    }
-    // A file the user may not write is not replaced behind its back.
-    if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+    case WriteRefusal::kSystem:
       fail();
       return false;
+  }
+  const mode_t existing = target_.existing;
+  if (S_ISDIR(existing)) {
+    fail_with(EISDIR);
+    close_write_target(target_);
+    return false;
+  }
+  if (existing != 0 && !S_ISREG(existing)) {
+    // A device, a pipe or a socket: written in place; it is never replaced nor removed.
+    const int fd = open_target_in_place(target_, false, false);
+    if (fd < 0 || (stream_ = fdopen(fd, "wb")) == nullptr) {
+      fail();
+      if (fd >= 0) close(fd);
+      close_write_target(target_);
+      return false;
     }
+    close_write_target(target_);
+    return true;
+  }
+  // A file the user may not write is not replaced behind its back.
+  if (existing != 0 && faccessat(target_.folder_fd, target_.leaf.c_str(), W_OK, AT_EACCESS) != 0) {
+    fail();
+    close_write_target(target_);
+    return false;
   }
 
   // The temporary file: beside the target, so that the rename stays on one file system.
-  const size_t slash = target_.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  std::string temp = folder + "." + (base.size() > 200 ? std::string("mokview") : base) + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp;
+  const int fd = create_temp_beside(target_, temp);
   if (fd < 0) {
     fail();
+    close_write_target(target_);
     return false;
   }
   temp_ = temp;
-  remember_temp(temp_);
-  if (fchmod(fd, new_file_mode()) != 0 || (stream_ = fdopen(fd, "wb")) == nullptr) {
+  remember_temp(target_.folder_fd, temp_);
+  if ((stream_ = fdopen(fd, "wb")) == nullptr) {
     fail();
     close(fd);
     abandon();
@@ -160,8 +155,9 @@ bool OutputFile::commit() {
   stream_ = nullptr;
   if (ok && !temp_.empty()) {
     forget_temp();
-    if (rename(temp_.c_str(), target_.c_str()) == 0) {
+    if (rename_temp_onto(target_, temp_)) {
       temp_.clear();
+      close_write_target(target_);
     } else {
       ok = false;
     }
@@ -178,9 +174,10 @@ void OutputFile::abandon() {
   stream_ = nullptr;
   if (!temp_.empty()) {
     forget_temp();
-    unlink(temp_.c_str());
+    remove_temp(target_, temp_);
     temp_.clear();
   }
+  close_write_target(target_);
 }
 
 }  // namespace mokview

@@ -1,9 +1,13 @@
 // One output file written so that a failure never costs the user a file: a regular file is
 // written to a temporary file in the same folder and renamed over the name when complete; a
-// device, a pipe or standard output ("-") is written in place and never removed.
+// device, a pipe or standard output ("-") is written in place and never removed. The name is
+// reached as platform/safe_path.h walks it: a link, folder or file of another user in a folder
+// that others may write is refused, with a message naming it.
 #pragma once
 #include <cstdio>
 #include <string>
+
+#include "platform/safe_path.h"
 
 namespace mokview {
 
@@ -34,8 +38,8 @@ class OutputFile {
   void fail_with(int errnum);
 
   std::string name_;    // as given, for messages
-  std::string target_;  // the file that is replaced (a symbolic link's target)
-  std::string temp_;    // "" when written in place
+  WriteTarget target_;  // the folder and name of the file that is replaced (links resolved)
+  std::string temp_;    // the temporary file in that folder, "" when written in place
   std::FILE* stream_ = nullptr;
   std::string error_;
 };

@@ -1,0 +1,141 @@
+// The preview's page and its JSON.
+#include "preview/page.h"
+
+#include <cstdio>
+
+namespace preview {
+
+namespace {
+
+constexpr char kPage[] = R"html(<!DOCTYPE html>
+<html lang="ja">
+<head>
+<meta charset="utf-8">
+<title>mok preview</title>
+<style>
+body { font-family: sans-serif; margin: 1em; background: #eee; }
+#status { margin-bottom: 0.5em; }
+.out-of-date #sheets img { opacity: 0.4; }
+.out-of-date #status { color: #a00; font-weight: bold; }
+figure { display: inline-block; margin: 0 1em 1em 0; vertical-align: top; }
+figure img { background: #fff; border: 1px solid #888; max-width: 100%; }
+figcaption { font-size: small; }
+#findings li, #notices li { font-family: monospace; white-space: pre-wrap; }
+.line { display: inline-block; min-width: 4em; color: #555; }
+</style>
+</head>
+<body>
+<div id="status">reading…</div>
+<div id="sheets"></div>
+<h2>Findings</h2>
+<ul id="notices"></ul>
+<ul id="findings"></ul>
+<script>
+"use strict";
+let shown = -1;
+function item(list, cls, line, text) {
+  const li = document.createElement("li");
+  li.className = cls;
+  if (line !== null) {
+    const number = document.createElement("span");
+    number.className = "line";
+    number.textContent = line > 0 ? String(line) : "";
+    li.appendChild(number);
+  }
+  const body = document.createElement("span");
+  body.className = "text";
+  body.textContent = text;
+  li.appendChild(body);
+  list.appendChild(li);
+}
+async function load() {
+  const response = await fetch("/state", {cache: "no-store"});
+  const state = await response.json();
+  if (state.generation <= shown) return;
+  const sheets = document.createElement("div");
+  sheets.id = "sheets";
+  const images = [];
+  for (let n = 1; n <= state.sheets; ++n) {
+    const figure = document.createElement("figure");
+    figure.className = "sheet";
+    const img = document.createElement("img");
+    img.alt = "sheet " + n;
+    img.dataset.sheet = String(n);
+    img.src = "/sheet/" + n + ".png?g=" + state.generation;
+    images.push(new Promise(done => { img.onload = done; img.onerror = done; }));
+    const caption = document.createElement("figcaption");
+    caption.className = "number";
+    caption.textContent = String(n);
+    figure.appendChild(img);
+    figure.appendChild(caption);
+    sheets.appendChild(figure);
+  }
+  await Promise.all(images);
+  document.getElementById("sheets").replaceWith(sheets);
+  const findings = document.createElement("ul");
+  findings.id = "findings";
+  for (const f of state.findings) item(findings, "finding", f.line, f.text);
+  document.getElementById("findings").replaceWith(findings);
+  const notices = document.createElement("ul");
+  notices.id = "notices";
+  for (const n of state.notices) item(notices, "notice", null, n);
+  document.getElementById("notices").replaceWith(notices);
+  document.body.classList.toggle("out-of-date", state.outOfDate);
+  document.getElementById("status").textContent =
+      (state.outOfDate ? "out of date: the last save did not print; " : "") +
+      state.sheets + " sheet(s), " + state.findings.length + " finding(s)";
+  shown = state.generation;
+  document.body.dataset.generation = String(state.generation);
+}
+function reload() { load().catch(() => {}); }
+const events = new EventSource("/events");
+events.onmessage = reload;
+reload();
+</script>
+</body>
+</html>
+)html";
+
+}  // namespace
+
+const std::string& page_html() {
+  static const std::string page = kPage;
+  return page;
+}
+
+std::string json_string(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == '<' || c == '>' || c == '&' || c == 0x7f) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string state_json(const Snapshot& snapshot) {
+  std::string out = "{\"generation\":" + std::to_string(snapshot.generation) +
+                    ",\"sheets\":" + std::to_string(snapshot.pngs.size()) +
+                    ",\"outOfDate\":" + (snapshot.out_of_date ? "true" : "false") +
+                    ",\"findings\":[";
+  for (size_t i = 0; i < snapshot.findings.size(); ++i) {
+    if (i > 0) out += ',';
+    out += "{\"line\":" + std::to_string(snapshot.findings[i].line) +
+           ",\"text\":" + json_string(snapshot.findings[i].text) + "}";
+  }
+  out += "],\"notices\":[";
+  for (size_t i = 0; i < snapshot.notices.size(); ++i) {
+    if (i > 0) out += ',';
+    out += json_string(snapshot.notices[i]);
+  }
+  return out + "]}";
+}
+
+}  // namespace preview

@@ -1,0 +1,28 @@
+// The preview's run loop.
+#include "preview/run_loop.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/file_names.h"
+#include "preview/sheets.h"
+
+namespace preview {
+
+void run_loop(const LoopSettings& settings, Board& board, Watcher& watcher,
+              render::GlyphMap* glyphs, EncoderPool* pool) {
+  for (;;) {
+    JobOutput job = run_job(settings.engine, settings.file, settings.limits);
+    // The file itself is watched whatever the run read, so that a file missing for a moment
+    // (between an editor's remove and its rename) is seen again.
+    std::vector<std::string> files = job.files;
+    const std::string own = resolve_dos_name(settings.file.c_str());
+    if (std::find(files.begin(), files.end(), own) == files.end()) files.insert(files.begin(), own);
+    watcher.watch(files);
+    Sheets sheets = render_pngs(job.stream, settings.sheets, glyphs, pool);
+    board.publish(next_snapshot(*board.current(), job, std::move(sheets), settings.file));
+    if (!watcher.wait_change()) return;
+  }
+}
+
+}  // namespace preview
