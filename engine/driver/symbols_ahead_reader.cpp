@@ -8,6 +8,7 @@
 #include "engine/layout/fields.h"
 #include "engine/layout/label_format.h"
 #include "engine/print/barcode/families.h"
+#include "engine/print/page/symbol_dots.h"
 #include "engine/print/page/symbols_ahead.h"
 #include "engine/script/labels.h"
 #include "platform/textstream.h"
@@ -69,7 +70,10 @@ void hand_over(char* record, int64_t ordinal) {
       if (item.role == kRoleBars || item.role == kRoleBarsOverText) continue;
       if (item.field < 1 || item.field > kFieldCount) continue;
       const char* value = ahead.fields[item.field - 1];
-      encode_ahead(item.type, value, static_cast<int>(strnlen(value, kFieldSize - 1)), ordinal);
+      const int length = static_cast<int>(strnlen(value, kFieldSize - 1));
+      // A value printed before (the same symbol on every label) is taken from the store.
+      if (symbol_is_stored(item.type, value, length)) continue;
+      encode_ahead(item.type, value, length, ordinal);
     }
   }
 }

@@ -69,6 +69,17 @@ uint16_t rows_mask(int from, int to) {
 
 }  // namespace
 
+bool symbol_is_stored(int type, const char* value, int length) {
+  if (length > kFieldSize - 1) length = kFieldSize - 1;
+  for (int i = 0; i < symbol_dots_state.stored; ++i) {
+    const StoredSymbol& s = symbol_dots_state.store[i];
+    if (s.type == type && s.length == length &&
+        std::memcmp(s.value, value, static_cast<size_t>(length)) == 0)
+      return true;
+  }
+  return false;
+}
+
 const StoredSymbol& stored_symbol(int type, const char* value, int length) {
   if (length > kFieldSize - 1) length = kFieldSize - 1;
   for (int i = 0; i < symbol_dots_state.stored; ++i) {

@@ -61,6 +61,8 @@ inline void note_paper_moved(int dots) {
   symbol_dots_state.row_paper += dots;
 }
 
+// True when the store holds the symbol of `type` for `length` bytes of `value`.
+bool symbol_is_stored(int type, const char* value, int length);
 // The symbol of `type` (a libzint family) for `length` bytes of `value`, from the store or
 // encoded now; valid until the store entry is replaced (not within the row being printed).
 const StoredSymbol& stored_symbol(int type, const char* value, int length);
