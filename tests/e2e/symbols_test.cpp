@@ -59,11 +59,12 @@ class Symbols : public testing::Test {
     return s.run({"/M", "A.DEF"});
   }
   // The sheets of the printed stream as mokview draws them at 480 dots an inch both ways (each
-  // dot 3 x 4 pixels: square modules), the first sheet's file name.
+  // dot 3 x 4 pixels: square modules), the first sheet's file name. Sheets 140 mm long (661 dot
+  // rows) hold every case and keep the images small enough to decode quickly.
   std::string draw() {
     s.write_raw("job.prn", s.printer());
-    RunResult r =
-        s.run_program(mokview(), {"-q", "-f", "png", "-r", "480", "-o", "job.png", "job.prn"});
+    RunResult r = s.run_program(mokview(), {"-q", "-f", "png", "-r", "480", "-s", "345.44x140",
+                                            "-o", "job.png", "job.prn"});
     EXPECT_EQ(r.exit_code, 0) << r.errors;
     return "job-1.png";
   }
