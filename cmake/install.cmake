@@ -59,6 +59,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends comes from the libraries the programs link (dpkg-shlibdeps, Debian dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libzint is loaded at run time, so dpkg-shlibdeps does not see it: its package is named here.
+get_filename_component(ZINT_REAL_LIBRARY ${ZINT_LIBRARY} REALPATH)
+execute_process(COMMAND dpkg-query -S ${ZINT_REAL_LIBRARY} OUTPUT_VARIABLE ZINT_PACKAGE ERROR_QUIET)
+string(REGEX REPLACE "[:].*" "" ZINT_PACKAGE "${ZINT_PACKAGE}")
+if(ZINT_PACKAGE)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZINT_PACKAGE}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "unifont, cups-client")
 include(CPack)
 

@@ -20,6 +20,7 @@
 #include "engine/driver/check/records.h"
 #include "engine/driver/check/script_lines.h"
 #include "engine/driver/check/sections.h"
+#include "engine/driver/check/symbols.h"
 #include "engine/driver/reader.h"
 #include "engine/driver/sections.h"
 #include "engine/driver/startup.h"
@@ -171,6 +172,7 @@ int section_line(char* line) {
       return handle_section_line(line);
     case kSectionPrintData:
       check_record(line);
+      check_record_symbols(line);
       return kGoOn;
     default:
       return kGoOn;

@@ -18,6 +18,7 @@
 #include "engine/io/messages.h"
 #include "engine/memory/page_sets.h"
 #include "engine/print/output/row.h"
+#include "engine/print/page/symbol_faults.h"
 #include "platform/console.h"
 #include "shared/launch.h"
 #include "texts.h"
@@ -96,5 +97,6 @@ int engine_main(int argc, char** argv) {
   messages_state.print_port.close();
   messages_state.echo_port.close();
   console_flush();
-  return status == kEndRun ? 1 : 0;
+  // A label printed without a symbol it should hold is no success.
+  return status == kEndRun || symbols_left_out() ? 1 : 0;
 }

@@ -24,6 +24,8 @@
 #include "engine/print/output/row.h"
 #include "engine/print/page/compose.h"
 #include "engine/print/page/page_image.h"
+#include "engine/print/page/symbol_dots.h"
+#include "engine/print/page/symbol_faults.h"
 #include "engine/print/page/symbol_row.h"
 #include "engine/script/commands.h"
 #include "engine/script/conditions.h"
@@ -185,6 +187,8 @@ void reset_engine_state() {
   reset_reader_state();
   reset_commands_state();
   reset_symbol_row_state();
+  reset_symbol_dots_state();
+  reset_symbol_fault_state();
   reset_graphics_state();
   reset_item_words_state();
   reset_serial_section_state();

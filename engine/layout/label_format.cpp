@@ -19,6 +19,20 @@ LabelFormatState label_format_state;
 const char* const kItemWords[kItemWordCount] = {texts::kItemNewline, texts::kItemText,
                                                 texts::kItemJan8,    texts::kItemJan13,
                                                 texts::kItemNw7,     texts::kItemCode39};
+const char* const kSymbolWords[kSymbolWordCount] = {texts::kItemQr,      texts::kItemDataMatrix,
+                                                    texts::kItemCode128, texts::kItemGs1128,
+                                                    texts::kItemItf14,   texts::kItemCustomer};
+
+const char* item_word(int type) {
+  if (type >= kItemText && type < kItemNewline + kItemWordCount) return kItemWords[type - 1];
+  if (type >= kItemQr && type <= kItemLastSymbol) return kSymbolWords[type - kItemQr];
+  return "";
+}
+
+bool symbol_has_text_line(int type) {
+  return (type >= kItemEan8 && type <= kItemCode39) || type == kItemCode128 ||
+         type == kItemGs1128 || type == kItemItf14;
+}
 
 static_assert(kMaxItemWords == kLayoutLines * kLayoutSlots, "a word for every item slot");
 
@@ -275,7 +289,15 @@ int compile_label_format() {
         break;
       }
     }
-    if (type == kItemWordCount) diagnose_stored(n, Problem::kLabelNoItemWord, line);
+    if (type < kItemWordCount) continue;
+    int symbol = 0;
+    for (; symbol < kSymbolWordCount; ++symbol) {
+      if (std::strncmp(line, kSymbolWords[symbol], std::strlen(kSymbolWords[symbol])) == 0) {
+        compile_layout_line(n + 1, kItemQr + symbol, line);
+        break;
+      }
+    }
+    if (symbol == kSymbolWordCount) diagnose_stored(n, Problem::kLabelNoItemWord, line);
   }
   select_page_set(0);
   assign_names();
@@ -283,7 +305,7 @@ int compile_label_format() {
 }
 
 void compile_layout_line(int source_line, int type, const char* line) {
-  assert(type >= kItemNewline && type <= kItemCode39);
+  assert(type >= kItemNewline && type <= kItemLastSymbol);
   assert(source_line >= 1 && source_line <= kLabelDefLines);
   int column = 0;
   int row = 0;
@@ -306,7 +328,7 @@ void compile_layout_line(int source_line, int type, const char* line) {
     return;
   }
 
-  bool barcode = type >= kItemEan8 && type <= kItemCode39;
+  const bool barcode = is_symbol_item(type);
   int boundary = barcode ? read_barcode_size(line, item) : read_attributes(line, item);
   if (barcode && boundary < 0) diagnose_stored(source_line - 1, Problem::kLabelNoSize, line);
   if (!barcode) diagnose_stored(source_line - 1, Problem::kLabelTextItem, line, boundary >= 0);
@@ -322,7 +344,8 @@ void compile_layout_line(int source_line, int type, const char* line) {
     place(row, item);
     return;
   }
-  const bool wanted = std::strcmp(item.trailing, "-") != 0;
+  // The 2-D and four-state symbols have no text line: their values need the whole height.
+  const bool wanted = symbol_has_text_line(type) && std::strcmp(item.trailing, "-") != 0;
   for (int s = 0; s < item.height; ++s) {
     const bool last = s == item.height - 1;
     const ItemRole role = wanted ? (last ? kRoleLastOverText : kRoleBarsOverText)

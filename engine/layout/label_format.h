@@ -10,6 +10,14 @@ enum ItemType {
   kItemEan13 = 4,    // JAN13=
   kItemCodabar = 5,  // NW7=
   kItemCode39 = 6,   // CODE39=
+  // The symbologies encoded by libzint.
+  kItemQr = 7,          // QR=
+  kItemDataMatrix = 8,  // DATAMATRIX=
+  kItemCode128 = 9,     // CODE128=
+  kItemGs1128 = 10,     // GS1-128=
+  kItemItf14 = 11,      // ITF=
+  kItemCustomer = 12,   // カスタマ=
+  kItemLastSymbol = kItemCustomer,
 };
 enum TextSize { kSizeStandard = 0, kSizeReduced = 1, kSizeWide = 2 };  // ４倍: size 2, height 2
 // What one label line of a barcode is: the barcode takes one slot on each line of its height, and
@@ -26,6 +34,18 @@ constexpr int16_t kCentred = -1;  // the column of an item centred in its label
 constexpr int kItemWordCount = 6;
 // The item words (Shift-JIS) in ItemType order from kItemNewline.
 extern const char* const kItemWords[kItemWordCount];
+constexpr int kSymbolWordCount = 6;
+// The item words of the libzint symbologies (Shift-JIS) in ItemType order from kItemQr; a line
+// is tried against them after kItemWords.
+extern const char* const kSymbolWords[kSymbolWordCount];
+// The item word of a barcode or text type (kItemText to kItemLastSymbol), "" for any other.
+const char* item_word(int type);
+// True for the item types of a symbol: kItemEan8 to kItemLastSymbol.
+inline bool is_symbol_item(int type) {
+  return type >= kItemEan8 && type <= kItemLastSymbol;
+}
+// True for the symbol types that may have a text line of their value under them.
+bool symbol_has_text_line(int type);
 
 struct LayoutItem {
   int16_t type;

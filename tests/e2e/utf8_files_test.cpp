@@ -35,8 +35,8 @@ TEST(Utf8Files, EveryExampleFromItsUtf8CopyPrintsWhatItsShiftJisFilePrints) {
     const char* name;
     const char* keys;  // the menu: print item 1 three times, a key after printing, Escape
   };
-  const Example examples[] = {
-      {"address", ""}, {"price_tag", ""}, {"shipping", ""}, {"menu", "11\n3\nx\x1b"}};
+  const Example examples[] = {{"address", ""}, {"price_tag", ""}, {"shipping", ""},
+                              {"carton", ""},  {"shelf_qr", ""},  {"menu", "11\n3\nx\x1b"}};
   for (const Example& e : examples) {
     SCOPED_TRACE(e.name);
     std::string dir = source_dir() + "/examples/";

@@ -27,10 +27,11 @@ arch=$(dpkg --print-architecture)
 deb="$scratch/pkg/mok_${version}-1_${arch}.deb"
 [ -f "$deb" ] || { ls "$scratch/pkg"; fail "no package named $(basename "$deb")"; }
 
-# The package's fields: Depends computed from the linked libraries, the recommended helpers.
+# The package's fields: Depends computed from the linked libraries (and libzint, which the engine
+# loads when a layout needs it), the recommended helpers.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libc6 libstdc++6 zlib1g; do
+for lib in libc6 libstdc++6 zlib1g libzint libzbar libdmtx; do
   case "$depends" in *"$lib"*) ;; *) fail "Depends lacks $lib" ;; esac
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)

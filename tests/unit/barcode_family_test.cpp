@@ -34,7 +34,8 @@ TEST(SymbolFamily, EachBarcodeItemTypeHasItsFamilyAndFrame) {
 }
 
 TEST(SymbolFamily, TextItemsAndEmptySlotsHaveNone) {
-  for (int type : {int{kItemEmpty}, int{kItemNewline}, int{kItemText}, 7, -1, 1000})
+  for (int type :
+       {int{kItemEmpty}, int{kItemNewline}, int{kItemText}, kItemLastSymbol + 1, -1, 1000})
     EXPECT_EQ(symbol_family(type), nullptr) << type;
 }
 

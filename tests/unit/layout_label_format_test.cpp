@@ -296,6 +296,37 @@ TEST_F(LabelFormat, ABarcodeTakesASlotOnEachLineOfItsClampedHeight) {
   });
 }
 
+// The words of the libzint symbologies: a slot on each line of the height; a text line only under
+// Code 128, GS1-128 and ITF-14 (unless "-"), never under the 2-D and four-state symbols.
+TEST_F(LabelFormat, TheLibzintItemWords) {
+  run_cases({
+      {"QR Code over three lines, no text line",
+       {"QR=(3,2)4x3[5]"},
+       bars(2, {0, 0, 0}, {1, 1, 2}, bar(kItemQr, 1, 5, 2, 4, 3))},
+      {"Data Matrix with \"-\" is the same",
+       {"DATAMATRIX=(1,1)2x2\"-\"[1]"},
+       bars(1, {0, 0}, {1, 2}, bar(kItemDataMatrix, 1, 1, 0, 2, 2).texts("", "-"))},
+      {"Code 128 with its text line",
+       {"CODE128=(1,1)2x2[1]"},
+       bars(1, {0, 0}, {3, 4}, bar(kItemCode128, 1, 1, 0, 2, 2))},
+      {"GS1-128 without its text line",
+       {"GS1-128=(1,1)2x1\"-\"[2]"},
+       bars(1, {0}, {2}, bar(kItemGs1128, 1, 2, 0, 2, 1).texts("", "-"))},
+      {"ITF-14 and the customer barcode",
+       {"ITF=(1,1)3x1[2]", "カスタマ=(5,2)2x1[3]"},
+       bars(1, {0}, {4}, bar(kItemItf14, 1, 2, 0, 3, 1)) +
+           bars(2, {0}, {2}, bar(kItemCustomer, 2, 3, 4, 2, 1))},
+      {"old and new words side by side; a word needs its =",
+       {"CODE39=(1,1)1x1[1]", "QRX=(1,2)2x2[2]", "CODE128(1,3)2x1[3]", "JAN13=(9,1)1x1[4]"},
+       bars(1, {0}, {4}, bar(kItemCode39, 1, 1, 0, 1, 1)) +
+           bars(1, {1}, {4}, bar(kItemEan13, 4, 4, 8, 1, 1))},
+  });
+  EXPECT_STREQ(item_word(kItemQr), "QR=");
+  EXPECT_EQ(std::string(item_word(kItemCustomer)), sj("カスタマ="));
+  EXPECT_STREQ(item_word(kItemCode39), "CODE39=");
+  EXPECT_STREQ(item_word(kItemLastSymbol + 1), "");
+}
+
 TEST_F(LabelFormat, PositionsOutsideTheTableAreLeftOut) {
   Slot code = bar(kItemEan8, 6, 2, 0, 1, 3);
   run_cases({

@@ -19,6 +19,7 @@
 #include "tools/mokview/sheet_pipeline.h"
 #include "tools/mokview/sinks.h"
 #include "tools/mokview/thermal_sink.h"
+#include "tools/mokview/verify.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     case mokview::Action::kRun:
       break;
   }
+  if (options.verify) return mokview::run_verify(options);
   if (options.output.empty()) {
     options.output = mokview::default_output(options.input, options.format);
   }

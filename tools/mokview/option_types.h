@@ -28,6 +28,7 @@ struct Options {
   bool max_pages_given = false;
   bool quiet = false;
   bool verbose = false;
+  bool verify = false;  // read every symbol back instead of writing sheets
 
   // -f zpl, tspl, epl or escpos: each sheet one label for a thermal label printer in the
   // language of label.language, with the settings of `label` once the line is checked.

@@ -30,6 +30,7 @@ enum class Id {
   kMaxPages,
   kQuiet,
   kVerbose,
+  kVerify,
   kHelp,
   kVersion,
   kDpi,
@@ -58,6 +59,7 @@ constexpr OptionEntry kOptionTable[] = {
     {"max-pages", 0, true, Id::kMaxPages},
     {"quiet", 'q', false, Id::kQuiet},
     {"verbose", 'v', false, Id::kVerbose},
+    {"verify", 0, false, Id::kVerify},
     {"help", 'h', false, Id::kHelp},
     {"version", 'V', false, Id::kVersion},
     {"dpi", 0, true, Id::kDpi},
@@ -297,6 +299,9 @@ Action apply(Id id, const std::string& value, Options* o, std::string* message) 
       break;
     case Id::kVerbose:
       o->verbose = true;
+      break;
+    case Id::kVerify:
+      o->verify = true;
       break;
     case Id::kDpi:
       ok = take_dpi(value, o, message);

@@ -24,13 +24,21 @@ struct SymbolFamily {
   // The characters a value may hold (others are drawn as a stand-in), or nullptr when any
   // digit grouping of the family's own decides.
   const char* (*characters)();
+  // The symbologies of libzint: the value is encoded whole (never cut to the label width), its
+  // symbol drawn dot by dot at the item's module width, and a value that does not fit its label
+  // or that the symbology refuses is left out and reported.
+  bool whole_value = false;
+  // The text line under such a symbol, written by the family (code128_text and its kin), or
+  // nullptr.
+  int (*text)(const char* value, int length, char* text, int capacity) = nullptr;
 };
 
 // The families by layout item type, nullptr where the type is no symbol; kFamilyTypes types.
-constexpr int kFamilyTypes = 8;
+constexpr int kFamilyTypes = 13;
 extern const SymbolFamily* const kFamilyOfType[kFamilyTypes];
 
-// The family of a layout item type (JAN8=, JAN13=, NW7=, CODE39=), nullptr for any other type.
+// The family of a layout item type (JAN8=, JAN13=, NW7=, CODE39=, QR=, DATAMATRIX=, CODE128=,
+// GS1-128=, ITF=, カスタマ=), nullptr for any other type.
 inline const SymbolFamily* symbol_family(int item_type) {
   return static_cast<unsigned>(item_type) < kFamilyTypes ? kFamilyOfType[item_type] : nullptr;
 }

@@ -1,10 +1,38 @@
 #include "engine/print/barcode/zint_symbol.h"
 
+#include <dlfcn.h>
 #include <zint.h>
 
 #include <cstring>
 
 namespace {
+
+// libzint is loaded when the first symbol of its families is encoded, not at start-up: a job
+// without such an item (the usual one-record job among them) does not pay for loading it and
+// the libraries it needs (libpng, zlib).
+struct ZintCalls {
+  zint_symbol* (*create)();
+  int (*encode)(zint_symbol*, const unsigned char*, int);
+  void (*destroy)(zint_symbol*);
+};
+
+ZintCalls load_zint() {
+  ZintCalls calls{};
+  void* library = dlopen(MOK_ZINT_SONAME, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return calls;
+  calls.create = reinterpret_cast<zint_symbol* (*)()>(dlsym(library, "ZBarcode_Create"));
+  calls.encode = reinterpret_cast<int (*)(zint_symbol*, const unsigned char*, int)>(
+      dlsym(library, "ZBarcode_Encode"));
+  calls.destroy = reinterpret_cast<void (*)(zint_symbol*)>(dlsym(library, "ZBarcode_Delete"));
+  if (calls.create == nullptr || calls.encode == nullptr || calls.destroy == nullptr) calls = {};
+  return calls;
+}
+
+// The calls of libzint, or nullptr when it cannot be loaded; loaded once, safe from any thread.
+const ZintCalls* zint_calls() {
+  static const ZintCalls calls = load_zint();
+  return calls.create != nullptr ? &calls : nullptr;
+}
 
 const char* general_reason(int code, const char*) {
   switch (code) {
@@ -36,7 +64,12 @@ void set_module(SymbolModules* out, int row, int column) {
 
 SymbolResult zint_encode(const ZintRequest& request, const char* value, int length,
                          SymbolModules* out, const char** why) {
-  zint_symbol* symbol = ZBarcode_Create();
+  const ZintCalls* zint = zint_calls();
+  if (zint == nullptr) {
+    *why = "libzint (" MOK_ZINT_SONAME ") cannot be loaded";
+    return SymbolResult::kRefused;
+  }
+  zint_symbol* symbol = zint->create();
   if (symbol == nullptr) {
     *why = "out of memory";
     return SymbolResult::kRefused;
@@ -49,7 +82,7 @@ SymbolResult zint_encode(const ZintRequest& request, const char* value, int leng
   if (request.fail_on_warning) symbol->warn_level = WARN_FAIL_ALL;
 
   int code = length > 0
-                 ? ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(value), length)
+                 ? zint->encode(symbol, reinterpret_cast<const unsigned char*>(value), length)
                  : ZINT_ERROR_INVALID_DATA;
   SymbolResult result = SymbolResult::kDrawn;
   if (code >= ZINT_ERROR) {
@@ -75,6 +108,6 @@ SymbolResult zint_encode(const ZintRequest& request, const char* value, int leng
       }
     }
   }
-  ZBarcode_Delete(symbol);
+  zint->destroy(symbol);
   return result;
 }

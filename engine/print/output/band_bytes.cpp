@@ -109,3 +109,15 @@ void send_band_bytes(const unsigned char* bars, int end, uint16_t mask) {
   build(bars, end, mask, scratch);
   messages_state.print_port.write(scratch, bytes);
 }
+
+void send_band_columns(const uint16_t* columns, int count) {
+  if (count <= 0 || messages_state.print_port.discards()) return;
+  if (count > 8 * kMostBarBytes) count = 8 * kMostBarBytes;
+  char bytes[2 * 8 * kMostBarBytes];
+  for (int i = 0; i < count; ++i) {
+    bytes[2 * i] = static_cast<char>(columns[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(columns[i] >> 8);
+  }
+  // A mask of a 2-D symbol may hold the byte 10: written through the port's line ends.
+  messages_state.print_port.write(bytes, 2 * static_cast<size_t>(count));
+}

@@ -13,6 +13,7 @@
 #include "engine/print/output/codes.h"
 #include "engine/print/output/text_lines.h"
 #include "engine/print/page/page_image.h"
+#include "engine/print/page/symbol_dots.h"
 #include "engine/print/page/symbol_row.h"
 
 namespace {
@@ -25,6 +26,17 @@ void send_band(const unsigned char* bars, int end, uint16_t mask) {
   graphics_state.columns = static_cast<int16_t>(8 * end);
   send_printer_code(kCodeGraphics);
   send_band_bytes(bars, end, mask);
+  messages_state.print_port.put('\r');
+}
+
+// One graphics band of the matrix or four-state symbols of `slot`: the 16 dot rows from `top` of
+// the label line (rows past the symbol are blank).
+void send_dot_band(int slot, int top) {
+  uint16_t columns[kPaperDots];
+  const int count = dot_band_columns(slot, top, kBandHeight, columns);
+  graphics_state.columns = static_cast<int16_t>(count);
+  send_printer_code(kCodeGraphics);
+  send_band_columns(columns, count);
   messages_state.print_port.put('\r');
 }
 
@@ -48,6 +60,8 @@ int print_barcode_row(int line) {
   int barcode_count = 0;
   int bar_end[kLayoutSlots];
   bool bar_drawn[kLayoutSlots] = {};
+  // Slots of matrix and four-state symbols: a dot mask for each column and band.
+  bool dotted[kLayoutSlots] = {};
   const UsedItems& items = used_items();
   for (int i = items.first[line]; i < items.first[line + 1]; ++i) {
     const int slot = items.at[i].slot;
@@ -61,11 +75,17 @@ int print_barcode_row(int line) {
     if (text[0] == 0) continue;
     bar_end[slot] = draw_symbol_slot(line, slot, item);
     bar_drawn[slot] = true;
+    const SymbolFamily& family = *symbol_family(item.type);
+    dotted[slot] = family.whole_value && family.shape != SymbolShape::kLinear;
   }
   int found = 0;
   // The paper never moves back: a band whose feed would be negative feeds 0, and the text line
   // that follows gives up what that band could not take back.
   int owed = 0;
+  // Where the band starts on the paper, in dot rows from the top of the label line: the feeds
+  // of the slots are shared, so a 2-D symbol is cut where the paper is, not where its own
+  // geometry would put it.
+  int paper = 0;
   for (int band = 0;; ++band) {
     const int top = kBandFeed * band;
     int feed = graphics_state.line_feed;
@@ -89,7 +109,11 @@ int print_barcode_row(int line) {
           dots = feed + (item.role == kRoleBars || item.role == kRoleBarsOverText ? 4 : 0);
         }
       }
-      send_band(symbol_row_state.bar_area[slot], bar_end[slot], dot_mask(dots));
+      if (dotted[slot]) {
+        send_dot_band(slot, paper);
+      } else {
+        send_band(symbol_row_state.bar_area[slot], bar_end[slot], dot_mask(dots));
+      }
     }
     const bool last = top >= pitch - kBandFeed;
     if (last) {
@@ -106,11 +130,13 @@ int print_barcode_row(int line) {
       owed -= feed;
       feed = 0;
     }
+    paper += feed;
     graphics_state.line_feed = static_cast<int16_t>(feed);
     send_printer_code(kCodeGraphicFeed);
     if (found) messages_state.print_port.put('\n');
     if (last) break;
   }
   send_printer_code(kCodeLinePitch);
+  if (found) note_paper_moved(paper);
   return found;
 }

@@ -13,6 +13,7 @@
 #include "engine/print/output/codes.h"
 #include "engine/print/output/text_lines.h"
 #include "engine/print/page/page_image.h"
+#include "engine/print/page/symbol_dots.h"
 #include "engine/print/page/symbol_row.h"
 
 namespace {
@@ -48,6 +49,7 @@ void print_label_row() {
     if (printed == 0) {
       send_printer_code(kCodeLinePitch);
       messages_state.print_port.put('\n');
+      note_paper_moved(page_format_state.page_format[kLinePitch]);
     }
   }
   hold_barcode_row(false);

@@ -15,6 +15,7 @@
 #include "engine/print/page/code_facts.h"
 #include "engine/print/page/digit_grouping.h"
 #include "engine/print/page/page_image.h"
+#include "engine/print/page/symbol_faults.h"
 #include "text/decimal.h"
 #include "text/textops.h"
 
@@ -122,7 +123,12 @@ int fill_field_texts(Place* places, int cut) {
     const LayoutItem& item = l_def[at.line].item[at.slot];
     Place& place = places[used++];
     place = {at.line, at.slot, 0, at.leading_length, at.trailing_length, nullptr};
-    if (shows_field_as_it_is(item)) {
+    const SymbolFamily* family = symbol_family(item.type);
+    if (family != nullptr && family->whole_value) {
+      // A symbol's value is never cut to the label width: a cut value would be another symbol.
+      place.text = item.field >= 1 && item.field <= kFieldCount ? prn_data[item.field - 1] : "";
+      place.length = static_cast<int16_t>(cut_length(place.text, kSlotLimit));
+    } else if (shows_field_as_it_is(item)) {
       place.text = prn_data[item.field - 1];
       if (item.field != last_field) {
         last_field = item.field;
@@ -211,7 +217,7 @@ void place_text(const Place& place, const LayoutItem& item, int64_t pitch, int l
 }
 
 // Appends the label's value, and its comma, to the row's list in the slot line.
-void place_barcode_value(const Place& place, int len) {
+void place_barcode_value(const Place& place, const LayoutItem& item, int len) {
   const int line = place.line;
   const int slot = place.slot;
   const char* text = place.text;
@@ -222,7 +228,13 @@ void place_barcode_value(const Place& place, int len) {
   p = last_non_space(slot_line, p);
   int at = p + 1;
   // A value that does not fit keeps its place in the list with its comma alone.
-  if (at + len + 1 > kSlotLimit) len = 0;
+  if (at + len + 1 > kSlotLimit) {
+    const SymbolFamily* family = symbol_family(item.type);
+    if (len > 0 && family->whole_value && item.role != kRoleBars && item.role != kRoleBarsOverText)
+      report_symbol_left_out(across_count, item.field, item_word(item.type), text,
+                             "the values of the row's labels exceed the 408 bytes of a slot line");
+    len = 0;
+  }
   if (at + 1 > kSlotLimit) return;
   std::memcpy(slot_line + at, text, static_cast<size_t>(len));
   slot_line[at + len] = ',';
@@ -267,6 +279,7 @@ void compose_labels() {
       serial_label(item_words_state.serial);
     }
     const int64_t pitch = label_pitch(across_count);
+    note_label_place(across_count);
     for (int i = 0; i < used; ++i) {
       const int line = places[i].line;
       const int slot = places[i].slot;
@@ -276,7 +289,7 @@ void compose_labels() {
       if (item.type == kItemText) {
         place_text(places[i], item, pitch, length);
       } else if (symbol_family(item.type) != nullptr) {
-        place_barcode_value(places[i], length);
+        place_barcode_value(places[i], item, length);
       }
     }
     ++compose_state.across_count;

@@ -9,6 +9,7 @@
 #include "engine/layout/page_format.h"
 #include "engine/print/barcode/families.h"
 #include "engine/print/page/page_image.h"
+#include "engine/print/page/symbol_dots.h"
 #include "text/textops.h"
 
 SymbolRowState symbol_row_state;
@@ -104,6 +105,14 @@ void forget_symbol_splits() {
 
 int draw_symbol_slot(int line, int slot, const LayoutItem& item) {
   const char* text = prn_line[line][slot];
+  const SymbolFamily& family = *symbol_family(item.type);
+  if (family.whole_value) {
+    // Stored symbols: nothing is kept in `drawn`, the store keeps the encoding.
+    symbol_row_state.drawn[slot].valid = false;
+    unsigned char* bars = symbol_row_state.bar_area[slot];
+    std::memset(bars, 0, kBarAreaBytes);
+    return draw_dot_symbols(line, slot, item, split_values(line, slot), bars);
+  }
   DrawnSlot& d = symbol_row_state.drawn[slot];
   if (d.valid && d.type == item.type && d.size == item.size && d.column == item.column &&
       std::strcmp(text, d.text) == 0) {
@@ -112,7 +121,6 @@ int draw_symbol_slot(int line, int slot, const LayoutItem& item) {
   }
   unsigned char* bars = symbol_row_state.bar_area[slot];
   std::memset(bars, 0, kBarAreaBytes);
-  const SymbolFamily& family = *symbol_family(item.type);
   const unsigned char* pattern = symbol_row_state.symbol.bits[0];
   int count = split_values(line, slot);
   int end = 0;
@@ -144,6 +152,11 @@ int draw_symbol_slot(int line, int slot, const LayoutItem& item) {
 const char* symbol_text_line(int line, int slot, const LayoutItem& item) {
   const SymbolFamily& family = *symbol_family(item.type);
   std::memset(symbol_row_state.text_line, ' ', kTextColumns);
+  if (family.whole_value) {
+    // The values as draw_symbol_slot placed them for this slot.
+    cut_text_line(dot_symbol_text(slot, item.type, symbol_row_state.text_line, kTextColumns), true);
+    return symbol_row_state.text_line;
+  }
   bool single = true;  // the line holds spaces and single-byte characters only
   int count = split_values(line, slot);
   int end = 0;
@@ -163,6 +176,7 @@ const char* symbol_text_line(int line, int slot, const LayoutItem& item) {
 
 void hold_barcode_row(bool held) {
   symbol_row_state.row_held = held;
+  if (held) next_symbol_row();
   forget_symbol_splits();
 }
 
