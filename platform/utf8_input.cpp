@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -109,23 +110,47 @@ bool looks_like_utf8(const unsigned char* data, size_t n, bool whole) {
   return multi_byte;
 }
 
-bool file_looks_like_utf8(int fd) {
-  std::vector<unsigned char> piece(kCharsetWindow + 4);
+namespace {
+
+// Where the bytes at or above 0x80 start in piece[i..n): ASCII is passed eight bytes at a time.
+size_t skip_ascii(const unsigned char* piece, size_t i, size_t n) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  while (i + 8 <= n) {
+    uint64_t word;
+    std::memcpy(&word, piece + i, 8);
+    if ((word & kHighBits) != 0) break;
+    i += 8;
+  }
+  while (i < n && piece[i] < 0x80) ++i;
+  return i;
+}
+
+// The judgement of file_looks_like_utf8; it moves the descriptor's offset (SEEK_DATA).
+bool judge_whole_file(int fd) {
+  constexpr size_t kPiece = 1 << 20;
+  std::vector<unsigned char> piece(kPiece + 4);
   size_t carried = 0;  // the bytes of a sequence that the last piece cut off
   off_t at = 0;
   bool long_form = false;
   for (;;) {
-    ssize_t r = pread(fd, piece.data() + carried, kCharsetWindow, at);
+    if (carried == 0) {
+      // A hole reads as zero bytes, which are ASCII and decide nothing: go on at the next data.
+      const off_t data = lseek(fd, at, SEEK_DATA);
+      if (data > at) {
+        at = data;
+      } else if (data < 0 && errno == ENXIO) {
+        return long_form;  // no data past `at`: the rest of the file is a hole
+      }
+    }
+    ssize_t r = pread(fd, piece.data() + carried, kPiece, at);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return false;
     at += r;
     const size_t n = carried + static_cast<size_t>(r);
     size_t i = 0;
     while (i < n) {
-      if (piece[i] < 0x80) {
-        ++i;
-        continue;
-      }
+      i = skip_ascii(piece.data(), i, n);
+      if (i >= n) break;
       const int length = utf8_sequence_length(piece[i]);
       if (length == 0) return false;
       if (i + static_cast<size_t>(length) > n) break;
@@ -140,6 +165,16 @@ bool file_looks_like_utf8(int fd) {
     if (r == 0) return carried == 0 && long_form;
     std::memmove(piece.data(), piece.data() + i, carried);
   }
+}
+
+}  // namespace
+
+bool file_looks_like_utf8(int fd) {
+  // The reader goes on from where the descriptor stood: the offset is put back.
+  const off_t offset = lseek(fd, 0, SEEK_CUR);
+  const bool utf8 = judge_whole_file(fd);
+  if (offset >= 0) lseek(fd, offset, SEEK_SET);
+  return utf8;
 }
 
 int sjis_of_code_point(int32_t code_point, unsigned char out[2]) {

@@ -25,7 +25,8 @@ bool starts_with_utf8_bom(const unsigned char* data, size_t n);
 bool looks_like_utf8(const unsigned char* data, size_t n, bool whole);
 
 // The same judgement on the whole of a regular file, read from its start with pread (the
-// descriptor's offset is left alone); false when it cannot be read.
+// descriptor's offset is left where it was); the holes of a sparse file are zero bytes and are
+// passed over unread. False when it cannot be read.
 bool file_looks_like_utf8(int fd);
 
 // The number of bytes of the UTF-8 sequence that `lead` starts (2 to 4); 0 when `lead` starts no

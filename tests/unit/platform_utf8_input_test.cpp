@@ -80,6 +80,38 @@ TEST(Utf8Judgement, AWholeFileIsJudgedPastItsFirstWindow) {
   }
 }
 
+// Holes of a sparse file read as zero bytes: they are passed over, and decide nothing, wherever
+// they lie; a sequence that a hole cuts is no UTF-8.
+TEST(Utf8Judgement, HolesOfASparseFileAreZeroBytes) {
+  const off_t far = off_t{64} << 20;
+  struct Case {
+    const char* what;
+    std::string head;
+    std::string tail;  // written at `far`, after a hole
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"a character after the hole", "a", "\xE8\xA1\xA8", true},
+      {"a character before a hole that ends the file", "\xE8\xA1\xA8", "", true},
+      {"a sequence cut by the hole", "\xE8\xA1", "a", false},
+      {"no UTF-8 after the hole", "\xE8\xA1\xA8", "\xFF", false},
+      {"ASCII around the hole", "a", "b", false},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    int fd = open(dir.path("f").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, c.head.data(), c.head.size(), 0), static_cast<ssize_t>(c.head.size()));
+    if (c.tail.empty()) {
+      ASSERT_EQ(ftruncate(fd, far), 0);
+    } else {
+      ASSERT_EQ(pwrite(fd, c.tail.data(), c.tail.size(), far), static_cast<ssize_t>(c.tail.size()));
+    }
+    EXPECT_EQ(file_looks_like_utf8(fd), c.utf8) << c.what;
+    close(fd);
+  }
+}
+
 TEST(Utf8Judgement, ByteOrderMark) {
   const unsigned char bom[] = {0xEF, 0xBB, 0xBF, 'a'};
   EXPECT_TRUE(starts_with_utf8_bom(bom, 4));
