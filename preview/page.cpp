@@ -22,6 +22,9 @@ figure img { background: #fff; border: 1px solid #888; max-width: 100%; }
 figcaption { font-size: small; }
 #findings li, #notices li { font-family: monospace; white-space: pre-wrap; }
 .line { display: inline-block; min-width: 4em; color: #555; }
+.reads { margin: 0.2em 0 0 0; padding-left: 1.2em; font-family: monospace; font-size: small; }
+.reads li { white-space: pre-wrap; }
+.reads li.unread { color: #a00; font-weight: bold; }
 </style>
 </head>
 <body>
@@ -68,6 +71,25 @@ async function load() {
     caption.textContent = String(n);
     figure.appendChild(img);
     figure.appendChild(caption);
+    const reads = document.createElement("ul");
+    reads.className = "reads";
+    for (const r of state.reads) {
+      if (r.sheet !== n) continue;
+      const li = document.createElement("li");
+      li.className = r.unread ? "read unread" : "read";
+      if (r.unread) {
+        const mark = document.createElement("span");
+        mark.className = "mark";
+        mark.textContent = "\u2716 ";
+        li.appendChild(mark);
+      }
+      const text = document.createElement("span");
+      text.className = "text";
+      text.textContent = r.text;
+      li.appendChild(text);
+      reads.appendChild(li);
+    }
+    figure.appendChild(reads);
     sheets.appendChild(figure);
   }
   await Promise.all(images);
@@ -84,6 +106,7 @@ async function load() {
   document.getElementById("status").textContent =
       (state.outOfDate ? "out of date: the last save did not print; " : "") +
       state.sheets + " sheet(s), " + state.findings.length + " finding(s)";
+  document.body.dataset.readsDone = String(state.readsDone);
   shown = state.generation;
   document.body.dataset.generation = String(state.generation);
 }
@@ -135,7 +158,14 @@ std::string state_json(const Snapshot& snapshot) {
     if (i > 0) out += ',';
     out += json_string(snapshot.notices[i]);
   }
-  return out + "]}";
+  out += "],\"reads\":[";
+  for (size_t i = 0; i < snapshot.reads.size(); ++i) {
+    if (i > 0) out += ',';
+    out += "{\"sheet\":" + std::to_string(snapshot.reads[i].sheet) +
+           ",\"text\":" + json_string(snapshot.reads[i].text) +
+           ",\"unread\":" + (snapshot.reads[i].unread ? "true" : "false") + "}";
+  }
+  return out + "],\"readsDone\":" + (snapshot.reads_done ? "true" : "false") + "}";
 }
 
 }  // namespace preview

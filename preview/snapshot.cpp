@@ -45,6 +45,8 @@ Snapshot next_snapshot(const Snapshot& previous, const JobOutput& job, Sheets sh
     next.pngs = std::move(sheets.pngs);
   } else {
     next.pngs = previous.pngs;
+    next.reads = previous.reads;
+    next.reads_done = previous.reads_done;
     next.out_of_date = true;
   }
   if (!notice.empty()) next.notices.push_back(notice);
@@ -53,6 +55,14 @@ Snapshot next_snapshot(const Snapshot& previous, const JobOutput& job, Sheets sh
   if (good && cut)
     next.notices.push_back(file + ": only the first " + std::to_string(kMaxSheets) +
                            " sheets are shown");
+  return next;
+}
+
+Snapshot with_reads(const Snapshot& shown, std::vector<SymbolLine> reads) {
+  Snapshot next = shown;
+  next.generation = shown.generation + 1;
+  next.reads = std::move(reads);
+  next.reads_done = true;
   return next;
 }
 
