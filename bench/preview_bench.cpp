@@ -196,8 +196,9 @@ int main(int argc, char** argv) {
   long generation = next_event(events, pending, 0);
   // The page has settled once the symbols of its sheets are read back.
   auto settle = [&] {
-    while (generation > 0 && get(port, "/state").find("\"readsDone\":true") == std::string::npos)
-      generation = next_event(events, pending, generation);
+    for (int i = 0;
+         i < 30000 && get(port, "/state").find("\"readsDone\":true") == std::string::npos; ++i)
+      usleep(1000);
   };
   settle();
 

@@ -36,6 +36,7 @@ figcaption { font-size: small; }
 <script>
 "use strict";
 let shown = -1;
+let shownReads = false;
 function item(list, cls, line, text) {
   const li = document.createElement("li");
   li.className = cls;
@@ -51,10 +52,16 @@ function item(list, cls, line, text) {
   li.appendChild(body);
   list.appendChild(li);
 }
+// A state older than the one shown, or the run shown again with nothing new: its symbols were
+// read back already, or are not yet.
+function stale(state) {
+  return state.generation < shown ||
+      (state.generation === shown && (shownReads || !state.readsDone));
+}
 async function load() {
   const response = await fetch("/state", {cache: "no-store"});
   const state = await response.json();
-  if (state.generation <= shown) return;
+  if (stale(state)) return;
   const sheets = document.createElement("div");
   sheets.id = "sheets";
   const images = [];
@@ -93,6 +100,7 @@ async function load() {
     sheets.appendChild(figure);
   }
   await Promise.all(images);
+  if (stale(state)) return;  // a later load finished first
   document.getElementById("sheets").replaceWith(sheets);
   const findings = document.createElement("ul");
   findings.id = "findings";
@@ -108,11 +116,13 @@ async function load() {
       state.sheets + " sheet(s), " + state.findings.length + " finding(s)";
   document.body.dataset.readsDone = String(state.readsDone);
   shown = state.generation;
+  shownReads = state.readsDone;
   document.body.dataset.generation = String(state.generation);
 }
 function reload() { load().catch(() => {}); }
 const events = new EventSource("/events");
 events.onmessage = reload;
+events.addEventListener("reads", reload);
 reload();
 </script>
 </body>

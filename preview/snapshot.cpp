@@ -60,7 +60,6 @@ Snapshot next_snapshot(const Snapshot& previous, const JobOutput& job, Sheets sh
 
 Snapshot with_reads(const Snapshot& shown, std::vector<SymbolLine> reads) {
   Snapshot next = shown;
-  next.generation = shown.generation + 1;
   next.reads = std::move(reads);
   next.reads_done = true;
   return next;
@@ -78,6 +77,7 @@ void Board::publish(Snapshot snapshot) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     current_ = std::move(next);
+    ++version_;
   }
   changed_.notify_all();
 }
@@ -87,6 +87,18 @@ uint64_t Board::wait_newer(uint64_t generation, int milliseconds) const {
   changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
                     [&] { return closed_ || current_->generation > generation; });
   return current_->generation;
+}
+
+uint64_t Board::version() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return version_;
+}
+
+uint64_t Board::wait_version(uint64_t version, int milliseconds) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                    [&] { return closed_ || version_ > version; });
+  return version_;
 }
 
 void Board::close() {

@@ -32,7 +32,7 @@ struct Snapshot {
 Snapshot next_snapshot(const Snapshot& previous, const JobOutput& job, Sheets sheets,
                        const std::string& file);
 
-// The snapshot with the read-back of its sheets: the same page, one generation later.
+// The snapshot with the read-back of its sheets: the same run (its generation kept), read back.
 Snapshot with_reads(const Snapshot& shown, std::vector<SymbolLine> reads);
 
 // The current snapshot, shared by the run loop (which publishes) and the server's threads (which
@@ -45,6 +45,11 @@ class Board {
   // Waits until a snapshot newer than `generation` is published, the board is closed, or
   // `milliseconds` pass; returns the current snapshot's generation.
   uint64_t wait_newer(uint64_t generation, int milliseconds) const;
+  // The number of snapshots published so far: a run's snapshot, or the same run read back.
+  uint64_t version() const;
+  // Waits until a snapshot is published after the `version`th, the board is closed, or
+  // `milliseconds` pass; returns the current version.
+  uint64_t wait_version(uint64_t version, int milliseconds) const;
   // Wakes every waiter for good: the server is stopping.
   void close();
   bool closed() const;
@@ -53,6 +58,7 @@ class Board {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::shared_ptr<const Snapshot> current_;
+  uint64_t version_ = 0;
   bool closed_ = false;
 };
 

@@ -166,7 +166,7 @@ TEST(PreviewSnapshot, TheReadBackFollowsTheSheetsItWasReadFrom) {
   EXPECT_FALSE(first.reads_done);
   const preview::Snapshot read =
       preview::with_reads(first, {{1, "sheet 1, column 1, row 1: QR: A", false}});
-  EXPECT_EQ(read.generation, first.generation + 1);
+  EXPECT_EQ(read.generation, first.generation);
   EXPECT_EQ(read.pngs, first.pngs);
   EXPECT_TRUE(read.reads_done);
   ASSERT_EQ(read.reads.size(), 1u);
