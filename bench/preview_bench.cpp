@@ -1,7 +1,9 @@
 // From a save to the new sheets fetched: mok --preview against doing it by hand. Each turn saves
 // the definition file as an editor does (a new file renamed over it) and times until the preview
 // has announced the new run and its state and every sheet's PNG were fetched over HTTP; then
-// times `mok /M /Pout.prn FILE` followed by `mokview -f png` on the same file. The two take turns,
+// times until the symbols of the new sheets are read back (a later event: not part of the
+// save-to-PNG figure), then times `mok /M /Pout.prn FILE` followed by `mokview -f png` on the
+// same file. Each save waits for the page of the one before to settle. The two take turns,
 // so that both meet the same moments of a busy machine. Prints the medians and their ratio; not a
 // test.
 //
@@ -192,8 +194,15 @@ int main(int argc, char** argv) {
   send_get(events, port, "/events", true);
   std::string pending;
   long generation = next_event(events, pending, 0);
+  // The page has settled once the symbols of its sheets are read back.
+  auto settle = [&] {
+    for (int i = 0;
+         i < 30000 && get(port, "/state").find("\"readsDone\":true") == std::string::npos; ++i)
+      usleep(1000);
+  };
+  settle();
 
-  std::vector<double> preview_ms, by_hand_ms;
+  std::vector<double> preview_ms, read_back_ms, by_hand_ms;
   long sheets = 0;
   for (int turn = 1; turn <= saves && generation > 0; ++turn) {
     const std::string text = definition(turn);
@@ -207,6 +216,8 @@ int main(int argc, char** argv) {
       bytes += get(port, "/sheet/" + std::to_string(n) + ".png").size();
     preview_ms.push_back(ms_since(start));
     if (bytes == 0) std::fprintf(stderr, "preview_bench: no sheet came\n");
+    settle();
+    read_back_ms.push_back(ms_since(start));
 
     start = Clock::now();
     std::remove((folder + "/out.prn").c_str());
@@ -226,6 +237,8 @@ int main(int argc, char** argv) {
   const double preview = median(preview_ms), by_hand = median(by_hand_ms);
   std::printf("saves: %d, sheets per job: %ld\n", saves, sheets);
   std::printf("save to new PNG fetched, mok --preview:          median %8.1f ms\n", preview);
+  std::printf("save to symbols read back, mok --preview:      median %8.1f ms\n",
+              median(read_back_ms));
   std::printf("mok /M /Pout.prn FILE + mokview -f png, by hand: median %8.1f ms\n", by_hand);
   std::printf("ratio preview / by hand: %.2f (goal 0.50 or less)\n", preview / by_hand);
   return 0;

@@ -22,6 +22,9 @@ figure img { background: #fff; border: 1px solid #888; max-width: 100%; }
 figcaption { font-size: small; }
 #findings li, #notices li { font-family: monospace; white-space: pre-wrap; }
 .line { display: inline-block; min-width: 4em; color: #555; }
+.reads { margin: 0.2em 0 0 0; padding-left: 1.2em; font-family: monospace; font-size: small; }
+.reads li { white-space: pre-wrap; }
+.reads li.unread { color: #a00; font-weight: bold; }
 </style>
 </head>
 <body>
@@ -33,6 +36,7 @@ figcaption { font-size: small; }
 <script>
 "use strict";
 let shown = -1;
+let shownReads = false;
 function item(list, cls, line, text) {
   const li = document.createElement("li");
   li.className = cls;
@@ -48,10 +52,16 @@ function item(list, cls, line, text) {
   li.appendChild(body);
   list.appendChild(li);
 }
+// A state older than the one shown, or the run shown again with nothing new: its symbols were
+// read back already, or are not yet.
+function stale(state) {
+  return state.generation < shown ||
+      (state.generation === shown && (shownReads || !state.readsDone));
+}
 async function load() {
   const response = await fetch("/state", {cache: "no-store"});
   const state = await response.json();
-  if (state.generation <= shown) return;
+  if (stale(state)) return;
   const sheets = document.createElement("div");
   sheets.id = "sheets";
   const images = [];
@@ -68,9 +78,29 @@ async function load() {
     caption.textContent = String(n);
     figure.appendChild(img);
     figure.appendChild(caption);
+    const reads = document.createElement("ul");
+    reads.className = "reads";
+    for (const r of state.reads) {
+      if (r.sheet !== n) continue;
+      const li = document.createElement("li");
+      li.className = r.unread ? "read unread" : "read";
+      if (r.unread) {
+        const mark = document.createElement("span");
+        mark.className = "mark";
+        mark.textContent = "\u2716 ";
+        li.appendChild(mark);
+      }
+      const text = document.createElement("span");
+      text.className = "text";
+      text.textContent = r.text;
+      li.appendChild(text);
+      reads.appendChild(li);
+    }
+    figure.appendChild(reads);
     sheets.appendChild(figure);
   }
   await Promise.all(images);
+  if (stale(state)) return;  // a later load finished first
   document.getElementById("sheets").replaceWith(sheets);
   const findings = document.createElement("ul");
   findings.id = "findings";
@@ -84,12 +114,15 @@ async function load() {
   document.getElementById("status").textContent =
       (state.outOfDate ? "out of date: the last save did not print; " : "") +
       state.sheets + " sheet(s), " + state.findings.length + " finding(s)";
+  document.body.dataset.readsDone = String(state.readsDone);
   shown = state.generation;
+  shownReads = state.readsDone;
   document.body.dataset.generation = String(state.generation);
 }
 function reload() { load().catch(() => {}); }
 const events = new EventSource("/events");
 events.onmessage = reload;
+events.addEventListener("reads", reload);
 reload();
 </script>
 </body>
@@ -135,7 +168,14 @@ std::string state_json(const Snapshot& snapshot) {
     if (i > 0) out += ',';
     out += json_string(snapshot.notices[i]);
   }
-  return out + "]}";
+  out += "],\"reads\":[";
+  for (size_t i = 0; i < snapshot.reads.size(); ++i) {
+    if (i > 0) out += ',';
+    out += "{\"sheet\":" + std::to_string(snapshot.reads[i].sheet) +
+           ",\"text\":" + json_string(snapshot.reads[i].text) +
+           ",\"unread\":" + (snapshot.reads[i].unread ? "true" : "false") + "}";
+  }
+  return out + "],\"readsDone\":" + (snapshot.reads_done ? "true" : "false") + "}";
 }
 
 }  // namespace preview

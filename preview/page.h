@@ -8,11 +8,13 @@
 namespace preview {
 
 // The page: it reads /state, shows each sheet as an <img> of /sheet/N.png with its number, the
-// findings with their line numbers and the preview's notices, and reads /state again at every
+// findings with their line numbers, the preview's notices and the symbols read back from the
+// sheets, and reads /state again at every
 // event of /events.
 const std::string& page_html();
 
-// {"generation":N,"sheets":K,"outOfDate":B,"findings":[{"line":L,"text":"..."}],"notices":[...]}
+// {"generation":N,"sheets":K,"outOfDate":B,"findings":[{"line":L,"text":"..."}],"notices":[...],
+//  "reads":[{"sheet":S,"text":"...","unread":B}],"readsDone":B} (on one line)
 std::string state_json(const Snapshot& snapshot);
 
 // `text` as a JSON string, quotes included: ", \ and control characters escaped, and < > & as

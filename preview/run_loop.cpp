@@ -2,6 +2,7 @@
 #include "preview/run_loop.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/file_names.h"
@@ -20,7 +21,14 @@ void run_loop(const LoopSettings& settings, Board& board, Watcher& watcher,
     if (std::find(files.begin(), files.end(), own) == files.end()) files.insert(files.begin(), own);
     watcher.watch(files);
     Sheets sheets = render_pngs(job.stream, settings.sheets, glyphs, pool);
-    board.publish(next_snapshot(*board.current(), job, std::move(sheets), settings.file));
+    Snapshot shown = next_snapshot(*board.current(), job, std::move(sheets), settings.file);
+    const bool new_sheets = !shown.out_of_date;
+    board.publish(std::move(shown));
+    // The read-back comes after the sheets are on the page: a save shows its sheets first. The
+    // loop is the board's only publisher, so the current snapshot is the one just published.
+    if (new_sheets && settings.read_sheet)
+      board.publish(with_reads(*board.current(),
+                               read_back(job.stream, settings.sheets.paper, settings.read_sheet)));
     if (!watcher.wait_change()) return;
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "preview/job.h"
+#include "preview/readback.h"
 #include "preview/sheets.h"
 #include "preview/snapshot.h"
 #include "preview/watcher.h"
@@ -16,9 +17,12 @@ struct LoopSettings {
   std::string file;    // the definition file, as given
   JobLimits limits;
   SheetMaker sheets;
+  SheetReader read_sheet;  // null: no read-back
 };
 
-// Runs the job once and publishes it; then after every change until the watcher is stopped.
+// Runs the job once and publishes it, then, when its sheets are shown and a reader is set, reads
+// their symbols back and publishes the page again with them; then again after every change until
+// the watcher is stopped.
 void run_loop(const LoopSettings& settings, Board& board, Watcher& watcher,
               render::GlyphMap* glyphs, EncoderPool* pool);
 

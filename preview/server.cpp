@@ -80,29 +80,38 @@ struct Server::Impl {
     return httplib::Server::HandlerResponse::Handled;
   }
 
-  // One event per snapshot, its generation as the data; the first at once.
+  // One event per run, its generation as the data, the first at once; and an event "reads"
+  // with the same data when the run's symbols are read back after it.
   void stream_events(httplib::Response& res) {
-    auto sent = std::make_shared<uint64_t>(UINT64_MAX);
+    struct Sent {
+      uint64_t generation = UINT64_MAX;
+      uint64_t version = 0;
+    };
+    auto sent = std::make_shared<Sent>();
     const Board* b = &board;
-    res.set_chunked_content_provider("text/event-stream",
-                                     [b, sent](size_t, httplib::DataSink& sink) {
-                                       if (b->closed()) return false;
-                                       std::string text;
-                                       uint64_t now = b->current()->generation;
-                                       if (*sent == UINT64_MAX) {
-                                         text = "retry: 500\n";
-                                       } else {
-                                         now = b->wait_newer(*sent, kEventWaitMs);
-                                         if (b->closed()) return false;
-                                       }
-                                       if (now != *sent) {
-                                         text += "data: " + std::to_string(now) + "\n\n";
-                                         *sent = now;
-                                       } else {
-                                         text += ": idle\n\n";
-                                       }
-                                       return sink.write(text.data(), text.size());
-                                     });
+    res.set_chunked_content_provider(
+        "text/event-stream", [b, sent](size_t, httplib::DataSink& sink) {
+          if (b->closed()) return false;
+          std::string text;
+          uint64_t version = b->version();
+          if (sent->generation == UINT64_MAX) {
+            text = "retry: 500\n";
+          } else {
+            version = b->wait_version(sent->version, kEventWaitMs);
+            if (b->closed()) return false;
+          }
+          const uint64_t now = b->current()->generation;
+          if (now != sent->generation) {
+            text += "data: " + std::to_string(now) + "\n\n";
+          } else if (version != sent->version) {
+            text += "event: reads\ndata: " + std::to_string(now) + "\n\n";
+          } else {
+            text += ": idle\n\n";
+          }
+          sent->generation = now;
+          sent->version = version;
+          return sink.write(text.data(), text.size());
+        });
   }
 };
 

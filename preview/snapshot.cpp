@@ -45,6 +45,8 @@ Snapshot next_snapshot(const Snapshot& previous, const JobOutput& job, Sheets sh
     next.pngs = std::move(sheets.pngs);
   } else {
     next.pngs = previous.pngs;
+    next.reads = previous.reads;
+    next.reads_done = previous.reads_done;
     next.out_of_date = true;
   }
   if (!notice.empty()) next.notices.push_back(notice);
@@ -53,6 +55,13 @@ Snapshot next_snapshot(const Snapshot& previous, const JobOutput& job, Sheets sh
   if (good && cut)
     next.notices.push_back(file + ": only the first " + std::to_string(kMaxSheets) +
                            " sheets are shown");
+  return next;
+}
+
+Snapshot with_reads(const Snapshot& shown, std::vector<SymbolLine> reads) {
+  Snapshot next = shown;
+  next.reads = std::move(reads);
+  next.reads_done = true;
   return next;
 }
 
@@ -68,6 +77,7 @@ void Board::publish(Snapshot snapshot) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     current_ = std::move(next);
+    ++version_;
   }
   changed_.notify_all();
 }
@@ -77,6 +87,18 @@ uint64_t Board::wait_newer(uint64_t generation, int milliseconds) const {
   changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
                     [&] { return closed_ || current_->generation > generation; });
   return current_->generation;
+}
+
+uint64_t Board::version() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return version_;
+}
+
+uint64_t Board::wait_version(uint64_t version, int milliseconds) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                    [&] { return closed_ || version_ > version; });
+  return version_;
 }
 
 void Board::close() {

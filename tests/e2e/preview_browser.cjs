@@ -1,9 +1,10 @@
 // Drives headless Chromium through playwright-core for the preview's browser test.
 // Usage: node preview_browser.cjs URL CHROMIUM; then one command a line on standard input:
-//   wait N   waits until the page shows a run newer than N and prints what it shows as JSON
+//   wait N   waits until the page shows a run newer than N with its symbols read back, and prints
+//            what it shows as JSON
 //   quit     closes the browser
 // The page is read only after its scripts ran: the generation it shows, the sheets' images with
-// their numbers, the findings and notices.
+// their numbers and the symbols read back under each, the findings and notices.
 "use strict";
 const path = require("path");
 const readline = require("readline");
@@ -12,6 +13,7 @@ const { chromium } = require(path.join(process.env.MOK_NPM_DIR, "node_modules", 
 async function shown(page, newer) {
   await page.waitForFunction(
       (n) => Number(document.body.dataset.generation || 0) > n &&
+             document.body.dataset.readsDone === "true" &&
              [...document.images].every((img) => img.complete),
       newer, {timeout: 20000});
   return page.evaluate(() => ({
@@ -21,6 +23,10 @@ async function shown(page, newer) {
       src: f.querySelector("img").getAttribute("src"),
       width: f.querySelector("img").naturalWidth,
       number: f.querySelector("figcaption").textContent,
+      reads: [...f.querySelectorAll("li.read")].map((li) => ({
+        read: li.querySelector(".text").textContent,
+        unread: li.classList.contains("unread"),
+      })),
     })),
     findings: [...document.querySelectorAll("li.finding")].map((li) => ({
       line: li.querySelector(".line").textContent,

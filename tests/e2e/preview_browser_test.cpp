@@ -147,3 +147,55 @@ TEST(PreviewBrowser, ShowsTheSheetsAndFindingsAndFollowsSaves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two labels a row (the second at column 36), lines 20 dot rows apart: an EAN-13 on line 1 and
+// a QR Code (modules of 3 dots) on line 3, each record's.
+std::string symbols_job(const std::string& second_qr) {
+  return "/PAGE_FORMAT\n横枚数=2\nラベル行数=8\n/END\n/LABEL_FORMAT=\n"
+         "JAN13=(1,1)1x1[1]\nQR=(1,3)3x6[2]\n/END\n/PRINT_DATA\n490123456789,東京都\n"
+         "ABCDEFGHIJ," +
+         second_qr + "\n/END\n";
+}
+
+// Under the sheet the page shows what each symbol reads as, one line each as mokview --verify
+// prints it, and marks the region that reads as nothing. The places are the first ink: the
+// EAN-13 from dot 0; the letters printed as stripes (10 bytes of 11001100: 78 dots to the last
+// bar, 4 dots high) at column 36; the QR Codes past a quiet zone of 4 modules, 12 dots across and
+// 9 rows down from line 3 at dot row 40. 490123456789 gives the check digit 4 (see kFirstEan).
+TEST(PreviewBrowser, ShowsTheTextReadFromEachSymbolUnderItsSheet) {
+  if (!have_program("chromium") || !have_program("node"))
+    GTEST_SKIP() << "chromium or node missing";
+  if (playwright_dir().empty()) GTEST_SKIP() << "playwright-core not installed (MOK_NPM_DIR)";
+  Scratch s;
+  s.write_def("t.def", symbols_job("OK"));
+  PreviewServer server(s, {"--preview", "t.def"});
+  ASSERT_GT(server.port(), 0) << server.first_line();
+  Browser browser(server.first_line());
+
+  std::string shown = browser.shown_after(0);
+  ASSERT_EQ(json_strings(shown, "error"), std::vector<std::string>{}) << shown;
+  std::vector<std::string> read = {
+      "sheet 1, column 1, row 1: EAN-13: 4901234567894",
+      "sheet 1, column 36, row 1: nothing read (78 x 4 dots)",
+      "sheet 1, column 1, row 50: QR: 東京都",
+      "sheet 1, column 36, row 50: QR: OK",
+  };
+  EXPECT_EQ(json_strings(shown, "read"), read) << shown;
+  EXPECT_NE(shown.find("\"read\":\"sheet 1, column 36, row 1: nothing read (78 x 4 dots)\","
+                       "\"unread\":true"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("\"read\":\"sheet 1, column 1, row 50: QR: 東京都\",\"unread\":false"),
+            std::string::npos)
+      << shown;
+
+  // A save: the page shows what the new symbol reads as.
+  save_by_rename(s, "t.def", to_sjis(symbols_job("NG")));
+  shown = browser.shown_after(json_number(shown, "generation"));
+  read[3] = "sheet 1, column 36, row 50: QR: NG";
+  EXPECT_EQ(json_strings(shown, "read"), read) << shown;
+}
+
+}  // namespace

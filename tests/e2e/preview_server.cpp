@@ -173,7 +173,9 @@ std::string PreviewServer::wait_generation(long generation) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < end) {
     HttpReply r = http_get(port_, "/state");
-    if (r.status == 200 && json_number(r.body, "generation") > generation) return r.body;
+    if (r.status == 200 && json_number(r.body, "generation") > generation &&
+        r.body.find("\"readsDone\":true") != std::string::npos)
+      return r.body;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return "";

@@ -40,7 +40,8 @@ class PreviewServer {
   // Sends `signal` and waits; the exit status (128 + signal when killed), -1 when it did not end
   // within 20 s.
   int stop(int signal);
-  // Waits until /state has a generation above `generation` (at most 20 s); its JSON, or "".
+  // Waits until /state has a generation above `generation` with the symbols of its sheets read
+  // back (at most 20 s); its JSON, or "".
   std::string wait_generation(long generation);
 
  private:

@@ -131,6 +131,61 @@ TEST(Preview, FollowsASaveInPlaceOfAFileItIncludes) {
             std::vector<std::string>{kSecondEan});
 }
 
+// Two labels a row, 33 columns wide with a gap of 2 (the second at column 36), lines 20 dot rows
+// apart: an EAN-13 on line 1 and a QR Code (modules of 3 dots) on line 3, each record's.
+std::string symbols_job(const std::string& second_qr) {
+  return "/PAGE_FORMAT\n横枚数=2\nラベル行数=8\n/END\n/LABEL_FORMAT=\n"
+         "JAN13=(1,1)1x1[1]\nQR=(1,3)3x6[2]\n/END\n/PRINT_DATA\n490123456789,東京都\n"
+         "ABCDEFGHIJ," +
+         second_qr + "\n/END\n";
+}
+
+// The read-back lines of a /state: the texts after "reads".
+std::vector<std::string> reads_of(const std::string& state) {
+  const size_t at = state.find("\"reads\":");
+  return at == std::string::npos ? std::vector<std::string>{}
+                                 : json_strings(state.substr(at), "text");
+}
+
+// The read-back of the sheets travels in /state, line by line as mokview --verify prints it. The
+// place of each is its first ink: the EAN-13 from dot 0 (column 1, row 1); the JAN13= of letters
+// printed as stripes (10 bytes of 11001100: 78 dots to the last bar, 4 dots high) at column 36;
+// the QR Codes past a quiet zone of 4 modules, 12 dots across (column 1 and 36) and 9 rows down
+// from line 3 at dot row 40 (row 50). 490123456789 gives the check digit 4 (see kFirstEan).
+TEST(Preview, TheStateCarriesTheTextReadFromEachSymbol) {
+  Scratch s;
+  s.write_def("t.def", symbols_job("OK"));
+  PreviewServer server(s, {"--preview", "t.def"});
+  ASSERT_GT(server.port(), 0) << server.first_line();
+  std::string state = server.wait_generation(0);
+  const std::vector<std::string> first = {
+      "sheet 1, column 1, row 1: EAN-13: 4901234567894",
+      "sheet 1, column 36, row 1: nothing read (78 x 4 dots)",
+      "sheet 1, column 1, row 50: QR: 東京都",
+      "sheet 1, column 36, row 50: QR: OK",
+  };
+  EXPECT_EQ(reads_of(state), first) << state;
+  EXPECT_NE(state.find("\"sheet\":1,\"text\":\"sheet 1, column 36, row 1: nothing read (78 x 4 "
+                       "dots)\",\"unread\":true}"),
+            std::string::npos)
+      << state;
+  EXPECT_NE(state.find("\"text\":\"sheet 1, column 1, row 50: QR: 東京都\",\"unread\":false}"),
+            std::string::npos)
+      << state;
+
+  // A save reads the new sheets; one that breaks the file keeps the last read-back with its sheets.
+  save_by_rename(s, "t.def", to_sjis(symbols_job("NG")));
+  state = server.wait_generation(json_number(state, "generation"));
+  std::vector<std::string> second = first;
+  second[3] = "sheet 1, column 36, row 50: QR: NG";
+  EXPECT_EQ(reads_of(state), second) << state;
+  std::string broken = symbols_job("NG");
+  s.write_def("t.def", broken.substr(0, broken.find("/PRINT_DATA")));
+  state = server.wait_generation(json_number(state, "generation"));
+  EXPECT_NE(state.find("\"outOfDate\":true"), std::string::npos) << state;
+  EXPECT_EQ(reads_of(state), second) << state;
+}
+
 TEST(Preview, ShowsTheLastOfSavesMadeInQuickSuccession) {
   if (!have_program("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
   Scratch s;

@@ -82,7 +82,18 @@ TEST(PreviewPage, TheStateNamesItsSheetsFindingsAndNotices) {
   s.notices = {"t.def: the run ended early"};
   EXPECT_EQ(preview::state_json(s),
             "{\"generation\":3,\"sheets\":2,\"outOfDate\":true,\"findings\":[{\"line\":4,"
-            "\"text\":\"t.def:4: x\"}],\"notices\":[\"t.def: the run ended early\"]}");
+            "\"text\":\"t.def:4: x\"}],\"notices\":[\"t.def: the run ended early\"],"
+            "\"reads\":[],\"readsDone\":false}");
+  s.reads = {{1, "sheet 1, column 3, row 17: EAN-13: 4901234567894", false},
+             {2, "sheet 2, column 1, row 1: nothing read (40 x 32 dots)", true}};
+  s.reads_done = true;
+  const std::string json = preview::state_json(s);
+  EXPECT_NE(
+      json.find(",\"reads\":[{\"sheet\":1,\"text\":\"sheet 1, column 3, row 17: EAN-13: "
+                "4901234567894\",\"unread\":false},{\"sheet\":2,\"text\":\"sheet 2, column 1, "
+                "row 1: nothing read (40 x 32 dots)\",\"unread\":true}],\"readsDone\":true}"),
+      std::string::npos)
+      << json;
 }
 
 TEST(PreviewPage, ThePageUsesNoOtherResource) {
@@ -146,6 +157,31 @@ TEST(PreviewSnapshot, AGoodRunReplacesTheSheetsAndAFailedOneKeepsThemOutOfDate) 
       preview::next_snapshot({}, job(JobEnd::kErrorMet, ""), sheets({"half"}), "t.def");
   EXPECT_EQ(none.pngs, std::vector<std::string>{"half"});
   EXPECT_FALSE(none.out_of_date);
+}
+
+TEST(PreviewSnapshot, TheReadBackFollowsTheSheetsItWasReadFrom) {
+  using preview::JobEnd;
+  const preview::Snapshot first =
+      preview::next_snapshot({}, job(JobEnd::kDone, ""), sheets({"one"}), "t.def");
+  EXPECT_FALSE(first.reads_done);
+  const preview::Snapshot read =
+      preview::with_reads(first, {{1, "sheet 1, column 1, row 1: QR: A", false}});
+  EXPECT_EQ(read.generation, first.generation);
+  EXPECT_EQ(read.pngs, first.pngs);
+  EXPECT_TRUE(read.reads_done);
+  ASSERT_EQ(read.reads.size(), 1u);
+
+  // Sheets kept out of date keep their read-back; new sheets come without one until it runs.
+  const preview::Snapshot kept =
+      preview::next_snapshot(read, job(JobEnd::kEndedEarly, ""), sheets({"half"}), "t.def");
+  EXPECT_TRUE(kept.out_of_date);
+  EXPECT_TRUE(kept.reads_done);
+  ASSERT_EQ(kept.reads.size(), 1u);
+  EXPECT_EQ(kept.reads[0].text, "sheet 1, column 1, row 1: QR: A");
+  const preview::Snapshot replaced =
+      preview::next_snapshot(read, job(JobEnd::kDone, ""), sheets({"two"}), "t.def");
+  EXPECT_FALSE(replaced.reads_done);
+  EXPECT_TRUE(replaced.reads.empty());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/file_names.h"
 #include "preview/options.h"
@@ -17,6 +19,7 @@
 #include "render/glyph_map.h"
 #include "tools/mokview/encoders.h"
 #include "tools/mokview/options.h"
+#include "tools/mokview/sheet_readback.h"
 
 namespace {
 
@@ -51,6 +54,12 @@ int main(int argc, char** argv) {
   settings.sheets.paper.page_height = mokview::page_height_dots(defaults);
   settings.sheets.encode_png = [defaults](const render::PageImage& sheet) {
     return mokview::encode_png(sheet, defaults.dpi_x, defaults.dpi_y);
+  };
+  settings.read_sheet = [](const render::PageImage& sheet, long number) {
+    std::vector<preview::SymbolLine> lines;
+    for (mokview::ReadBackLine& line : mokview::read_back_sheet(sheet, number))
+      lines.push_back(preview::SymbolLine{number, std::move(line.text), line.unread});
+    return lines;
   };
   if (settings.engine.empty()) {
     std::fprintf(stderr, "mok: the engine mok_ovl is not beside %s\n", argv[0]);

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "render/render_stream.h"
-#include "tools/mokview/ink_regions.h"
 #include "tools/mokview/options.h"
-#include "tools/mokview/symbol_reader.h"
+#include "tools/mokview/sheet_readback.h"
 
 namespace mokview {
 
@@ -17,7 +16,6 @@ namespace {
 constexpr int kAllRead = 0;
 constexpr int kUnread = 1;
 constexpr int kUnreadable = 2;
-constexpr int kCellDots = 16;
 
 bool read_all(const std::string& name, std::string* bytes) {
   std::FILE* in = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
@@ -53,18 +51,9 @@ int run_verify(const Options& options) {
   const render::RenderResult result =
       render::render_stream(stream, settings, nullptr, [&](const render::PageImage& sheet) {
         ++sheet_number;
-        for (const InkRegion& region : find_ink_regions(sheet)) {
-          const std::vector<SymbolRead> reads = read_region(sheet, region);
-          char place[96];
-          std::snprintf(place, sizeof place, "sheet %ld, column %d, row %d", sheet_number,
-                        region.x0 / kCellDots + 1, region.y0 + 1);
-          if (reads.empty()) {
-            unread = true;
-            std::printf("%s: nothing read (%d x %d dots)\n", place, region.x1 - region.x0,
-                        region.y1 - region.y0);
-          }
-          for (const SymbolRead& r : reads)
-            std::printf("%s: %s: %s\n", place, r.symbology.c_str(), r.text.c_str());
+        for (const ReadBackLine& line : read_back_sheet(sheet, sheet_number)) {
+          unread = unread || line.unread;
+          std::printf("%s\n", line.text.c_str());
         }
         return true;
       });
