@@ -11,7 +11,7 @@
 //      in a /PRINT_DATA section, side by side, best of five turns each (the goal: at most 1.2
 //      times); the printed bytes must be the same. Then the peak memory of the CSV job at 10,000,
 //      100,000 and 1,000,000 rows, which stays flat.
-// Parts 1 to 3 leave out the composition and printing that follow. Prints figures; not a test.
+// The first three leave out the composition and printing that follow. Prints figures; not a test.
 //
 //   csv_bench [RECORDS]   (default 100000)
 #include <fcntl.h>
@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_text.h"
 #include "engine/common.h"
 #include "engine/data/csv_reader.h"
 #include "engine/data/record_fields.h"
@@ -37,6 +38,8 @@
 #include "platform/textstream.h"
 
 namespace {
+
+using bench::to_sjis;
 
 struct Memory {
   const std::string* bytes;
@@ -81,20 +84,6 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 // ---- Whole jobs through mok.
-
-std::string to_sjis(const std::string& utf8) {
-  std::string out(utf8.size() * 2 + 1, '\0');
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
-  char* src = const_cast<char*>(utf8.data());
-  size_t src_left = utf8.size();
-  char* dst = out.data();
-  size_t dst_left = out.size();
-  iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  out.resize(out.size() - dst_left);
-  return out;
-}
 
 // Shift-JIS with CR LF from UTF-8 lines.
 std::string definition_text(const std::string& utf8) {

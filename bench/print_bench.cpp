@@ -35,21 +35,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_text.h"
+
 namespace {
 
-std::string to_sjis(const std::string& utf8) {
-  std::string out(utf8.size() * 2 + 1, '\0');
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
-  char* src = const_cast<char*>(utf8.data());
-  size_t src_left = utf8.size();
-  char* dst = out.data();
-  size_t dst_left = out.size();
-  iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  out.resize(out.size() - dst_left);
-  return out;
-}
+using bench::to_sjis;
 
 // UTF-8 lines, each ending in "\n", as Shift-JIS with CR LF.
 void put_lines(std::FILE* f, const std::string& utf8) {

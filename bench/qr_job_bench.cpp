@@ -18,23 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_text.h"
+
 extern char** environ;
 
 namespace {
 
-int code_points(const std::string& s) {
-  int n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
+using bench::first_code_points;
 
-std::string first_code_points(const std::string& s, int count) {
-  size_t i = 0;
-  for (int n = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && n++ == count) break;
-  }
-  return s.substr(0, i);
-}
+using bench::code_points;
+
+using bench::to_sjis;
 
 // Distinct addresses of exactly 40 characters, UTF-8; no comma (a record's field separator).
 std::vector<std::string> make_addresses(int count) {
@@ -53,18 +47,6 @@ std::vector<std::string> make_addresses(int count) {
     while (code_points(a) < 40) a += "　";
     out.push_back(first_code_points(a, 40));
   }
-  return out;
-}
-
-std::string to_sjis(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  std::string in = utf8, out(utf8.size() * 2 + 1, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  size_t src_left = in.size(), dst_left = out.size();
-  iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  out.resize(out.size() - dst_left);
   return out;
 }
 

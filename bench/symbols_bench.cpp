@@ -17,30 +17,21 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_text.h"
 #include "engine/print/barcode/qr.h"
 
 namespace {
+
+using bench::first_code_points;
+
+using bench::code_points;
+
+using bench::to_sjis;
 
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Code points of a UTF-8 text.
-int code_points(const std::string& s) {
-  int n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
-// The first `count` code points of s.
-std::string first_code_points(const std::string& s, int count) {
-  size_t i = 0;
-  for (int n = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && n++ == count) break;
-  }
-  return s.substr(0, i);
 }
 
 // Distinct addresses of exactly 40 characters.
@@ -67,18 +58,6 @@ std::vector<std::string> make_addresses(int count) {
     while (code_points(a) < 40) a += "　";
     out.push_back(first_code_points(a, 40));
   }
-  return out;
-}
-
-std::string to_sjis(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  std::string in = utf8, out(utf8.size() * 2 + 1, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  size_t src_left = in.size(), dst_left = out.size();
-  iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  out.resize(out.size() - dst_left);
   return out;
 }
 
