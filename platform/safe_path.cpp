@@ -172,7 +172,9 @@ int open_target_in_place(const WriteTarget& target, bool truncate, bool append) 
   }
   int now = fcntl(fd, F_GETFL);
   if (now >= 0 && (now & O_NONBLOCK) != 0) fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
-  if (truncate && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+  // Only a file that holds bytes is cut: on ext4 a truncation to zero makes the close of the
+  // file wait for all that is written to it to be flushed, which a new, empty file need not.
+  if (truncate && S_ISREG(st.st_mode) && st.st_size > 0 && ftruncate(fd, 0) != 0) {
     int error = errno;
     ::close(fd);
     errno = error;
