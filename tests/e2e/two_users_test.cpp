@@ -65,12 +65,20 @@ class TwoUsers : public ::testing::TestWithParam<Case> {
     // A print stream of one sheet for mokview, and a job for mok.
     s.write_raw("job.prn", std::string("\x11\x1bI0003\xff\xff\x01\x00\x80\x80\r\x0c", 16));
     s.write_def("JOB.DEF", "/PRINT_MSG\nlabel\n/END\n");
+    // The programs where both users can run them: the build folder may lie in a folder only
+    // root can enter (a checkout in a private temporary folder).
+    ASSERT_EQ(mkdir(s.path("bin").c_str(), 0755), 0);
+    ASSERT_EQ(
+        std::system(("cp '" + build_dir() + "/mok' '" + build_dir() + "/mok_ovl' '" + mokview() +
+                     "' '" + s.path("bin") + "/' && chmod 755 '" + s.path("bin") + "'/*")
+                        .c_str()),
+        0);
   }
 
   // Runs the lines as that user in the shared folder.
   RunResult as(uid_t uid, gid_t gid, const std::string& name, const std::string& lines) {
-    s.write_raw(name, "MOK='" + build_dir() + "/mok'\nMOKVIEW='" + mokview() + "'\nHOME_DIR='" +
-                          s.path("home") + "'\n" + lines + "\n");
+    s.write_raw(name, "MOK='" + s.path("bin") + "/mok'\nMOKVIEW='" + s.path("bin") +
+                          "/mokview'\nHOME_DIR='" + s.path("home") + "'\n" + lines + "\n");
     chmod(s.path(name).c_str(), 0644);
     return run_shell(s, std::string("exec setpriv --reuid=") + std::to_string(uid) +
                             " --regid=" + std::to_string(gid) + " --clear-groups sh ./" + name);
